@@ -1,0 +1,27 @@
+# Installs the Debian packages named, when any is missing; sourced by the scripts.
+# Uses sudo when not root, and runs apt-get update once per call first.
+ensurePackages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    if [[ ${#missing[@]} -eq 0 ]]; then
+        return 0
+    fi
+    local asRoot=()
+    if [[ $(id -u) -ne 0 ]]; then
+        asRoot=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${asRoot[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${asRoot[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building and running tremvis needs.
+buildPackages=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
+    nlohmann-json3-dev libcsv-dev libfast-float-dev)
+# What the tests need besides: GoogleTest, sanitizer and fuzzer runtimes, X under Xvfb.
+testPackages=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils xauth)

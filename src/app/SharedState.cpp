@@ -1,0 +1,22 @@
+// Definitions of the process-wide records; every other mutable global is a bug.
+#include "app/SharedState.h"
+
+SceneArrays sceneArrays;
+ViewSettings viewSettings;
+TimeWindow timeWindow;
+
+int mainWindow = 0;
+int topDownWindow = 0;
+int southWindow = 0;
+int eastWindow = 0;
+
+void resetSharedState() {
+    sceneArrays = SceneArrays();
+    viewSettings = ViewSettings();
+    timeWindow = TimeWindow();
+    mainWindow = 0;
+    topDownWindow = 0;
+    southWindow = 0;
+    eastWindow = 0;
+    setDateStepDays(1);
+}

@@ -1,0 +1,61 @@
+// The process-wide records every subsystem reads and changes from the one GLUT thread.
+#pragma once
+
+#include "scene/CalendarDate.h"
+#include "scene/SceneRecords.h"
+
+// Where the time window stands; its transitions belong to the playback subsystem.
+enum class PlayState : int { Stopped = 0, Playing = 1, Paused = 2 };
+
+// The loaded scene as drawing and playback read it; owned copies of the store's arrays.
+struct SceneArrays {
+    MapPoint* coastPoints = nullptr;
+    int coastPointCount = 0;
+    QuakeRecord* quakes = nullptr;
+    int quakeCount = 0;
+    CityRecord* cities = nullptr;
+    int cityCount = 0;
+    float depthDivisor = 0.0f;  // minus the store's depth span; deeper quakes draw lower
+};
+
+// View parameters, their step sizes and the mouse anchor.
+struct ViewSettings {
+    float rotationX = 0.0f;  // degrees about the main view's x axis
+    float rotationY = 0.0f;  // degrees about the main view's y axis
+    float rotationZ = 0.0f;  // degrees; no view reads it
+    float panX = 0.0f;
+    float panY = 0.0f;
+    float panZ = 0.0f;
+    float zoom = 0.0f;
+    float depthScale = 0.0f;
+    float minMagnitude = 0.0f;
+    float zoomStep = 0.0f;
+    float panStep = 0.0f;
+    float depthScaleStep = 0.0f;
+    float dragGain = 0.0f;     // degrees per pixel of drag
+    float dragAnchorX = 0.0f;  // window pixels
+    float dragAnchorY = 0.0f;  // window pixels
+};
+
+// The stretch of the catalogue that is drawn: records firstIndex <= i < endIndex.
+struct TimeWindow {
+    int firstIndex = 0;
+    int endIndex = 0;
+    CalendarDate windowStart;
+    CalendarDate windowEnd;
+    PlayState playState = PlayState::Stopped;
+};
+
+extern SceneArrays sceneArrays;
+extern ViewSettings viewSettings;
+extern TimeWindow timeWindow;
+
+// GLUT ids of the four windows, set once as each is created.
+extern int mainWindow;
+extern int topDownWindow;
+extern int southWindow;
+extern int eastWindow;
+
+// Puts every process-wide variable back to its value before main runs
+// (zeros, default dates, dateStepDays 1); frees nothing. Tests call it in SetUp.
+void resetSharedState();

@@ -1,0 +1,13 @@
+// Start-up and shutdown: command line, load, the shared records' start values.
+#pragma once
+
+#include "scene/SceneStore.h"
+
+// Start-up steps up to the window set-up: checks the command line, loads and
+// centres the three files through store, fills sceneArrays, sets viewSettings,
+// opens the whole-catalogue time window and derives dateStepDays.
+// Returns false (after printing why) on a bad command line or a failed load.
+bool startUp(int argc, char** argv, SceneStore& store);
+
+// Frees the copies start-up placed in sceneArrays (cities, coast points, quakes).
+void shutDown();

@@ -1,0 +1,60 @@
+// The scene store: reads the three input files into growable arrays and centres the scene.
+#pragma once
+
+#include "scene/SceneRecords.h"
+
+class SceneStore {
+public:
+    // Three arrays of 10 default records each.
+    SceneStore();
+    // Frees the store's arrays (coast points, quakes, cities); never the handed-out copies.
+    ~SceneStore();
+    SceneStore(const SceneStore&) = delete;
+    SceneStore& operator=(const SceneStore&) = delete;
+
+    // Prints the "Trying to open" lines, opens all three files and, when all
+    // open, reads them and centres the scene. False when a file cannot be
+    // opened (each reported) or memory runs out; then only the destructor may follow.
+    bool load(const char* landscapePath, const char* quakePath, const char* cityPath);
+
+    // Moves every x and y by minus the centre's; depthSpan becomes 2 * centre.depth.
+    void recenter(const SpacePoint& centre);
+
+    // Newly allocated copies (new[]; the caller delete[]s them), exactly count long;
+    // nullptr when the count is 0 or memory runs out.
+    MapPoint* copyCoastPoints() const;
+    QuakeRecord* copyQuakes() const;
+    CityRecord* copyCities() const;
+
+    int coastPointCount() const { return coastPointCapacity; }
+    int quakeCount() const { return quakeCapacity; }
+    int cityCount() const { return cityCapacity; }
+    float depthSpan() const { return depthSpanValue; }
+
+    // Lines of the last load that no reader could use, per file: how many and the first one's number.
+    struct SkippedLines {
+        int count = 0;
+        int firstLine = 0;  // 1-based, the header being line 1
+    };
+    SkippedLines skippedLandscapeLines() const { return skippedLandscape; }
+    SkippedLines skippedQuakeLines() const { return skippedQuakes; }
+    SkippedLines skippedCityLines() const { return skippedCities; }
+
+private:
+    friend class SceneFileReaders;
+
+    int coastPointBytes;
+    int quakeBytes;
+    int cityBytes;
+    int cityCapacity;
+    int quakeCapacity;
+    int coastPointCapacity;
+    QuakeRecord* quakes;
+    MapPoint* coastPoints;
+    CityRecord* cities;
+    float depthSpanValue;
+
+    SkippedLines skippedLandscape;
+    SkippedLines skippedQuakes;
+    SkippedLines skippedCities;
+};
