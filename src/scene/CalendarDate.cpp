@@ -49,7 +49,7 @@ void previousMonth(int32_t& year, int32_t& month) {
     }
 }
 
-// Writes value as decimal with at least two digits (a minus sign counted as a character).
+// Writes value as "%02d" does: at least two characters, a minus sign counted.
 int appendNumber(char* out, int32_t value) {
     char digits[12];
     int count = 0;
@@ -60,7 +60,7 @@ int appendNumber(char* out, int32_t value) {
     } while (magnitude != 0);
     int length = 0;
     if (value < 0) out[length++] = '-';
-    if (count < 2) out[length++] = '0';
+    if (value >= 0 && count < 2) out[length++] = '0';  // the width of 2 counts a minus sign
     while (count > 0) out[length++] = digits[--count];
     return length;
 }

@@ -1,0 +1,83 @@
+// Start-up: the command line, the load, the start values of the shared records; and shutdown.
+#include "app/Startup.h"
+
+#include <string>
+
+#include "app/Console.h"
+#include "app/SharedState.h"
+
+namespace {
+
+// One step of the time window per 1800th of the catalogue's span; at least a
+// day, so that playback always moves, whatever the span or the record order.
+constexpr int32_t stepsPerCatalogueSpan = 1800;
+
+void setStartViewValues() {
+    viewSettings.zoomStep = 0.07f;
+    viewSettings.zoom = 1.0f;
+    viewSettings.dragGain = 0.4f;
+    viewSettings.rotationX = 0.0f;
+    viewSettings.rotationY = 0.0f;
+    viewSettings.rotationZ = 0.0f;
+    viewSettings.panStep = 0.25f;
+    viewSettings.panX = 0.0f;
+    viewSettings.panY = 0.0f;
+    viewSettings.panZ = 0.0f;
+    viewSettings.depthScale = 8.0f;
+    viewSettings.depthScaleStep = 0.3f;
+    timeWindow.playState = PlayState::Stopped;
+}
+
+void openWholeCatalogue() {
+    timeWindow.firstIndex = 0;
+    timeWindow.endIndex = sceneArrays.quakeCount;
+    timeWindow.windowStart.set(sceneArrays.quakes[0].date);
+    timeWindow.windowEnd.set(sceneArrays.quakes[sceneArrays.quakeCount - 1].date);
+}
+
+}  // namespace
+
+bool startUp(int argc, char** argv, SceneStore& store) {
+    setStartViewValues();
+    if (argc < 4) {
+        printLine("'tremvis' must have two valid filenames as parameters");
+        printLine("usage: tremvis landscape.txt data.txt cities.txt");
+        printLine("");
+        return false;
+    }
+    if (!store.load(argv[1], argv[2], argv[3])) return false;
+    if (store.quakeCount() == 0) {
+        std::string message = std::string("The earthquake file \"") + argv[2] +
+                              "\" holds no earthquake with a magnitude above 0";
+        printLine(message.c_str());
+        return false;
+    }
+
+    sceneArrays.coastPoints = store.copyCoastPoints();
+    sceneArrays.quakes = store.copyQuakes();
+    sceneArrays.cities = store.copyCities();
+    sceneArrays.depthDivisor = -store.depthSpan();
+    sceneArrays.quakeCount = store.quakeCount();
+    sceneArrays.coastPointCount = store.coastPointCount();
+    sceneArrays.cityCount = store.cityCount();
+    if (sceneArrays.quakes == nullptr || (sceneArrays.coastPoints == nullptr && sceneArrays.coastPointCount > 0) ||
+        (sceneArrays.cities == nullptr && sceneArrays.cityCount > 0)) {
+        printLine("Out of memory while copying the scene");
+        shutDown();
+        return false;
+    }
+
+    openWholeCatalogue();
+    int32_t step = daySpan(timeWindow.windowStart, timeWindow.windowEnd) / stepsPerCatalogueSpan;
+    setDateStepDays(step < 1 ? 1 : step);
+    return true;
+}
+
+void shutDown() {
+    delete[] sceneArrays.cities;
+    delete[] sceneArrays.coastPoints;
+    delete[] sceneArrays.quakes;
+    sceneArrays.cities = nullptr;
+    sceneArrays.coastPoints = nullptr;
+    sceneArrays.quakes = nullptr;
+}

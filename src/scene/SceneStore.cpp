@@ -1,0 +1,348 @@
+// The loader: the three file readers, the growable arrays, the extents and the centring.
+#include "scene/SceneStore.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "app/Console.h"
+#include "scene/FieldSplitter.h"
+#include "scene/LineReader.h"
+#include "scene/NumberConversion.h"
+
+namespace {
+
+constexpr int initialCapacity = 10;
+
+// Running minimum and maximum of one axis over every value seen so far.
+struct AxisExtent {
+    bool seen = false;
+    double minimum = 0.0;
+    double maximum = 0.0;
+
+    void include(float value) {
+        if (!seen) {
+            minimum = maximum = value;
+            seen = true;
+        } else {
+            minimum = std::min(minimum, static_cast<double>(value));
+            maximum = std::max(maximum, static_cast<double>(value));
+        }
+    }
+    // The middle of the range; an axis without any value centres at 0.
+    float centre() const { return seen ? static_cast<float>((maximum + minimum) / 2.0) : 0.0f; }
+};
+
+struct SceneExtents {
+    AxisExtent x;
+    AxisExtent y;
+    AxisExtent depth;
+};
+
+// Counts the lines a reader could not use and remembers the first.
+void noteSkipped(SceneStore::SkippedLines& skipped, int lineNumber) {
+    if (skipped.count++ == 0) skipped.firstLine = lineNumber;
+}
+
+void reportSkipped(const SceneStore::SkippedLines& skipped, const char* fileKind) {
+    if (skipped.count == 0) return;
+    char message[160];
+    std::snprintf(message, sizeof message, "Skipped %d line%s of the %s (first: line %d)", skipped.count,
+                  skipped.count == 1 ? "" : "s", fileKind, skipped.firstLine);
+    printLine(message);
+}
+
+void reportOutOfMemory(const char* fileKind) {
+    std::string message = std::string("Out of memory while reading the ") + fileKind;
+    printLine(message.c_str());
+}
+
+// Opens a path for reading; a directory counts as a file that cannot be read.
+std::FILE* openForReading(const char* path) {
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr) return nullptr;
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+void reportOpenFailure(const char* messageStart, const char* path) {
+    std::string message = std::string(messageStart) + "\"" + path + "\"";
+    printLine(message.c_str());
+    printLine("");
+}
+
+bool allFinite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
+
+float fieldAsFloat(const char* field) { return static_cast<float>(convertFloat(field)); }
+
+// A growable array of records: doubles the moment its last slot is filled, then trims.
+template <typename Record>
+struct GrowingArray {
+    Record*& slots;
+    int& capacity;
+    int count = 0;
+
+    // False when memory runs out; the stored records stay valid.
+    bool storeLast() {
+        ++count;
+        if (count < capacity) return true;
+        Record* grown = new (std::nothrow) Record[static_cast<size_t>(capacity) * 2];
+        if (grown == nullptr) return false;
+        std::copy(slots, slots + count, grown);
+        delete[] slots;
+        slots = grown;
+        capacity *= 2;
+        return true;
+    }
+
+    // Replaces the array by one of exactly count records.
+    bool trim() {
+        Record* exact = nullptr;
+        if (count > 0) {
+            exact = new (std::nothrow) Record[static_cast<size_t>(count)];
+            if (exact == nullptr) return false;
+            std::copy(slots, slots + count, exact);
+        }
+        delete[] slots;
+        slots = exact;
+        capacity = count;
+        return true;
+    }
+};
+
+template <typename Record>
+Record* copyOf(const Record* records, int count) {
+    if (count <= 0) return nullptr;
+    Record* copy = new (std::nothrow) Record[static_cast<size_t>(count)];
+    if (copy != nullptr) std::copy(records, records + count, copy);
+    return copy;
+}
+
+constexpr int landscapeFields = 2;
+constexpr int quakeFields = 8;
+constexpr int cityFields = 3;
+
+}  // namespace
+
+// The three readers; a friend of the store so they fill its arrays directly.
+class SceneFileReaders {
+public:
+    static bool readLandscape(SceneStore& store, std::FILE* file, SceneExtents& extents);
+    static bool readQuakes(SceneStore& store, std::FILE* file, SceneExtents& extents);
+    static bool readCities(SceneStore& store, std::FILE* file);
+    // Reads the three files in order, reporting skipped lines after each, then centres the scene.
+    static bool readAll(SceneStore& store, std::FILE* landscapeFile, std::FILE* quakeFile, std::FILE* cityFile);
+};
+
+bool SceneFileReaders::readAll(SceneStore& store, std::FILE* landscapeFile, std::FILE* quakeFile,
+                               std::FILE* cityFile) {
+    if (store.quakes == nullptr || store.coastPoints == nullptr || store.cities == nullptr) {
+        reportOutOfMemory("landscape file");
+        return false;
+    }
+    SceneExtents extents;
+    if (!readLandscape(store, landscapeFile, extents)) {
+        reportOutOfMemory("landscape file");
+        return false;
+    }
+    reportSkipped(store.skippedLandscape, "landscape file");
+    if (!readQuakes(store, quakeFile, extents)) {
+        reportOutOfMemory("earthquake file");
+        return false;
+    }
+    reportSkipped(store.skippedQuakes, "earthquake file");
+    if (!readCities(store, cityFile)) {
+        reportOutOfMemory("cities file");
+        return false;
+    }
+    reportSkipped(store.skippedCities, "cities file");
+    store.recenter(SpacePoint{extents.x.centre(), extents.y.centre(), extents.depth.centre()});
+    return true;
+}
+
+bool SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, SceneExtents& extents) {
+    LineReader reader(file);
+    GrowingArray<MapPoint> points{store.coastPoints, store.coastPointCapacity};
+    int lineNumber = 1;
+    if (reader.nextLine() != nullptr) {
+        while (char* line = reader.nextLine()) {
+            ++lineNumber;
+            if (!hasComma(line)) {
+                if (points.count > 0) store.coastPoints[points.count - 1].endsRing = 1;
+                continue;
+            }
+            char* fields[landscapeFields];
+            if (splitFields(line, fields, landscapeFields) < landscapeFields) {
+                noteSkipped(store.skippedLandscape, lineNumber);
+                continue;
+            }
+            float y = fieldAsFloat(fields[0]);
+            float x = fieldAsFloat(fields[1]);
+            if (!allFinite(x, y)) {
+                noteSkipped(store.skippedLandscape, lineNumber);
+                continue;
+            }
+            extents.y.include(y);
+            extents.x.include(x);
+            store.coastPoints[points.count] = MapPoint{x, y, 0};
+            if (!points.storeLast()) return false;
+        }
+    }
+    if (reader.outOfMemory()) return false;
+    if (points.count > 0) store.coastPoints[points.count - 1].endsRing = 1;
+    return points.trim();
+}
+
+bool SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, SceneExtents& extents) {
+    LineReader reader(file);
+    GrowingArray<QuakeRecord> quakes{store.quakes, store.quakeCapacity};
+    int lineNumber = 1;
+    if (reader.nextLine() != nullptr) {
+        while (char* line = reader.nextLine()) {
+            ++lineNumber;
+            if (!hasComma(line)) continue;
+            char* fields[quakeFields];
+            if (splitFields(line, fields, quakeFields) < quakeFields) {
+                noteSkipped(store.skippedQuakes, lineNumber);
+                continue;
+            }
+            int32_t month = convertInt(fields[1]);
+            if (month < 1 || month > 12) {
+                noteSkipped(store.skippedQuakes, lineNumber);
+                continue;
+            }
+            float y = fieldAsFloat(fields[4]);
+            float x = fieldAsFloat(fields[5]);
+            float magnitude = fieldAsFloat(fields[6]);
+            float depth = fieldAsFloat(fields[7]);
+            if (!allFinite(x, y) || !allFinite(magnitude, depth)) {
+                noteSkipped(store.skippedQuakes, lineNumber);
+                continue;
+            }
+            if (!(magnitude > 0.0f)) continue;
+
+            QuakeRecord& quake = store.quakes[quakes.count];
+            quake.date.setDay(convertInt(fields[0]), month, convertInt(fields[2]));
+            // The time is read by position: HH MM SS . hh; a short field reads as absent digits.
+            const char* time = fields[3];
+            size_t timeLength = std::strlen(time);
+            auto piece = [&](size_t from) {
+                return from < timeLength ? convertIntPiece(time + from, 2) : 0;
+            };
+            quake.time = ClockTime{piece(0), piece(2), piece(4), piece(7)};
+            quake.position = SpacePoint{x, y, depth};
+            quake.magnitude = magnitude;
+            quake.shade = static_cast<float>((8.0 - magnitude) / 5.0);
+            extents.y.include(y);
+            extents.x.include(x);
+            extents.depth.include(depth);
+            if (!quakes.storeLast()) return false;
+        }
+    }
+    if (reader.outOfMemory()) return false;
+    return quakes.trim();
+}
+
+bool SceneFileReaders::readCities(SceneStore& store, std::FILE* file) {
+    LineReader reader(file);
+    GrowingArray<CityRecord> cities{store.cities, store.cityCapacity};
+    int lineNumber = 1;
+    if (reader.nextLine() != nullptr) {
+        while (char* line = reader.nextLine()) {
+            ++lineNumber;
+            if (line[0] == '\0') continue;
+            char* fields[cityFields];
+            int found = splitFields(line, fields, cityFields);
+            if (found < 2) {
+                noteSkipped(store.skippedCities, lineNumber);
+                continue;
+            }
+            float y = fieldAsFloat(fields[0]);
+            float x = fieldAsFloat(fields[1]);
+            if (!allFinite(x, y)) {
+                noteSkipped(store.skippedCities, lineNumber);
+                continue;
+            }
+            CityRecord& city = store.cities[cities.count];
+            city.position = MapPoint{x, y, 0};
+            const char* name = found == cityFields ? fields[2] : "";
+            size_t nameLength = strnlen(name, cityNameLength);
+            std::memcpy(city.name, name, nameLength);
+            city.name[nameLength] = '\0';
+            if (!cities.storeLast()) return false;
+        }
+    }
+    if (reader.outOfMemory()) return false;
+    return cities.trim();
+}
+
+SceneStore::SceneStore()
+    : coastPointBytes(sizeof(MapPoint)),
+      quakeBytes(sizeof(QuakeRecord)),
+      cityBytes(sizeof(CityRecord)),
+      cityCapacity(initialCapacity),
+      quakeCapacity(initialCapacity),
+      coastPointCapacity(initialCapacity),
+      quakes(new(std::nothrow) QuakeRecord[initialCapacity]()),
+      coastPoints(new(std::nothrow) MapPoint[initialCapacity]()),
+      cities(new(std::nothrow) CityRecord[initialCapacity]()),
+      depthSpanValue(0.0f) {}
+
+SceneStore::~SceneStore() {
+    delete[] coastPoints;
+    delete[] quakes;
+    delete[] cities;
+}
+
+bool SceneStore::load(const char* landscapePath, const char* quakePath, const char* cityPath) {
+    printLine((std::string("Trying to open landscape file: ") + landscapePath).c_str());
+    printLine((std::string("Trying to open earthquake file: ") + quakePath).c_str());
+    printLine((std::string("Trying to open cities file: ") + cityPath).c_str());
+    printLine("");
+
+    std::FILE* landscapeFile = openForReading(landscapePath);
+    if (landscapeFile == nullptr) reportOpenFailure("Could not open the landscape file named ", landscapePath);
+    std::FILE* quakeFile = openForReading(quakePath);
+    if (quakeFile == nullptr) reportOpenFailure("Could not open the earthquake data file named ", quakePath);
+    std::FILE* cityFile = openForReading(cityPath);
+    if (cityFile == nullptr) reportOpenFailure("Could not open the cities file named ", cityPath);
+
+    bool allOpen = landscapeFile != nullptr && quakeFile != nullptr && cityFile != nullptr;
+    bool loaded = allOpen && SceneFileReaders::readAll(*this, landscapeFile, quakeFile, cityFile);
+
+    if (landscapeFile != nullptr) std::fclose(landscapeFile);
+    if (quakeFile != nullptr) std::fclose(quakeFile);
+    if (cityFile != nullptr) std::fclose(cityFile);
+    return loaded;
+}
+
+void SceneStore::recenter(const SpacePoint& centre) {
+    for (int i = 0; i < coastPointCapacity; ++i) {
+        coastPoints[i].x -= centre.x;
+        coastPoints[i].y -= centre.y;
+    }
+    for (int i = 0; i < quakeCapacity; ++i) {
+        quakes[i].position.x -= centre.x;
+        quakes[i].position.y -= centre.y;
+    }
+    for (int i = 0; i < cityCapacity; ++i) {
+        cities[i].position.x -= centre.x;
+        cities[i].position.y -= centre.y;
+    }
+    depthSpanValue = 2.0f * centre.depth;
+}
+
+MapPoint* SceneStore::copyCoastPoints() const { return copyOf(coastPoints, coastPointCapacity); }
+
+QuakeRecord* SceneStore::copyQuakes() const { return copyOf(quakes, quakeCapacity); }
+
+CityRecord* SceneStore::copyCities() const { return copyOf(cities, cityCapacity); }
