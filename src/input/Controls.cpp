@@ -1,7 +1,137 @@
-// Keyboard and mouse handlers of the main window.
+// Keyboard and mouse handlers of the main window: they change viewSettings or call
+// the time-window operations; the display routines pick the change up next frame.
 #include "input/Controls.h"
 
-void onKey(unsigned char /*key*/, int /*x*/, int /*y*/) {}
-void onSpecialKey(int /*key*/, int /*x*/, int /*y*/) {}
-void onMouseButton(int /*button*/, int /*state*/, int /*x*/, int /*y*/) {}
-void onMouseDrag(int /*x*/, int /*y*/) {}
+#include <GL/glut.h>
+
+#include <cstdlib>
+
+#include "app/Console.h"
+#include "app/SharedState.h"
+#include "playback/TimeWindowOps.h"
+
+// The view Home restores: the zoom and depth scale start-up gives.
+static constexpr float homeZoom = 1.0f;
+static constexpr float homeDepthScale = 8.0f;
+
+static constexpr float fullTurn = 360.0f;
+
+float stepDownAboveFloor(float value, float step) {
+    const float candidate = value - step;
+    return candidate > scaleFloor ? candidate : value;
+}
+
+float wrapOneTurn(float degrees) {
+    if (degrees > fullTurn) return degrees - fullTurn;
+    if (degrees < -fullTurn) return degrees + fullTurn;
+    return degrees;
+}
+
+void onKey(unsigned char key, int /*x*/, int /*y*/) {
+    switch (key) {
+    case 27:
+        printLine("Exiting...");
+        printLine("");
+        std::exit(0);
+    // The minimum magnitude is 0 or a whole number from 3 to 7; 1, 2, 8 and 9 do nothing.
+    case '0':
+        viewSettings.minMagnitude = 0.0f;
+        break;
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+        viewSettings.minMagnitude = static_cast<float>(key - '0');
+        break;
+    case 'a':
+    case 'A':
+        viewSettings.zoom += viewSettings.zoomStep;
+        break;
+    case 'z':
+    case 'Z':
+        viewSettings.zoom = stepDownAboveFloor(viewSettings.zoom, viewSettings.zoomStep);
+        break;
+    case 'x':
+    case 'X':
+        viewSettings.depthScale += viewSettings.depthScaleStep;
+        break;
+    case 's':
+    case 'S':
+        viewSettings.depthScale =
+            stepDownAboveFloor(viewSettings.depthScale, viewSettings.depthScaleStep);
+        break;
+    case 'g':
+    case 'G':
+        pauseForStep();
+        stepForward();
+        break;
+    case 'h':
+    case 'H':
+        pauseForStep();
+        stepBack();
+        break;
+    case 'o':
+    case 'O':
+        resetWindow();
+        break;
+    case 'p':
+    case 'P':
+        play();
+        break;
+    default:
+        break;
+    }
+}
+
+void onSpecialKey(int key, int /*x*/, int /*y*/) {
+    // The pan moves the scene, so the viewpoint travels the way the arrow points.
+    switch (key) {
+    case GLUT_KEY_LEFT:
+        viewSettings.panX += viewSettings.panStep;
+        break;
+    case GLUT_KEY_RIGHT:
+        viewSettings.panX -= viewSettings.panStep;
+        break;
+    case GLUT_KEY_UP:
+        viewSettings.panY -= viewSettings.panStep;
+        break;
+    case GLUT_KEY_DOWN:
+        viewSettings.panY += viewSettings.panStep;
+        break;
+    case GLUT_KEY_HOME:
+        // Only the view itself: magnitude, time window, steps and anchor stay.
+        viewSettings.zoom = homeZoom;
+        viewSettings.panX = 0.0f;
+        viewSettings.panY = 0.0f;
+        viewSettings.panZ = 0.0f;
+        viewSettings.depthScale = homeDepthScale;
+        viewSettings.rotationX = 0.0f;
+        viewSettings.rotationY = 0.0f;
+        viewSettings.rotationZ = 0.0f;
+        break;
+    default:
+        break;
+    }
+}
+
+void onMouseButton(int button, int state, int x, int y) {
+    if (button != GLUT_LEFT_BUTTON || state != GLUT_DOWN) return;
+    viewSettings.dragAnchorX = static_cast<float>(x);
+    viewSettings.dragAnchorY = static_cast<float>(y);
+}
+
+void onMouseDrag(int x, int y) {
+    const float dx = viewSettings.dragAnchorX - static_cast<float>(x);
+    const float dy = viewSettings.dragAnchorY - static_cast<float>(y);
+    // Each turn is rounded to single precision before it is added.
+    const float turnY = dx * viewSettings.dragGain;
+    const float turnX = dy * viewSettings.dragGain;
+    viewSettings.rotationY += turnY;
+    viewSettings.rotationX += turnX;
+    viewSettings.rotationX = wrapOneTurn(viewSettings.rotationX);
+    viewSettings.rotationY = wrapOneTurn(viewSettings.rotationY);
+    // The anchor follows every event, so each one turns by the movement since the last.
+    viewSettings.dragAnchorX = static_cast<float>(x);
+    viewSettings.dragAnchorY = static_cast<float>(y);
+}

@@ -1,5 +1,15 @@
-// The main window's keyboard, special-key and mouse handlers; they change state only.
+// The main window's keyboard, special-key and mouse handlers; they change state only
+// (Esc aside, which ends the process) and never ask for a redraw.
 #pragma once
+
+// Smallest value, exclusive, that Z leaves the zoom and S the depth scale at.
+constexpr float scaleFloor = 0.001f;
+
+// value - step when that is more than scaleFloor, otherwise value unchanged (never clamped).
+float stepDownAboveFloor(float value, float step);
+// Wraps an angle in degrees by one turn at most: above 360 loses 360, below -360 gains 360;
+// exactly +-360 stay.
+float wrapOneTurn(float degrees);
 
 // GLUT keyboard callback: key is the character code; x, y (window pixels) are not used.
 void onKey(unsigned char key, int x, int y);

@@ -3,7 +3,12 @@
 
 #include <GL/glut.h>
 
-void playbackTick() {}
+#include "app/SharedState.h"
+#include "playback/TimeWindowOps.h"
+
+void playbackTick() {
+    if (timeWindow.playState == PlayState::Playing) stepForward();
+}
 
 void onTimer(int /*value*/) {
     playbackTick();
