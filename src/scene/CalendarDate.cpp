@@ -51,6 +51,19 @@ void previousMonth(int32_t& year, int32_t& month) {
 
 // Writes value as "%02d" does: at least two characters, a minus sign counted.
 int appendNumber(char* out, int32_t value) {
+    // Years of four digits and months and days of two are by far the most common.
+    if (value >= 0 && value < 100) {
+        out[0] = static_cast<char>('0' + value / 10);
+        out[1] = static_cast<char>('0' + value % 10);
+        return 2;
+    }
+    if (value >= 1000 && value < 10000) {
+        out[0] = static_cast<char>('0' + value / 1000);
+        out[1] = static_cast<char>('0' + value / 100 % 10);
+        out[2] = static_cast<char>('0' + value / 10 % 10);
+        out[3] = static_cast<char>('0' + value % 10);
+        return 4;
+    }
     char digits[12];
     int count = 0;
     uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);

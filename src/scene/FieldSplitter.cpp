@@ -12,7 +12,13 @@ int splitFields(char* line, char** fields, int maxFields) {
         while (*p == ',') ++p;
         if (*p == '\0') break;
         fields[found++] = p;
-        while (*p != ',' && *p != '\0') ++p;
+        // Digits, points, signs and letters all lie above the comma in ASCII, so
+        // one comparison per character passes them; the rest are sorted out below.
+        for (;;) {
+            while (static_cast<unsigned char>(*p) > ',') ++p;
+            if (*p == ',' || *p == '\0') break;
+            ++p;
+        }
         if (*p == ',') *p++ = '\0';
     }
     return found;

@@ -32,41 +32,31 @@ double convertFloat(const char* text) {
     // Hex forms go to strtod.
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return std::strtod(text, nullptr);
 
+    // Digits accumulate unchecked; a mantissa too long for 64 bits is caught by
+    // its digit count below and handed to strtod, so wrapping here is harmless.
+    const char* numberStart = p;
+    while (*p == '0') ++p;
+    const char* significantStart = p;
     uint64_t mantissa = 0;
-    int digits = 0;
+    while (isDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+    int digits = static_cast<int>(p - significantStart);
     int exponent = 0;
-    bool anyDigit = false;
-    while (*p == '0') {
-        ++p;
-        anyDigit = true;
-    }
-    while (isDigit(*p)) {
-        if (digits == mantissaDigitLimit) return std::strtod(text, nullptr);
-        mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-        ++digits;
-        anyDigit = true;
-        ++p;
-    }
+    bool anyDigit = p != numberStart;
     if (*p == '.') {
         ++p;
+        const char* fractionStart = p;
         if (digits == 0) {
-            while (*p == '0') {
-                ++p;
-                --exponent;
-                anyDigit = true;
-            }
+            while (*p == '0') ++p;
         }
-        while (isDigit(*p)) {
-            if (digits == mantissaDigitLimit) return std::strtod(text, nullptr);
-            mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-            ++digits;
-            --exponent;
-            anyDigit = true;
-            ++p;
-        }
+        const char* fractionDigits = p;
+        while (isDigit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+        digits += static_cast<int>(p - fractionDigits);
+        exponent = -static_cast<int>(p - fractionStart);
+        anyDigit = anyDigit || p != fractionStart;
     }
     // No digit at all: inf, nan, or no number; strtod knows them all.
     if (!anyDigit) return std::strtod(text, nullptr);
+    if (digits > mantissaDigitLimit) return std::strtod(text, nullptr);
 
     if (*p == 'e' || *p == 'E') {
         const char* q = p + 1;
@@ -94,36 +84,44 @@ double convertFloat(const char* text) {
     return negative ? -value : value;
 }
 
-int32_t convertInt(const char* text) {
-    const char* p = text;
-    while (isSpace(*p)) ++p;
+namespace {
+
+// strtol's base-10 scan of the characters inRange admits, saturated to the long
+// range, then cut to 32 bits as atoi hands it to an int.
+template <typename InRange>
+int32_t scanInt(const char* p, InRange inRange) {
+    while (inRange(p) && isSpace(*p)) ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-') {
+    if (inRange(p) && (*p == '+' || *p == '-')) {
         negative = *p == '-';
         ++p;
     }
-    const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    const char* digitsStart = p;
     uint64_t value = 0;
-    bool overflow = false;
-    while (isDigit(*p)) {
-        uint64_t digit = static_cast<uint64_t>(*p - '0');
-        if (!overflow && value > (limit - digit) / 10) overflow = true;
-        if (!overflow) value = value * 10 + digit;
-        ++p;
+    // Eighteen digits always fit; only longer numbers need the overflow test.
+    while (inRange(p) && isDigit(*p) && p - digitsStart < 18) value = value * 10 + static_cast<uint64_t>(*p++ - '0');
+    if (p - digitsStart == 18) {
+        const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+        bool overflow = false;
+        while (inRange(p) && isDigit(*p)) {
+            uint64_t digit = static_cast<uint64_t>(*p++ - '0');
+            if (!overflow && value > (limit - digit) / 10) overflow = true;
+            if (!overflow) value = value * 10 + digit;
+        }
+        if (overflow) value = limit;
     }
-    if (overflow) value = limit;
     uint64_t asLong = negative ? 0 - value : value;
-    // atoi hands strtol's long to an int: the low 32 bits.
     return static_cast<int32_t>(static_cast<uint32_t>(asLong));
 }
 
+}  // namespace
+
+int32_t convertInt(const char* text) {
+    // The terminating zero stops every scan, so no bound is needed.
+    return scanInt(text, [](const char*) { return true; });
+}
+
 int32_t convertIntPiece(const char* text, int length) {
-    char piece[16];
-    int taken = 0;
-    while (taken < length && taken < static_cast<int>(sizeof piece) - 1 && text[taken] != '\0') {
-        piece[taken] = text[taken];
-        ++taken;
-    }
-    piece[taken] = '\0';
-    return convertInt(piece);
+    const char* end = text + (length > 0 ? strnlen(text, static_cast<size_t>(length)) : 0);
+    return scanInt(text, [end](const char* p) { return p < end; });
 }

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "app/Console.h"
 #include "scene/FieldSplitter.h"
@@ -80,40 +82,57 @@ void reportOpenFailure(const char* messageStart, const char* path) {
     printLine("");
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool allFinite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
 
 float fieldAsFloat(const char* field) { return static_cast<float>(convertFloat(field)); }
 
-// A growable array of records: doubles the moment its last slot is filled, then trims.
+// The store's own arrays live in malloc'd storage, so that doubling and trimming
+// can be realloc: the records are trivially copyable, a large block then moves by
+// remapping its pages instead of copying them, and slots not yet filled are never
+// touched. The observable rule is the same: a full array doubles, a finished one
+// is cut to its record count.
+template <typename Record>
+Record* allocateRecords(int count) {
+    static_assert(std::is_trivially_copyable<Record>::value, "records move by realloc");
+    void* storage = std::malloc(sizeof(Record) * static_cast<size_t>(count));
+    if (storage == nullptr) return nullptr;
+    Record* records = static_cast<Record*>(storage);
+    for (int i = 0; i < count; ++i) new (&records[i]) Record();
+    return records;
+}
+
 template <typename Record>
 struct GrowingArray {
     Record*& slots;
     int& capacity;
     int count = 0;
 
-    // False when memory runs out; the stored records stay valid.
+    // The slot the next record is built in.
+    Record& nextSlot() { return *new (&slots[count]) Record; }
+
+    // Counts the record just built; false when memory runs out (the stored records stay valid).
     bool storeLast() {
         ++count;
         if (count < capacity) return true;
-        Record* grown = new (std::nothrow) Record[static_cast<size_t>(capacity) * 2];
+        void* grown = std::realloc(slots, sizeof(Record) * static_cast<size_t>(capacity) * 2);
         if (grown == nullptr) return false;
-        std::copy(slots, slots + count, grown);
-        delete[] slots;
-        slots = grown;
+        slots = static_cast<Record*>(grown);
         capacity *= 2;
         return true;
     }
 
-    // Replaces the array by one of exactly count records.
+    // Cuts the array to exactly count records.
     bool trim() {
-        Record* exact = nullptr;
-        if (count > 0) {
-            exact = new (std::nothrow) Record[static_cast<size_t>(count)];
+        if (count == 0) {
+            std::free(slots);
+            slots = nullptr;
+        } else {
+            void* exact = std::realloc(slots, sizeof(Record) * static_cast<size_t>(count));
             if (exact == nullptr) return false;
-            std::copy(slots, slots + count, exact);
+            slots = static_cast<Record*>(exact);
         }
-        delete[] slots;
-        slots = exact;
         capacity = count;
         return true;
     }
@@ -193,7 +212,7 @@ bool SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, SceneEx
             }
             extents.y.include(y);
             extents.x.include(x);
-            store.coastPoints[points.count] = MapPoint{x, y, 0};
+            points.nextSlot() = MapPoint{x, y, 0};
             if (!points.storeLast()) return false;
         }
     }
@@ -230,12 +249,15 @@ bool SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, SceneExten
             }
             if (!(magnitude > 0.0f)) continue;
 
-            QuakeRecord& quake = store.quakes[quakes.count];
+            QuakeRecord& quake = quakes.nextSlot();
             quake.date.setDay(convertInt(fields[0]), month, convertInt(fields[2]));
             // The time is read by position: HH MM SS . hh; a short field reads as absent digits.
             const char* time = fields[3];
             size_t timeLength = std::strlen(time);
             auto piece = [&](size_t from) {
+                if (from + 1 < timeLength && isDigit(time[from]) && isDigit(time[from + 1])) {
+                    return (time[from] - '0') * 10 + (time[from + 1] - '0');
+                }
                 return from < timeLength ? convertIntPiece(time + from, 2) : 0;
             };
             quake.time = ClockTime{piece(0), piece(2), piece(4), piece(7)};
@@ -272,7 +294,7 @@ bool SceneFileReaders::readCities(SceneStore& store, std::FILE* file) {
                 noteSkipped(store.skippedCities, lineNumber);
                 continue;
             }
-            CityRecord& city = store.cities[cities.count];
+            CityRecord& city = cities.nextSlot();
             city.position = MapPoint{x, y, 0};
             const char* name = found == cityFields ? fields[2] : "";
             size_t nameLength = strnlen(name, cityNameLength);
@@ -292,15 +314,15 @@ SceneStore::SceneStore()
       cityCapacity(initialCapacity),
       quakeCapacity(initialCapacity),
       coastPointCapacity(initialCapacity),
-      quakes(new(std::nothrow) QuakeRecord[initialCapacity]()),
-      coastPoints(new(std::nothrow) MapPoint[initialCapacity]()),
-      cities(new(std::nothrow) CityRecord[initialCapacity]()),
+      quakes(allocateRecords<QuakeRecord>(initialCapacity)),
+      coastPoints(allocateRecords<MapPoint>(initialCapacity)),
+      cities(allocateRecords<CityRecord>(initialCapacity)),
       depthSpanValue(0.0f) {}
 
 SceneStore::~SceneStore() {
-    delete[] coastPoints;
-    delete[] quakes;
-    delete[] cities;
+    std::free(coastPoints);
+    std::free(quakes);
+    std::free(cities);
 }
 
 bool SceneStore::load(const char* landscapePath, const char* quakePath, const char* cityPath) {
