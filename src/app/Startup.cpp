@@ -5,6 +5,7 @@
 
 #include "app/Console.h"
 #include "app/SharedState.h"
+#include "playback/TimeWindowOps.h"
 
 namespace {
 
@@ -26,13 +27,6 @@ void setStartViewValues() {
     viewSettings.depthScale = 8.0f;
     viewSettings.depthScaleStep = 0.3f;
     timeWindow.playState = PlayState::Stopped;
-}
-
-void openWholeCatalogue() {
-    timeWindow.firstIndex = 0;
-    timeWindow.endIndex = sceneArrays.quakeCount;
-    timeWindow.windowStart.set(sceneArrays.quakes[0].date);
-    timeWindow.windowEnd.set(sceneArrays.quakes[sceneArrays.quakeCount - 1].date);
 }
 
 }  // namespace
@@ -67,7 +61,8 @@ bool startUp(int argc, char** argv, SceneStore& store) {
         return false;
     }
 
-    openWholeCatalogue();
+    // The whole-catalogue window, exactly as the O key leaves it.
+    resetWindow();
     int32_t step = daySpan(timeWindow.windowStart, timeWindow.windowEnd) / stepsPerCatalogueSpan;
     setDateStepDays(step < 1 ? 1 : step);
     return true;
