@@ -8,8 +8,7 @@
 #include <ostream>
 #include <vector>
 
-// The box the quakes fall in, in degrees. Longitudes are written as given here, so a
-// box of 235 to 247 (degrees east) gives longitudes in that range.
+// The box the quakes fall in, in degrees; longitudes are written in the box's own range.
 struct SynthRegion {
     double west;
     double south;
@@ -23,7 +22,7 @@ struct SynthSettings {
     int64_t quakeCount = 100000;  // exact number of quake lines written
     int startYear = 1980;         // the catalogue starts on 1 January of this year
     int years = 40;               // and ends before 1 January of startYear + years
-    SynthRegion region = {235.0, 31.0, 247.0, 43.0};
+    SynthRegion region = {-125.0, 31.0, -113.0, 43.0};  // California and Nevada
     double minMagnitude = 2.0;    // completeness magnitude, above 0
     double maxMagnitude = 8.0;    // largest magnitude drawn
     double bValue = 1.0;          // Gutenberg-Richter slope

@@ -15,7 +15,7 @@ const char* const usage =
     "                     [--box WEST,SOUTH,EAST,NORTH] [--min-magnitude M] [--max-magnitude M]\n"
     "                     [--b-value B] [--max-depth KM]\n"
     "Writes COUNT synthetic quakes (default 100000) from 1 January of START-YEAR (1980) over\n"
-    "YEARS years (40) in the box (235,31,247,43: California and Nevada in degrees east).\n"
+    "YEARS years (40) in the box (-125,31,-113,43: California and Nevada).\n"
     "The same options always give the same file. FILE - writes to standard output.\n";
 
 int fail(const std::string& message, int status) {

@@ -1,0 +1,31 @@
+// What the readers produce and the writers take: quakes, rings and cities in degrees.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One catalogue event; magnitude is absent (hasMagnitude false) when the source gives none.
+struct ImportedQuake {
+    int64_t hundredths;  // UTC, since 1970-01-01T00:00:00Z
+    double latitude;
+    double longitude;
+    double depthKm;      // positive downwards
+    double magnitude;
+    bool hasMagnitude;
+};
+
+struct GeoPoint {
+    double latitude;
+    double longitude;
+};
+
+// A closed outline without the repeated closing point.
+using GeoRing = std::vector<GeoPoint>;
+
+struct ImportedCity {
+    double latitude;
+    double longitude;
+    std::string name;
+    double population;  // 0 when the source gives none
+};

@@ -1,0 +1,55 @@
+// The steps between reading and writing: leaving out, clipping, thinning, sorting.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "import/GeoRecords.h"
+#include "import/Region.h"
+
+struct QuakeSelection {
+    std::optional<Region> region;
+    std::optional<int64_t> from;  // keep quakes at or after (hundredths since 1970)
+    std::optional<int64_t> until;  // keep quakes before
+};
+
+struct QuakeCounts {
+    size_t read = 0;
+    size_t withoutMagnitude = 0;  // no magnitude, or one that is not above 0 as written
+    size_t outsideRegion = 0;
+    size_t outsideTime = 0;
+    size_t kept = 0;
+};
+
+// Leaves out quakes without a magnitude above 0, outside the box or the time range; moves
+// longitudes into the box's range; sorts by time ascending (equal times keep file order).
+std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
+                                        QuakeCounts& counts);
+
+struct RingCounts {
+    size_t read = 0;
+    size_t kept = 0;    // rings written (a ring cut by the box may give several)
+    size_t points = 0;  // points written
+};
+
+// Thins each ring (spacing in degrees, 0 for none), then clips it to the box when one is given.
+std::vector<GeoRing> selectRings(const std::vector<GeoRing>& rings, const std::optional<Region>& region,
+                                 double spacing, RingCounts& counts);
+
+struct CityCounts {
+    size_t read = 0;
+    size_t withoutName = 0;
+    size_t outsideRegion = 0;
+    size_t tooClose = 0;  // within the spacing of a more populous city kept before
+    size_t beyondLargest = 0;
+    size_t kept = 0;
+};
+
+// Cleans names for the viewer, leaves out cities without a name and outside the box, and
+// moves longitudes into the box's range. With largest > 0 or spacing > 0 the cities are
+// taken most populous first (equal populations in file order): a city closer than spacing
+// degrees to one already kept is left out, so labels do not pile up in one metropolis, and
+// at most largest are kept (0: no limit). Otherwise file order is kept.
+std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const std::optional<Region>& region,
+                                       size_t largest, double spacing, CityCounts& counts);

@@ -1,0 +1,143 @@
+// File reading, CSV through libcsv and JSON through nlohmann::json, with messages that
+// point at the line or value at fault.
+#include "import/InputFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include <csv.h>
+
+#include "common/Numbers.h"
+#include "import/ImportError.h"
+
+std::string readWholeFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw ImportError(exitFileError, path + ": cannot open: " + std::strerror(errno));
+    std::string content;
+    char block[65536];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) content.append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    const int savedErrno = errno;
+    std::fclose(file);
+    if (failed) throw ImportError(exitFileError, path + ": cannot read: " + std::strerror(savedErrno));
+    if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);
+    return content;
+}
+
+int CsvTable::column(std::initializer_list<const char*> names) const {
+    for (const char* name : names) {
+        for (size_t i = 0; i < header.size(); ++i) {
+            if (strcasecmp(header[i].c_str(), name) == 0) return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+namespace {
+
+struct CsvState {
+    std::vector<CsvRow> rows;
+    CsvRow current{0, {}};
+    long line = 1;
+};
+
+void onCsvField(void* text, size_t length, void* data) {
+    CsvState& state = *static_cast<CsvState*>(data);
+    if (state.current.fields.empty()) state.current.line = state.line;
+    state.current.fields.emplace_back(static_cast<const char*>(text), length);
+}
+
+void onCsvRowEnd(int, void* data) {
+    CsvState& state = *static_cast<CsvState*>(data);
+    state.rows.push_back(std::move(state.current));
+    state.current = CsvRow{0, {}};
+}
+
+// libcsv trims spaces and tabs around unquoted fields; carriage returns end records.
+int isCsvSpace(unsigned char c) { return c == CSV_SPACE || c == CSV_TAB; }
+
+}  // namespace
+
+CsvTable parseCsv(const std::string& file, const std::string& content) {
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
+        throw ImportError(exitFileError, file + ": cannot set up the CSV reader");
+    csv_set_space_func(&parser, isCsvSpace);
+    CsvState state;
+    // The text goes in one line at a time so that each record knows the line it starts on.
+    size_t start = 0;
+    while (start < content.size()) {
+        size_t end = content.find('\n', start);
+        end = end == std::string::npos ? content.size() : end + 1;
+        if (csv_parse(&parser, content.data() + start, end - start, onCsvField, onCsvRowEnd, &state) != end - start) {
+            const int error = csv_error(&parser);
+            csv_free(&parser);
+            if (error == CSV_EPARSE) failAtLine(file, state.line, "malformed CSV: a quote inside an unquoted field or after a closing quote");
+            throw ImportError(exitFileError, file + ": " + csv_strerror(error));
+        }
+        ++state.line;
+        start = end;
+    }
+    --state.line;
+    const int finished = csv_fini(&parser, onCsvField, onCsvRowEnd, &state);
+    csv_free(&parser);
+    if (finished != 0) failAtLine(file, state.line, "malformed CSV: a quoted field is not closed before the end of the file");
+
+    CsvTable table;
+    if (state.rows.empty()) failAtLine(file, 1, "expected a header line of column names, found an empty file");
+    table.header = std::move(state.rows.front().fields);
+    for (std::string& name : table.header) name = std::string(trimmed(name));
+    for (size_t i = 1; i < state.rows.size(); ++i) {
+        CsvRow& row = state.rows[i];
+        if (row.fields.size() < table.header.size())
+            failAtLine(file, row.line,
+                       "expected " + std::to_string(table.header.size()) + " fields as in the header, found " +
+                           std::to_string(row.fields.size()));
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+nlohmann::json parseJson(const std::string& file, const std::string& content) {
+    try {
+        return nlohmann::json::parse(content);
+    } catch (const nlohmann::json::parse_error& error) {
+        // The library's text starts with its own tag, "[json.exception.parse_error.101] ".
+        std::string what = error.what();
+        const size_t tagEnd = what.find("] ");
+        if (what.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos) what.erase(0, tagEnd + 2);
+        throw ImportError(exitBadInput, file + ": invalid JSON: " + what);
+    }
+}
+
+std::string describeJson(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::object: return "an object";
+        case nlohmann::json::value_t::array: return "an array";
+        case nlohmann::json::value_t::string: return "the string " + quotedInput(value.get<std::string>());
+        case nlohmann::json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::json::value_t::number_float: return "the number " + value.dump();
+        default: return "an unexpected value";
+    }
+}
+
+const nlohmann::json* findMember(const nlohmann::json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+bool jsonNumber(const nlohmann::json& value, double& number) {
+    if (value.is_number()) {
+        number = value.get<double>();
+        return true;
+    }
+    if (value.is_string()) return parseDouble(value.get_ref<const std::string&>(), number);
+    return false;
+}

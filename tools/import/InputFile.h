@@ -1,0 +1,44 @@
+// Reading an input file whole, and the tabular and JSON views of it the readers use.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// The whole file as bytes, a UTF-8 byte order mark removed. Throws ImportError
+// (exitFileError) when the file cannot be opened or read.
+std::string readWholeFile(const std::string& path);
+
+// One CSV record and the line of the file it starts on (the header is line 1).
+struct CsvRow {
+    long line;
+    std::vector<std::string> fields;
+};
+
+// A CSV file with a header of column names.
+struct CsvTable {
+    std::vector<std::string> header;
+    std::vector<CsvRow> rows;
+
+    // Index of the first column whose name matches one of names (case-insensitively), or -1.
+    int column(std::initializer_list<const char*> names) const;
+};
+
+// Parses quoted CSV (RFC 4180: quotes around fields, doubled quotes inside, commas and
+// line feeds inside quotes) with libcsv. Throws ImportError (exitBadInput) naming the line
+// for broken quoting, an empty file, or a row with fewer fields than the header.
+CsvTable parseCsv(const std::string& file, const std::string& content);
+
+// Parses JSON. Throws ImportError (exitBadInput) with the line and column of a syntax error.
+nlohmann::json parseJson(const std::string& file, const std::string& content);
+
+// "a string", "null", "an array" and so on, for messages about unexpected JSON values.
+std::string describeJson(const nlohmann::json& value);
+
+// The member key of object, or null when the object has no such member.
+const nlohmann::json* findMember(const nlohmann::json& object, const char* key);
+
+// A JSON number, or a string that holds one (city lists often quote their numbers).
+// False when the value is neither.
+bool jsonNumber(const nlohmann::json& value, double& number);

@@ -1,0 +1,237 @@
+// GeoJSON and TopoJSON polygons into plain rings of latitude and longitude.
+#include "import/PolygonReaders.h"
+
+#include <algorithm>
+
+#include "import/ImportError.h"
+#include "import/InputFile.h"
+
+using nlohmann::json;
+
+namespace {
+
+const char* const polygonTypes = "\"Polygon\", \"MultiPolygon\" or \"GeometryCollection\"";
+
+// The viewer closes each loop itself, so a ring that repeats its first point ends before it.
+void addRing(GeoRing ring, std::vector<GeoRing>& rings) {
+    if (ring.size() > 1 && ring.front().latitude == ring.back().latitude &&
+        ring.front().longitude == ring.back().longitude)
+        ring.pop_back();
+    if (ring.size() >= 3) rings.push_back(std::move(ring));
+}
+
+const json& member(const std::string& file, const json& object, const std::string& path, const char* key,
+                   const char* expected) {
+    const json* found = findMember(object, key);
+    if (found == nullptr) failAtPath(file, path + "/" + key, std::string("expected ") + expected + ", found nothing");
+    return *found;
+}
+
+const json& arrayMember(const std::string& file, const json& object, const std::string& path, const char* key,
+                        const char* expected) {
+    const json& found = member(file, object, path, key, expected);
+    if (!found.is_array()) failAtPath(file, path + "/" + key, std::string("expected ") + expected + ", found " + describeJson(found));
+    return found;
+}
+
+GeoPoint position(const std::string& file, const json& value, const std::string& path) {
+    if (!value.is_array() || value.size() < 2 || !value[0].is_number() || !value[1].is_number())
+        failAtPath(file, path, "expected a position [longitude, latitude], found " + describeJson(value));
+    const double longitude = value[0].get<double>();
+    const double latitude = value[1].get<double>();
+    if (latitude < -90.0 || latitude > 90.0)
+        failAtPath(file, path, "expected a latitude from -90 to 90, found " + value[1].dump());
+    return GeoPoint{latitude, longitude};
+}
+
+GeoRing geoJsonRing(const std::string& file, const json& value, const std::string& path) {
+    if (!value.is_array()) failAtPath(file, path, "expected a ring (an array of positions), found " + describeJson(value));
+    GeoRing ring;
+    ring.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) ring.push_back(position(file, value[i], path + "/" + std::to_string(i)));
+    return ring;
+}
+
+void geoJsonGeometry(const std::string& file, const json& geometry, const std::string& path, std::vector<GeoRing>& rings) {
+    if (geometry.is_null()) return;
+    const json& type = member(file, geometry, path, "type", polygonTypes);
+    if (type == "GeometryCollection") {
+        const json& members = arrayMember(file, geometry, path, "geometries", "an array of geometries");
+        for (size_t i = 0; i < members.size(); ++i)
+            geoJsonGeometry(file, members[i], path + "/geometries/" + std::to_string(i), rings);
+        return;
+    }
+    if (type != "Polygon" && type != "MultiPolygon")
+        failAtPath(file, path + "/type", std::string("expected ") + polygonTypes + ", found " + describeJson(type));
+    const json& coordinates = arrayMember(file, geometry, path, "coordinates", "an array of rings");
+    const std::string at = path + "/coordinates";
+    if (type == "Polygon") {
+        for (size_t r = 0; r < coordinates.size(); ++r)
+            addRing(geoJsonRing(file, coordinates[r], at + "/" + std::to_string(r)), rings);
+        return;
+    }
+    for (size_t p = 0; p < coordinates.size(); ++p) {
+        const json& polygon = coordinates[p];
+        const std::string polygonPath = at + "/" + std::to_string(p);
+        if (!polygon.is_array()) failAtPath(file, polygonPath, "expected a polygon (an array of rings), found " + describeJson(polygon));
+        for (size_t r = 0; r < polygon.size(); ++r)
+            addRing(geoJsonRing(file, polygon[r], polygonPath + "/" + std::to_string(r)), rings);
+    }
+}
+
+struct Topology {
+    std::vector<GeoRing> arcs;  // decoded, in degrees
+};
+
+Topology decodeArcs(const std::string& file, const json& root) {
+    double scale[2] = {1.0, 1.0};
+    double translate[2] = {0.0, 0.0};
+    const json* transform = findMember(root, "transform");
+    const bool quantized = transform != nullptr && !transform->is_null();
+    if (quantized) {
+        const json& scaleValue = member(file, *transform, "/transform", "scale", "[x scale, y scale]");
+        const json& translateValue = member(file, *transform, "/transform", "translate", "[x offset, y offset]");
+        for (int k = 0; k < 2; ++k) {
+            if (!scaleValue.is_array() || scaleValue.size() != 2 || !scaleValue[k].is_number())
+                failAtPath(file, "/transform/scale", "expected [x scale, y scale], found " + describeJson(scaleValue));
+            if (!translateValue.is_array() || translateValue.size() != 2 || !translateValue[k].is_number())
+                failAtPath(file, "/transform/translate", "expected [x offset, y offset], found " + describeJson(translateValue));
+            scale[k] = scaleValue[k].get<double>();
+            translate[k] = translateValue[k].get<double>();
+        }
+    }
+    const json& arcs = arrayMember(file, root, "", "arcs", "an array of arcs");
+    Topology topology;
+    topology.arcs.reserve(arcs.size());
+    for (size_t a = 0; a < arcs.size(); ++a) {
+        const std::string path = "/arcs/" + std::to_string(a);
+        const json& arc = arcs[a];
+        if (!arc.is_array()) failAtPath(file, path, "expected an arc (an array of positions), found " + describeJson(arc));
+        GeoRing points;
+        points.reserve(arc.size());
+        // Quantized arcs hold the first position and then differences to the one before.
+        double x = 0.0;
+        double y = 0.0;
+        for (size_t i = 0; i < arc.size(); ++i) {
+            const json& p = arc[i];
+            if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number())
+                failAtPath(file, path + "/" + std::to_string(i), "expected a position [x, y], found " + describeJson(p));
+            if (quantized) {
+                x += p[0].get<double>();
+                y += p[1].get<double>();
+                points.push_back(GeoPoint{y * scale[1] + translate[1], x * scale[0] + translate[0]});
+            } else {
+                points.push_back(GeoPoint{p[1].get<double>(), p[0].get<double>()});
+            }
+        }
+        topology.arcs.push_back(std::move(points));
+    }
+    return topology;
+}
+
+GeoRing topoRing(const std::string& file, const Topology& topology, const json& indices, const std::string& path) {
+    if (!indices.is_array()) failAtPath(file, path, "expected a ring (an array of arc indices), found " + describeJson(indices));
+    GeoRing ring;
+    const long arcCount = static_cast<long>(topology.arcs.size());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const json& index = indices[i];
+        if (!index.is_number_integer())
+            failAtPath(file, path + "/" + std::to_string(i), "expected an arc index, found " + describeJson(index));
+        const long value = index.get<long>();
+        const bool reversed = value < 0;
+        const long arcIndex = reversed ? ~value : value;
+        if (arcIndex >= arcCount)
+            failAtPath(file, path + "/" + std::to_string(i),
+                       "expected an arc index below " + std::to_string(arcCount) + ", found " + std::to_string(value));
+        GeoRing arc = topology.arcs[static_cast<size_t>(arcIndex)];
+        if (reversed) std::reverse(arc.begin(), arc.end());
+        // Consecutive arcs share their joining point; it is kept once.
+        ring.insert(ring.end(), arc.begin() + (ring.empty() || arc.empty() ? 0 : 1), arc.end());
+    }
+    return ring;
+}
+
+void topoGeometry(const std::string& file, const Topology& topology, const json& geometry, const std::string& path,
+                  std::vector<GeoRing>& rings) {
+    if (geometry.is_null()) return;
+    const json& type = member(file, geometry, path, "type", polygonTypes);
+    if (type.is_null()) return;
+    if (type == "GeometryCollection") {
+        const json& members = arrayMember(file, geometry, path, "geometries", "an array of geometries");
+        for (size_t i = 0; i < members.size(); ++i)
+            topoGeometry(file, topology, members[i], path + "/geometries/" + std::to_string(i), rings);
+        return;
+    }
+    if (type != "Polygon" && type != "MultiPolygon")
+        failAtPath(file, path + "/type", std::string("expected ") + polygonTypes + ", found " + describeJson(type));
+    const json& arcs = arrayMember(file, geometry, path, "arcs", "an array of rings of arc indices");
+    const std::string at = path + "/arcs";
+    if (type == "Polygon") {
+        for (size_t r = 0; r < arcs.size(); ++r) addRing(topoRing(file, topology, arcs[r], at + "/" + std::to_string(r)), rings);
+        return;
+    }
+    for (size_t p = 0; p < arcs.size(); ++p) {
+        const std::string polygonPath = at + "/" + std::to_string(p);
+        if (!arcs[p].is_array()) failAtPath(file, polygonPath, "expected a polygon (an array of rings), found " + describeJson(arcs[p]));
+        for (size_t r = 0; r < arcs[p].size(); ++r)
+            addRing(topoRing(file, topology, arcs[p][r], polygonPath + "/" + std::to_string(r)), rings);
+    }
+}
+
+// A JSON pointer segment: '~' and '/' in an object name are escaped.
+std::string pointerSegment(const std::string& name) {
+    std::string escaped;
+    for (char c : name) {
+        if (c == '~') escaped += "~0";
+        else if (c == '/') escaped += "~1";
+        else escaped += c;
+    }
+    return escaped;
+}
+
+}  // namespace
+
+std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content) {
+    const json root = parseJson(file, content);
+    std::vector<GeoRing> rings;
+    const json& type = member(file, root, "", "type", "\"FeatureCollection\", \"Feature\" or a geometry");
+    if (type == "FeatureCollection") {
+        const json& features = arrayMember(file, root, "", "features", "an array of features");
+        for (size_t i = 0; i < features.size(); ++i) {
+            const std::string path = "/features/" + std::to_string(i);
+            geoJsonGeometry(file, member(file, features[i], path, "geometry", "a geometry or null"), path + "/geometry", rings);
+        }
+    } else if (type == "Feature") {
+        geoJsonGeometry(file, member(file, root, "", "geometry", "a geometry or null"), "/geometry", rings);
+    } else {
+        geoJsonGeometry(file, root, "", rings);
+    }
+    return rings;
+}
+
+std::vector<GeoRing> readTopoJson(const std::string& file, const std::string& content,
+                                  const std::vector<std::string>& objectNames) {
+    const json root = parseJson(file, content);
+    const json& type = member(file, root, "", "type", "\"Topology\"");
+    if (type != "Topology") failAtPath(file, "/type", "expected \"Topology\", found " + describeJson(type));
+    const json& objects = member(file, root, "", "objects", "an object of named geometries");
+    if (!objects.is_object()) failAtPath(file, "/objects", "expected an object of named geometries, found " + describeJson(objects));
+    const Topology topology = decodeArcs(file, root);
+
+    std::vector<GeoRing> rings;
+    if (objectNames.empty()) {
+        for (const auto& [name, geometry] : objects.items())
+            topoGeometry(file, topology, geometry, "/objects/" + pointerSegment(name), rings);
+        return rings;
+    }
+    for (const std::string& name : objectNames) {
+        const json* geometry = findMember(objects, name.c_str());
+        if (geometry == nullptr) {
+            std::string known;
+            for (const auto& item : objects.items()) known += (known.empty() ? "" : ", ") + item.key();
+            failAtPath(file, "/objects/" + pointerSegment(name), "no such object; the topology has: " + known);
+        }
+        topoGeometry(file, topology, *geometry, "/objects/" + pointerSegment(name), rings);
+    }
+    return rings;
+}

@@ -1,0 +1,222 @@
+// The three catalogue readers. They check every value they take and report the first
+// bad one; magnitude is the only field allowed to be missing.
+#include "import/QuakeReaders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <strings.h>
+
+#include "common/Numbers.h"
+#include "import/ImportError.h"
+#include "import/InputFile.h"
+#include "import/IsoTime.h"
+
+using nlohmann::json;
+
+namespace {
+
+const char* const isoExample = "an ISO 8601 time such as 2018-02-07T01:26:13.840Z";
+
+void checkPosition(double latitude, double longitude, const std::function<void(const std::string&)>& fail) {
+    if (latitude < -90.0 || latitude > 90.0) fail("latitude " + std::to_string(latitude) + " lies outside -90 to 90");
+    if (longitude < -360.0 || longitude > 360.0)
+        fail("longitude " + std::to_string(longitude) + " lies outside -360 to 360");
+}
+
+// Floor division: an instant just before 1970 belongs to the hundredth before, not after.
+int64_t hundredthsFromMilliseconds(int64_t milliseconds) {
+    int64_t q = milliseconds / 10;
+    if (milliseconds % 10 != 0 && milliseconds < 0) --q;
+    return q;
+}
+
+}  // namespace
+
+std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::string& content) {
+    const CsvTable table = parseCsv(file, content);
+    const int timeColumn = table.column({"time"});
+    const int latitudeColumn = table.column({"latitude", "lat"});
+    const int longitudeColumn = table.column({"longitude", "lon", "lng"});
+    const int depthColumn = table.column({"depth"});
+    const int magnitudeColumn = table.column({"mag", "magnitude"});
+    const std::pair<int, const char*> required[] = {
+        {timeColumn, "time"}, {latitudeColumn, "latitude"}, {longitudeColumn, "longitude"},
+        {depthColumn, "depth"}, {magnitudeColumn, "mag"}};
+    for (const auto& [index, name] : required) {
+        if (index < 0) failAtLine(file, 1, std::string("expected a column named \"") + name + "\" in the header");
+    }
+
+    std::vector<ImportedQuake> quakes;
+    quakes.reserve(table.rows.size());
+    for (const CsvRow& row : table.rows) {
+        const auto number = [&](int index, const char* name) {
+            double value = 0.0;
+            if (!parseDouble(row.fields[index], value))
+                failAtLine(file, row.line,
+                           std::string("column \"") + name + "\": expected a number, found " + quotedInput(row.fields[index]));
+            return value;
+        };
+        ImportedQuake quake{};
+        if (!parseIsoTime(row.fields[timeColumn], quake.hundredths))
+            failAtLine(file, row.line,
+                       std::string("column \"time\": expected ") + isoExample + ", found " + quotedInput(row.fields[timeColumn]));
+        quake.latitude = number(latitudeColumn, "latitude");
+        quake.longitude = number(longitudeColumn, "longitude");
+        quake.depthKm = number(depthColumn, "depth");
+        quake.hasMagnitude = !trimmed(row.fields[magnitudeColumn]).empty();
+        if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "mag");
+        checkPosition(quake.latitude, quake.longitude, [&](const std::string& what) { failAtLine(file, row.line, what); });
+        quakes.push_back(quake);
+    }
+    return quakes;
+}
+
+std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const std::string& content) {
+    const json root = parseJson(file, content);
+    const json* type = findMember(root, "type");
+    if (type == nullptr || *type != "FeatureCollection")
+        failAtPath(file, "/type", "expected \"FeatureCollection\", found " + (type ? describeJson(*type) : "nothing"));
+    const json* features = findMember(root, "features");
+    if (features == nullptr || !features->is_array())
+        failAtPath(file, "/features", "expected an array of features, found " + (features ? describeJson(*features) : "nothing"));
+
+    std::vector<ImportedQuake> quakes;
+    quakes.reserve(features->size());
+    for (size_t i = 0; i < features->size(); ++i) {
+        const json& feature = (*features)[i];
+        const std::string at = "/features/" + std::to_string(i);
+        const json* geometry = findMember(feature, "geometry");
+        const json* geometryType = geometry ? findMember(*geometry, "type") : nullptr;
+        if (geometryType == nullptr || *geometryType != "Point")
+            failAtPath(file, at + "/geometry/type",
+                       "expected \"Point\", found " + (geometryType ? describeJson(*geometryType) : "nothing"));
+        const json* coordinates = findMember(*geometry, "coordinates");
+        if (coordinates == nullptr || !coordinates->is_array() || coordinates->size() < 2)
+            failAtPath(file, at + "/geometry/coordinates",
+                       "expected [longitude, latitude, depth], found " + (coordinates ? describeJson(*coordinates) : "nothing"));
+        for (size_t k = 0; k < coordinates->size() && k < 3; ++k) {
+            if (!(*coordinates)[k].is_number())
+                failAtPath(file, at + "/geometry/coordinates/" + std::to_string(k),
+                           "expected a number, found " + describeJson((*coordinates)[k]));
+        }
+        const json* properties = findMember(feature, "properties");
+        if (properties == nullptr || !properties->is_object())
+            failAtPath(file, at + "/properties", "expected an object, found " + (properties ? describeJson(*properties) : "nothing"));
+
+        ImportedQuake quake{};
+        quake.longitude = (*coordinates)[0].get<double>();
+        quake.latitude = (*coordinates)[1].get<double>();
+        const json* time = findMember(*properties, "time");
+        bool emsc = false;
+        if (time != nullptr && time->is_number()) {
+            quake.hundredths = hundredthsFromMilliseconds(static_cast<int64_t>(std::floor(time->get<double>())));
+        } else if (time != nullptr && time->is_string() && parseIsoTime(time->get<std::string>(), quake.hundredths)) {
+            emsc = true;
+        } else {
+            failAtPath(file, at + "/properties/time",
+                       std::string("expected milliseconds since 1970 or ") + isoExample + ", found " +
+                           (time ? describeJson(*time) : "nothing"));
+        }
+        const json* depth = findMember(*properties, "depth");
+        if (emsc && depth != nullptr && depth->is_number()) {
+            quake.depthKm = depth->get<double>();
+        } else if (coordinates->size() >= 3) {
+            quake.depthKm = (*coordinates)[2].get<double>() * (emsc ? -1.0 : 1.0);
+        } else {
+            failAtPath(file, at + "/geometry/coordinates", "expected [longitude, latitude, depth], found no depth");
+        }
+        const json* magnitude = findMember(*properties, "mag");
+        quake.hasMagnitude = magnitude != nullptr && !magnitude->is_null();
+        if (quake.hasMagnitude) {
+            if (!magnitude->is_number())
+                failAtPath(file, at + "/properties/mag", "expected a number or null, found " + describeJson(*magnitude));
+            quake.magnitude = magnitude->get<double>();
+        }
+        checkPosition(quake.latitude, quake.longitude,
+                      [&](const std::string& what) { failAtPath(file, at + "/geometry/coordinates", what); });
+        quakes.push_back(quake);
+    }
+    return quakes;
+}
+
+std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::string& content) {
+    // Column positions of the standard header, used when the file has none.
+    int timeColumn = 1;
+    int latitudeColumn = 2;
+    int longitudeColumn = 3;
+    int depthColumn = 4;
+    int magnitudeColumn = 10;
+    bool headerSeen = false;
+
+    std::vector<ImportedQuake> quakes;
+    long lineNumber = 0;
+    size_t start = 0;
+    while (start < content.size()) {
+        size_t end = content.find('\n', start);
+        if (end == std::string::npos) end = content.size();
+        const std::string_view line = trimmed(std::string_view(content).substr(start, end - start));
+        start = end + 1;
+        ++lineNumber;
+        if (line.empty()) continue;
+
+        std::vector<std::string> fields;
+        size_t from = line[0] == '#' ? 1 : 0;
+        while (true) {
+            const size_t bar = line.find('|', from);
+            fields.emplace_back(trimmed(line.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from)));
+            if (bar == std::string_view::npos) break;
+            from = bar + 1;
+        }
+        if (line[0] == '#') {
+            // Only the first '#' line with column names is the header; others are comments.
+            if (headerSeen || !quakes.empty() || line.find('|') == std::string_view::npos) continue;
+            headerSeen = true;
+            const auto find = [&](std::initializer_list<const char*> names) {
+                for (const char* name : names) {
+                    for (size_t i = 0; i < fields.size(); ++i) {
+                        if (strcasecmp(fields[i].c_str(), name) == 0) return static_cast<int>(i);
+                    }
+                }
+                return -1;
+            };
+            timeColumn = find({"Time"});
+            latitudeColumn = find({"Latitude"});
+            longitudeColumn = find({"Longitude"});
+            depthColumn = find({"Depth/km", "Depth"});
+            magnitudeColumn = find({"Magnitude"});
+            const std::pair<int, const char*> required[] = {{timeColumn, "Time"}, {latitudeColumn, "Latitude"},
+                                                            {longitudeColumn, "Longitude"}, {depthColumn, "Depth/km"},
+                                                            {magnitudeColumn, "Magnitude"}};
+            for (const auto& [index, name] : required) {
+                if (index < 0)
+                    failAtLine(file, lineNumber, std::string("expected a column named \"") + name + "\" in the header");
+            }
+            continue;
+        }
+
+        const int needed = std::max({timeColumn, latitudeColumn, longitudeColumn, depthColumn, magnitudeColumn}) + 1;
+        if (static_cast<int>(fields.size()) < needed)
+            failAtLine(file, lineNumber,
+                       "expected at least " + std::to_string(needed) + " fields separated by '|', found " +
+                           std::to_string(fields.size()));
+        const auto number = [&](int index, const char* name) {
+            double value = 0.0;
+            if (!parseDouble(fields[index], value))
+                failAtLine(file, lineNumber, std::string("field \"") + name + "\": expected a number, found " + quotedInput(fields[index]));
+            return value;
+        };
+        ImportedQuake quake{};
+        if (!parseIsoTime(fields[timeColumn], quake.hundredths))
+            failAtLine(file, lineNumber,
+                       std::string("field \"Time\": expected ") + isoExample + ", found " + quotedInput(fields[timeColumn]));
+        quake.latitude = number(latitudeColumn, "Latitude");
+        quake.longitude = number(longitudeColumn, "Longitude");
+        quake.depthKm = number(depthColumn, "Depth/km");
+        quake.hasMagnitude = !fields[magnitudeColumn].empty();
+        if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "Magnitude");
+        checkPosition(quake.latitude, quake.longitude, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
+        quakes.push_back(quake);
+    }
+    return quakes;
+}

@@ -1,0 +1,24 @@
+// Readers of downloaded earthquake catalogues: USGS ComCat CSV, GeoJSON feeds (USGS and
+// EMSC conventions) and FDSN event text. Each throws ImportError on bad input.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "import/GeoRecords.h"
+
+// USGS CSV: a header naming the columns time, latitude, longitude, depth and mag (any
+// order, further columns ignored; places may be quoted and hold commas). An empty mag is
+// an event without magnitude.
+std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::string& content);
+
+// A GeoJSON FeatureCollection of Point features. USGS: properties.time in milliseconds
+// since 1970 and geometry [longitude, latitude, depth in km]. EMSC: properties.time as ISO
+// text and geometry [longitude, latitude, -depth], properties.depth preferred when present.
+// A null or missing properties.mag is an event without magnitude.
+std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const std::string& content);
+
+// FDSN event text: '|'-separated, a header line "#EventID|Time|Latitude|Longitude|Depth/km|
+// ...|Magnitude|..." naming the columns (without one, that standard order is assumed);
+// later lines starting with '#' and empty lines are skipped.
+std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::string& content);

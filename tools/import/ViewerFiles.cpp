@@ -1,0 +1,59 @@
+// Output formatting; coordinates with 4 decimals (about 10 m), magnitude and depth with 2.
+#include "import/ViewerFiles.h"
+
+#include <cmath>
+
+#include "common/CivilTime.h"
+
+const char* const quakeFileHeader = "year,month,day,time,latitude,longitude,magnitude,depth";
+const char* const landscapeFileHeader = "latitude,longitude";
+const char* const cityFileHeader = "latitude,longitude,name";
+
+namespace {
+
+constexpr size_t longestCityName = 39;
+
+}  // namespace
+
+double writtenMagnitude(double magnitude) { return std::round(magnitude * 100.0) / 100.0; }
+
+void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
+    std::fprintf(out, "%s\n", quakeFileHeader);
+    for (const ImportedQuake& quake : quakes) {
+        const CivilTime time = civilFromHundredths(quake.hundredths);
+        char clock[10];
+        formatClock(time, clock);
+        std::fprintf(out, "%d,%02d,%02d,%s,%.4f,%.4f,%.2f,%.2f\n", time.year, time.month, time.day, clock,
+                     quake.latitude, quake.longitude, writtenMagnitude(quake.magnitude), quake.depthKm);
+    }
+}
+
+void writeLandscapeFile(std::FILE* out, const std::vector<GeoRing>& rings) {
+    std::fprintf(out, "%s\n", landscapeFileHeader);
+    for (const GeoRing& ring : rings) {
+        for (const GeoPoint& point : ring) std::fprintf(out, "%.4f,%.4f\n", point.latitude, point.longitude);
+        std::fputc('\n', out);
+    }
+}
+
+void writeCityFile(std::FILE* out, const std::vector<ImportedCity>& cities) {
+    std::fprintf(out, "%s\n", cityFileHeader);
+    for (const ImportedCity& city : cities) std::fprintf(out, "%.4f,%.4f,%s\n", city.latitude, city.longitude, city.name.c_str());
+}
+
+std::string viewerCityName(const std::string& name) {
+    std::string clean;
+    clean.reserve(name.size());
+    for (char c : name) {
+        if (c == ',') clean += ';';
+        else if (c == '\n' || c == '\r' || c == '\t' || c == '\0') clean += ' ';
+        else clean += c;
+    }
+    if (clean.size() > longestCityName) {
+        size_t cut = longestCityName;
+        // Continuation bytes of UTF-8 are 10xxxxxx: back up to the start of the character.
+        while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) --cut;
+        clean.resize(cut);
+    }
+    return clean;
+}

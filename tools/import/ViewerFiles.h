@@ -1,0 +1,31 @@
+// Writers of the viewer's three input files: header line, then comma-separated records.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "import/GeoRecords.h"
+
+// Header lines written first, without their line feeds.
+extern const char* const quakeFileHeader;
+extern const char* const landscapeFileHeader;
+extern const char* const cityFileHeader;
+
+// The magnitude as written (two decimals). The viewer drops magnitudes of 0 or less, so a
+// quake whose written magnitude is not above 0 is left out before writing.
+double writtenMagnitude(double magnitude);
+
+// "year,month,day,HHMMSS.hh,latitude,longitude,magnitude,depth" per quake, in the order given.
+void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes);
+
+// "latitude,longitude" per point; each ring is ended by an empty line (a line without a comma).
+void writeLandscapeFile(std::FILE* out, const std::vector<GeoRing>& rings);
+
+// "latitude,longitude,name" per city; names must already be cleaned by viewerCityName.
+void writeCityFile(std::FILE* out, const std::vector<ImportedCity>& cities);
+
+// A name the viewer reads back unchanged: the viewer ends a name at a comma and keeps 39
+// characters, so each comma becomes a semicolon, line breaks and tabs become spaces, and
+// the name is cut to 39 bytes without splitting a UTF-8 character.
+std::string viewerCityName(const std::string& name);

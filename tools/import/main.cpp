@@ -1,0 +1,6 @@
+// tremvis-import: converts downloaded catalogues, land polygons and city lists into the viewer's files.
+#include <cstdio>
+
+#include "import/ImportCommand.h"
+
+int main(int argc, char** argv) { return runImport(argc, argv, stdout, stderr); }
