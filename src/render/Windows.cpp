@@ -1,4 +1,146 @@
-// Window set-up; the views arrive with the window subsystem.
+// Window set-up and the four display routines. Every transformation, the
+// cameras included, goes on the projection matrix; the model-view matrix stays
+// the identity and the depth test stays off.
 #include "render/Windows.h"
 
-void setUpWindows(int& /*argc*/, char** /*argv*/) {}
+#include <GL/glut.h>
+
+#include <cstdlib>
+
+#include "app/Console.h"
+#include "app/SharedState.h"
+#include "input/Controls.h"
+#include "playback/Timer.h"
+#include "render/Cameras.h"
+#include "render/SceneDrawing.h"
+#include "render/StatusLine.h"
+
+static constexpr Colour bandColour = {0.0f, 0.0f, 0.0f};
+static constexpr Colour statusTextColour = {1.0f, 0.0f, 0.0f};
+
+static int createView(int view) {
+    const ViewLayout& layout = viewLayouts[view];
+    glutInitWindowSize(layout.width, layout.height);
+    glutInitWindowPosition(layout.x, layout.y);
+    return glutCreateWindow(layout.title);
+}
+
+// GLUT keeps one idle callback for the whole process, so each registration
+// replaces the last and the east view's routine is the one in force. Every
+// window arms a timer chain of its own: four chains run for the life of the
+// process, and while playing the window takes up to four steps per period.
+static void registerFrameCallbacks(void (*display)()) {
+    glutDisplayFunc(display);
+    glutIdleFunc(display);
+    glutTimerFunc(timerDelayMs, onTimer, 1);
+}
+
+void createWindows(int& argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+
+    mainWindow = createView(mainView);
+    glutKeyboardFunc(onKey);
+    glutSpecialFunc(onSpecialKey);
+    glutMouseFunc(onMouseButton);
+    glutMotionFunc(onMouseDrag);
+    registerFrameCallbacks(displayMain);
+
+    topDownWindow = createView(topDownView);
+    registerFrameCallbacks(displayTopDown);
+
+    southWindow = createView(southView);
+    registerFrameCallbacks(displaySouth);
+
+    eastWindow = createView(eastView);
+    registerFrameCallbacks(displayEast);
+}
+
+void setUpWindows(int& argc, char** argv) {
+    createWindows(argc, argv);
+    glutMainLoop();
+}
+
+void beginFrame() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (glutGet(GLUT_WINDOW_COLORMAP_SIZE) != 0) {
+        printLine("Error: Invalud RGBA colormap size");
+        std::exit(1);
+    }
+}
+
+void applyCamera(int view) {
+    const Camera& camera = viewLayouts[view].camera;
+    gluPerspective(fieldOfViewDegrees, aspectRatio, nearPlane, farPlane);
+    gluLookAt(camera.eyeX, camera.eyeY, camera.eyeZ, 0.0, 0.0, 0.0, camera.upX, camera.upY, camera.upZ);
+}
+
+static void setColour(const Colour& colour) {
+    glColor3f(colour.red, colour.green, colour.blue);
+}
+
+void drawStatusLine() {
+    StatusTexts texts;
+    formStatusTexts(texts, viewSettings.minMagnitude, timeWindow.windowStart.text(), timeWindow.windowEnd.text());
+
+    setColour(bandColour);
+    glBegin(GL_QUADS);
+    glVertex2f(bandLeft, bandTop);
+    glVertex2f(bandRight, bandTop);
+    glVertex2f(bandRight, bandBottom);
+    glVertex2f(bandLeft, bandBottom);
+    glEnd();
+
+    setColour(statusTextColour);
+    drawText(magnitudeTextX, statusTextY, texts.magnitudeText);
+    drawText(dateTextX, statusTextY, texts.dateText);
+}
+
+// The main view: camera, then the user's turn, pan and zoom pushed on top of
+// it for the scene alone, so the status line stays put however the view moves.
+// The projection stack is three deep at most and back to one at the end.
+void displayMain() {
+    glutSetWindow(mainWindow);
+    beginFrame();
+    glPushMatrix();
+    applyCamera(mainView);
+    glPushMatrix();
+    glRotatef(viewSettings.rotationX, 1.0f, 0.0f, 0.0f);
+    glRotatef(viewSettings.rotationY, 0.0f, 1.0f, 0.0f);
+    glTranslatef(viewSettings.panX, viewSettings.panY, viewSettings.panZ);
+    glScalef(viewSettings.zoom, viewSettings.zoom, viewSettings.zoom);
+    drawScene();
+    glPopMatrix();
+    drawStatusLine();
+    glutSwapBuffers();
+    glPopMatrix();
+    glutPostRedisplay();
+}
+
+static void displayFixedView(int window, int view) {
+    glutSetWindow(window);
+    beginFrame();
+    glPushMatrix();
+    applyCamera(view);
+    glPushMatrix();
+    drawScene();
+    glutSwapBuffers();
+    glPopMatrix();
+    glPopMatrix();
+    glutPostRedisplay();
+}
+
+void displayTopDown() {
+    displayFixedView(topDownWindow, topDownView);
+}
+
+void displaySouth() {
+    displayFixedView(southWindow, southView);
+}
+
+void displayEast() {
+    displayFixedView(eastWindow, eastView);
+}
