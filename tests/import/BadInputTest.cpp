@@ -1,0 +1,180 @@
+// tremvis-import on bad input and bad command lines: one clean line naming the file and the
+// line or JSON path and what was expected, the exit status of its kind, and no output file
+// (an existing one is left as it was, and no temporary file remains).
+#include <gtest/gtest.h>
+
+#include "ImportTestSupport.h"
+
+namespace {
+
+const char* const usgsHeader = "time,latitude,longitude,depth,mag,place\n";
+const char* const usgsRow = "2018-02-07T01:26:13.840Z,34.49,-118.66,26.49,2,\"Castaic, CA\"\n";
+const char* const fdsnHeader =
+    "#EventID|Time|Latitude|Longitude|Depth/km|Author|Catalog|Contributor|ContributorID|MagType|Magnitude|MagAuthor|"
+    "EventLocationName\n";
+
+struct BadInput {
+    const char* name;
+    const char* kind;      // quakes, landscape or cities
+    std::string content;   // written to the input file
+    const char* message;   // expected after "tremvis-import: <input>"
+    int status;
+    std::vector<std::string> options = {};
+};
+
+void PrintTo(const BadInput& bad, std::ostream* out) { *out << bad.name; }
+
+class BadInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputTest, ReportsAndLeavesNoOutput) {
+    const BadInput& bad = GetParam();
+    ScratchFolder folder;
+    const std::string input = folder.write("input", bad.content);
+    const std::string output = folder.write("output.txt", "previous content\n");
+    std::vector<std::string> arguments = {bad.kind, input, "-o", output};
+    arguments.insert(arguments.end(), bad.options.begin(), bad.options.end());
+    const ToolRun run = runImportTool(arguments);
+    EXPECT_EQ(run.status, bad.status);
+    EXPECT_EQ(run.err, "tremvis-import: " + input + bad.message + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(readFile(output), "previous content\n");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"input", "output.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInputTest,
+    ::testing::Values(
+        BadInput{"UsgsMissingColumn", "quakes", "time,latitude,longitude,depth,place\n",
+                 ":1: expected a column named \"mag\" in the header", 1},
+        BadInput{"UsgsBadNumber", "quakes", std::string(usgsHeader) + usgsRow +
+                                                "2018-02-07T01:26:13.840Z,north,-118.66,26.49,2,\"Castaic, CA\"\n",
+                 ":3: column \"latitude\": expected a number, found \"north\"", 1},
+        BadInput{"UsgsBadTime", "quakes", std::string(usgsHeader) + "07/02/2018 01:26,34.49,-118.66,26.49,2,x\n",
+                 ":2: column \"time\": expected an ISO 8601 time such as 2018-02-07T01:26:13.840Z, found "
+                 "\"07/02/2018 01:26\"",
+                 1},
+        BadInput{"UsgsImpossibleDate", "quakes", std::string(usgsHeader) + "2018-02-30T01:26:13Z,34.49,-118.66,26.49,2,x\n",
+                 ":2: column \"time\": expected an ISO 8601 time such as 2018-02-07T01:26:13.840Z, found "
+                 "\"2018-02-30T01:26:13Z\"",
+                 1},
+        BadInput{"UsgsLatitudeRange", "quakes", std::string(usgsHeader) + "2018-02-07T01:26:13Z,95,-118.66,26.49,2,x\n",
+                 ":2: latitude 95.000000 lies outside -90 to 90", 1},
+        BadInput{"UsgsShortRow", "quakes", std::string(usgsHeader) + usgsRow + "2018-02-07T01:26:13.840Z,34.49,-118.66\n",
+                 ":3: expected 6 fields as in the header, found 3", 1},
+        BadInput{"UsgsOpenQuote", "quakes", std::string(usgsHeader) + usgsRow + "2018-02-07T01:26:13Z,34.49,-118.66,1,2,\"Castaic\n",
+                 ":3: malformed CSV: a quoted field is not closed before the end of the file", 1},
+        BadInput{"UsgsStrayQuote", "quakes", std::string(usgsHeader) + "2018-02-07T01:26:13Z,34.49,-118.66,1,2,\"Castaic\"x\n",
+                 ":2: malformed CSV: a quote inside an unquoted field or after a closing quote", 1},
+        BadInput{"EmptyCsv", "quakes", "", ":1: expected a header line of column names, found an empty file", 1},
+        BadInput{"GeoJsonSyntax", "quakes", "{\"type\": \"FeatureCollection\",\n \"features\": [,]}",
+                 ": invalid JSON: parse error at line 2, column 15: syntax error while parsing value - unexpected ','; "
+                 "expected '[', '{', or a literal",
+                 1, {"--format", "geojson"}},
+        BadInput{"GeoJsonNotCollection", "quakes", "{\"type\": \"Feature\"}",
+                 ": /type: expected \"FeatureCollection\", found the string \"Feature\"", 1},
+        BadInput{"GeoJsonMagnitudeText", "quakes",
+                 "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":{\"mag\":1,"
+                 "\"time\":0},\"geometry\":{\"type\":\"Point\",\"coordinates\":[1,2,3]}},{\"type\":\"Feature\","
+                 "\"properties\":{\"mag\":\"big\",\"time\":0},\"geometry\":{\"type\":\"Point\",\"coordinates\":[1,2,3]}}]}",
+                 ": /features/1/properties/mag: expected a number or null, found the string \"big\"", 1},
+        BadInput{"GeoJsonTimeMissing", "quakes",
+                 "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":{\"mag\":1},"
+                 "\"geometry\":{\"type\":\"Point\",\"coordinates\":[1,2,3]}}]}",
+                 ": /features/0/properties/time: expected milliseconds since 1970 or an ISO 8601 time such as "
+                 "2018-02-07T01:26:13.840Z, found nothing",
+                 1},
+        BadInput{"GeoJsonNotPoint", "quakes",
+                 "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":{},"
+                 "\"geometry\":{\"type\":\"LineString\",\"coordinates\":[[1,2],[3,4]]}}]}",
+                 ": /features/0/geometry/type: expected \"Point\", found the string \"LineString\"", 1},
+        BadInput{"FdsnBadDepth", "quakes",
+                 std::string(fdsnHeader) + "e1|2018-02-07T03:04:05|38.1|15.6|12|A|C|C|1|ml|3.4|A|X\n"
+                                           "e2|2018-02-07T03:04:05|38.1|15.6|deep|A|C|C|1|ml|3.4|A|X\n",
+                 ":3: field \"Depth/km\": expected a number, found \"deep\"", 1},
+        BadInput{"FdsnShortLine", "quakes", std::string(fdsnHeader) + "e1|2018-02-07T03:04:05|38.1|15.6|12\n",
+                 ":2: expected at least 11 fields separated by '|', found 5", 1},
+        BadInput{"FdsnHeaderWithoutMagnitude", "quakes", "#EventID|Time|Latitude|Longitude|Depth/km\n",
+                 ":1: expected a column named \"Magnitude\" in the header", 1},
+        BadInput{"LandNotPolygon", "landscape",
+                 "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"geometry\":"
+                 "{\"type\":\"LineString\",\"coordinates\":[[1,2],[3,4]]}}]}",
+                 ": /features/0/geometry/type: expected \"Polygon\", \"MultiPolygon\" or \"GeometryCollection\", "
+                 "found the string \"LineString\"",
+                 1},
+        BadInput{"LandBadPosition", "landscape",
+                 "{\"type\":\"Polygon\",\"coordinates\":[[[1,2],[3,4],[5],[1,2]]]}",
+                 ": /coordinates/0/2: expected a position [longitude, latitude], found an array", 1},
+        BadInput{"TopoArcIndex", "landscape",
+                 "{\"type\":\"Topology\",\"objects\":{\"land\":{\"type\":\"Polygon\",\"arcs\":[[0,5]]}},"
+                 "\"arcs\":[[[0,0],[1,0],[1,1]],[[1,1],[0,1],[0,0]]]}",
+                 ": /objects/land/arcs/0/1: expected an arc index below 2, found 5", 1},
+        BadInput{"TopoUnknownObject", "landscape",
+                 "{\"type\":\"Topology\",\"objects\":{\"land\":{\"type\":\"Polygon\",\"arcs\":[]}},\"arcs\":[]}",
+                 ": /objects/countries: no such object; the topology has: land", 1, {"--object", "countries"}},
+        BadInput{"TopoBadTransform", "landscape",
+                 "{\"type\":\"Topology\",\"transform\":{\"scale\":[1],\"translate\":[0,0]},\"objects\":{},\"arcs\":[]}",
+                 ": /transform/scale: expected [x scale, y scale], found an array", 1},
+        BadInput{"CityMissingName", "cities", "lat,lon,population\n1,2,3\n",
+                 ":1: expected a column named one of \"city_ascii\", \"asciiname\", \"name\", \"city\" for the name in "
+                 "the header",
+                 1},
+        BadInput{"CityLargestWithoutPopulation", "cities", "lat,lon,name\n1,2,A\n",
+                 ":1: expected a column named one of \"population\", \"pop\", \"pop_max\" for the population in the "
+                 "header",
+                 1, {"--largest", "5"}},
+        BadInput{"CityRecordText", "cities", "[{\"city\":\"A\",\"lat\":\"north\",\"lng\":\"2\"}]",
+                 ": /0/lat: expected a number, found the string \"north\"", 1},
+        BadInput{"CityRecordNoLongitude", "cities", "[{\"city\":\"A\",\"lat\":1}]",
+                 ": /0: expected a field named one of \"lon\", \"lng\", \"long\", \"longitude\", found none", 1}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+struct BadCommand {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* firstLine;  // the first line of standard error
+};
+
+void PrintTo(const BadCommand& bad, std::ostream* out) { *out << bad.name; }
+
+class BadCommandTest : public ::testing::TestWithParam<BadCommand> {};
+
+TEST_P(BadCommandTest, ExitsWithUsageStatus) {
+    const ToolRun run = runImportTool(GetParam().arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), GetParam().firstLine);
+    EXPECT_NE(run.err.find("usage: tremvis-import quakes INPUT -o OUTPUT"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandTest,
+    ::testing::Values(
+        BadCommand{"Nothing", {}, "tremvis-import: no conversion named"},
+        BadCommand{"UnknownKind", {"faults", "x", "-o", "y"},
+                   "tremvis-import: unknown conversion \"faults\": expected quakes, landscape or cities"},
+        BadCommand{"NoOutput", {"quakes", "x"}, "tremvis-import: no output file given (-o OUTPUT)"},
+        BadCommand{"BadBox", {"quakes", "x", "-o", "y", "--box", "-113,31,-125,43"},
+                   "tremvis-import: option --box: expected WEST,SOUTH,EAST,NORTH in degrees with west < east (at most "
+                   "360 apart) and -90 <= south < north <= 90, found \"-113,31,-125,43\""},
+        BadCommand{"OptionOfAnotherKind", {"quakes", "x", "-o", "y", "--largest", "3"},
+                   "tremvis-import: option --largest does not apply to quakes"},
+        BadCommand{"BadFormat", {"landscape", "x", "-o", "y", "--format", "shapefile"},
+                   "tremvis-import: option --format: expected geojson or topojson, found \"shapefile\""},
+        BadCommand{"TimesReversed", {"quakes", "x", "-o", "y", "--from", "2018-02-07", "--to", "2018-02-01"},
+                   "tremvis-import: --from must lie before --to"}),
+    [](const ::testing::TestParamInfo<BadCommand>& info) { return std::string(info.param.name); });
+
+TEST(FileErrors, MissingInputAndUnwritableOutput) {
+    ScratchFolder folder;
+    const ToolRun missing = runImportTool({"quakes", folder.path("nothing.csv"), "-o", folder.path("out.txt")});
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_EQ(missing.err, "tremvis-import: " + folder.path("nothing.csv") + ": cannot open: No such file or directory\n");
+
+    const std::string output = folder.path("no-such-folder/out.txt");
+    const ToolRun unwritable = runImportTool({"quakes", fixture("usgs-week.csv"), "-o", output});
+    EXPECT_EQ(unwritable.status, 3);
+    EXPECT_EQ(unwritable.err,
+              "tremvis-import: " + output + ": cannot create a temporary file beside it: No such file or directory\n");
+    EXPECT_TRUE(folder.names().empty());
+}
+
+}  // namespace

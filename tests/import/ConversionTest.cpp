@@ -1,0 +1,132 @@
+// tremvis-import end to end on small fixtures in every input format: the file it writes,
+// byte for byte, and its summary line.
+#include <gtest/gtest.h>
+
+#include "ImportTestSupport.h"
+
+namespace {
+
+const char* const box = "-125,31,-113,43";
+
+struct Conversion {
+    const char* name;
+    std::vector<std::string> arguments;  // the output option is added by the test
+    const char* expected;
+};
+
+void PrintTo(const Conversion& conversion, std::ostream* out) { *out << conversion.name; }
+
+class ConversionTest : public ::testing::TestWithParam<Conversion> {};
+
+TEST_P(ConversionTest, WritesTheViewerFile) {
+    const Conversion& conversion = GetParam();
+    ScratchFolder folder;
+    std::vector<std::string> arguments = conversion.arguments;
+    arguments.push_back("-o");
+    arguments.push_back(folder.path("out.txt"));
+    const ToolRun run = runImportTool(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(folder.path("out.txt")), conversion.expected);
+    // Only the output itself is left: the temporary file was renamed.
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"out.txt"});
+}
+
+// USGS CSV comes newest first, with quoted places holding commas and doubled quotes; times
+// keep their hundredths (cut, never rounded into the next second), an empty, negative or
+// vanishing (0.004 writes as 0.00) magnitude leaves the event out, and the box drops Alaska.
+const Conversion usgsCsvInBox{"UsgsCsvInTheBox", {"quakes", fixture("usgs-week.csv"), "--box", box},
+                              "year,month,day,time,latitude,longitude,magnitude,depth\n"
+                              "2018,02,06,235959.99,35.6512,-117.6598,3.45,7.20\n"
+                              "2018,02,07,012613.84,34.4945,-118.6672,2.00,26.49\n"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ConversionTest,
+    ::testing::Values(
+        usgsCsvInBox,
+        Conversion{"UsgsCsvWithoutBox", {"quakes", fixture("usgs-week.csv")},
+                   "year,month,day,time,latitude,longitude,magnitude,depth\n"
+                   "2018,02,04,030405.06,61.2000,-150.1000,4.10,40.30\n"
+                   "2018,02,06,235959.99,35.6512,-117.6598,3.45,7.20\n"
+                   "2018,02,07,012613.84,34.4945,-118.6672,2.00,26.49\n"},
+        Conversion{"UsgsCsvTimeRange",
+                   {"quakes", fixture("usgs-week.csv"), "--from", "2018-02-05", "--to", "2018-02-06"},
+                   "year,month,day,time,latitude,longitude,magnitude,depth\n"
+                   "2018,02,06,235959.99,35.6512,-117.6598,3.45,7.20\n"},
+        // USGS GeoJSON: milliseconds since 1970, depth as the third coordinate (negative above sea level).
+        Conversion{"UsgsGeoJson", {"quakes", fixture("usgs-feed.geojson"), "--box", box},
+                   "year,month,day,time,latitude,longitude,magnitude,depth\n"
+                   "2018,02,06,065320.12,33.2000,-116.5000,1.31,-0.50\n"
+                   "2018,02,07,012613.84,34.4945,-118.6672,2.00,26.49\n"},
+        // EMSC GeoJSON: ISO times (an offset is turned into UTC), depth from properties or minus z.
+        Conversion{"EmscGeoJson", {"quakes", fixture("emsc-feed.geojson")},
+                   "year,month,day,time,latitude,longitude,magnitude,depth\n"
+                   "2018,02,06,000203.45,42.1000,13.2000,3.10,8.00\n"
+                   "2018,02,07,101112.30,42.3000,13.5000,4.50,10.00\n"},
+        // FDSN text: comment lines skipped, an empty magnitude left out, six decimals cut to two.
+        Conversion{"FdsnText", {"quakes", fixture("fdsn-events.txt")},
+                   "year,month,day,time,latitude,longitude,magnitude,depth\n"
+                   "2018,02,05,000001.99,37.9000,15.1000,5.00,120.50\n"
+                   "2018,02,07,030405.67,38.1000,15.6000,3.40,12.30\n"},
+        // A square cut by the box follows the box edge; an outside part and a null geometry vanish.
+        Conversion{"GeoJsonLandClipped", {"landscape", fixture("land.geojson"), "--box", "0,0,10,10"},
+                   "latitude,longitude\n"
+                   "10.0000,5.0000\n5.0000,5.0000\n5.0000,10.0000\n10.0000,10.0000\n\n"
+                   "1.0000,1.0000\n1.0000,2.0000\n2.0000,2.0000\n\n"},
+        // Quantized, delta-encoded arcs; the second object walks both arcs reversed (~1, ~0).
+        Conversion{"TopoJsonArcs", {"landscape", fixture("land.topojson")},
+                   "latitude,longitude\n"
+                   "20.0000,0.0000\n20.0000,2.0000\n22.0000,2.0000\n22.0000,0.0000\n\n"
+                   "20.0000,0.0000\n22.0000,0.0000\n22.0000,2.0000\n20.0000,2.0000\n\n"},
+        Conversion{"TopoJsonOneObject", {"landscape", fixture("land.topojson"), "--object", "land"},
+                   "latitude,longitude\n"
+                   "20.0000,0.0000\n20.0000,2.0000\n22.0000,2.0000\n22.0000,0.0000\n\n"},
+        // A comma in a name would end it in the viewer, so it becomes a semicolon; names are cut to 39.
+        Conversion{"CityCsv", {"cities", fixture("cities.csv")},
+                   "latitude,longitude,name\n"
+                   "38.9072,-77.0369,Washington; D.C.\n"
+                   "34.0522,-118.2437,Los Angeles\n"
+                   "37.7749,-122.4194,San Francisco\n"
+                   "53.2232,-4.2012,Llanfairpwllgwyngyllgogerychwyrndrobwll\n"
+                   "34.1425,-118.2551,Glendale\n"},
+        Conversion{"CityCsvLargest", {"cities", fixture("cities.csv"), "--largest", "2"},
+                   "latitude,longitude,name\n"
+                   "34.0522,-118.2437,Los Angeles\n"
+                   "38.9072,-77.0369,Washington; D.C.\n"},
+        // Glendale lies 0.09 degrees from Los Angeles, which is larger.
+        Conversion{"CityCsvSpacedInBox", {"cities", fixture("cities.csv"), "--box", box, "--spacing", "0.5"},
+                   "latitude,longitude,name\n"
+                   "34.0522,-118.2437,Los Angeles\n"
+                   "37.7749,-122.4194,San Francisco\n"},
+        Conversion{"CityGeoJson", {"cities", fixture("cities.geojson")},
+                   "latitude,longitude,name\n"
+                   "36.7378,-119.7871,Fresno\n"
+                   "39.5296,-119.8138,Reno\n"},
+        // Records with numbers as strings; the ASCII name is preferred for the viewer's fonts.
+        Conversion{"CityRecords", {"cities", fixture("cities-records.json"), "--box", box},
+                   "latitude,longitude,name\n"
+                   "37.3012,-121.8480,San Jose\n"
+                   "38.5677,-121.4685,Sacramento\n"},
+        // Longitudes follow the box: a box in degrees east gets them so.
+        Conversion{"BoxInDegreesEast", {"cities", fixture("cities-records.json"), "--box", "235,31,247,43"},
+                   "latitude,longitude,name\n"
+                   "37.3012,238.1520,San Jose\n"
+                   "38.5677,238.5315,Sacramento\n"}),
+    [](const ::testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
+
+TEST(ConversionSummary, CountsWhatWasLeftOut) {
+    ScratchFolder folder;
+    const ToolRun run = runImportTool({"quakes", fixture("usgs-week.csv"), "--box", box, "-o", folder.path("q.txt")});
+    EXPECT_EQ(run.out, "tremvis-import: wrote 2 quakes to " + folder.path("q.txt") +
+                           " (read 6 as usgs-csv; left out 3 without a magnitude above 0, 1 outside the box, 0 outside "
+                           "the time range)\n");
+}
+
+TEST(ConversionSummary, ReplacesAnExistingOutput) {
+    ScratchFolder folder;
+    const std::string output = folder.write("q.txt", "old content\n");
+    ASSERT_EQ(runImportTool({"quakes", fixture("usgs-week.csv"), "--box", box, "-o", output}).status, 0);
+    EXPECT_EQ(readFile(output), usgsCsvInBox.expected);
+}
+
+}  // namespace
