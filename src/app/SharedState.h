@@ -18,6 +18,10 @@ struct SceneArrays {
     float depthDivisor = 0.0f;  // minus the store's depth span; deeper quakes draw lower
 };
 
+// The zoom and depth exaggeration of the start-up view, which Home restores.
+constexpr float startZoom = 1.0f;
+constexpr float startDepthScale = 8.0f;
+
 // View parameters, their step sizes and the mouse anchor.
 struct ViewSettings {
     float rotationX = 0.0f;  // degrees about the main view's x axis

@@ -15,7 +15,7 @@ constexpr int32_t stepsPerCatalogueSpan = 1800;
 
 void setStartViewValues() {
     viewSettings.zoomStep = 0.07f;
-    viewSettings.zoom = 1.0f;
+    viewSettings.zoom = startZoom;
     viewSettings.dragGain = 0.4f;
     viewSettings.rotationX = 0.0f;
     viewSettings.rotationY = 0.0f;
@@ -24,7 +24,7 @@ void setStartViewValues() {
     viewSettings.panX = 0.0f;
     viewSettings.panY = 0.0f;
     viewSettings.panZ = 0.0f;
-    viewSettings.depthScale = 8.0f;
+    viewSettings.depthScale = startDepthScale;
     viewSettings.depthScaleStep = 0.3f;
     timeWindow.playState = PlayState::Stopped;
 }

@@ -10,10 +10,6 @@
 #include "app/SharedState.h"
 #include "playback/TimeWindowOps.h"
 
-// The view Home restores: the zoom and depth scale start-up gives.
-static constexpr float homeZoom = 1.0f;
-static constexpr float homeDepthScale = 8.0f;
-
 static constexpr float fullTurn = 360.0f;
 
 float stepDownAboveFloor(float value, float step) {
@@ -101,11 +97,11 @@ void onSpecialKey(int key, int /*x*/, int /*y*/) {
         break;
     case GLUT_KEY_HOME:
         // Only the view itself: magnitude, time window, steps and anchor stay.
-        viewSettings.zoom = homeZoom;
+        viewSettings.zoom = startZoom;
         viewSettings.panX = 0.0f;
         viewSettings.panY = 0.0f;
         viewSettings.panZ = 0.0f;
-        viewSettings.depthScale = homeDepthScale;
+        viewSettings.depthScale = startDepthScale;
         viewSettings.rotationX = 0.0f;
         viewSettings.rotationY = 0.0f;
         viewSettings.rotationZ = 0.0f;
