@@ -122,6 +122,13 @@ TEST(ConversionSummary, CountsWhatWasLeftOut) {
                            "the time range)\n");
 }
 
+TEST(ConversionSummary, StandardOutputHoldsOnlyTheFile) {
+    const ToolRun run = runImportTool({"quakes", fixture("usgs-week.csv"), "--box", box, "-o", "-"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, usgsCsvInBox.expected);
+    EXPECT_EQ(run.err.rfind("tremvis-import: wrote 2 quakes to standard output", 0), 0u) << run.err;
+}
+
 TEST(ConversionSummary, ReplacesAnExistingOutput) {
     ScratchFolder folder;
     const std::string output = folder.write("q.txt", "old content\n");

@@ -179,7 +179,7 @@ void writeOutput(const std::string& path, Write write) {
     if (!file.commit()) throw ImportError(exitFileError, file.error());
 }
 
-void convert(const Options& options, std::FILE* out) {
+void convert(const Options& options, std::FILE* summary) {
     const std::string content = readWholeFile(options.input);
     const std::string format = detectFormat(options, content);
     const std::string& file = options.input;
@@ -193,7 +193,7 @@ void convert(const Options& options, std::FILE* out) {
         const std::vector<ImportedQuake> quakes =
             selectQuakes(std::move(read), QuakeSelection{options.region, options.from, options.until}, counts);
         writeOutput(options.output, [&](std::FILE* stream) { writeQuakeFile(stream, quakes); });
-        std::fprintf(out,
+        std::fprintf(summary,
                      "tremvis-import: wrote %zu quakes to %s (read %zu as %s; left out %zu without a magnitude above 0, "
                      "%zu outside the box, %zu outside the time range)\n",
                      counts.kept, target, counts.read, format.c_str(), counts.withoutMagnitude, counts.outsideRegion,
@@ -206,7 +206,7 @@ void convert(const Options& options, std::FILE* out) {
         RingCounts counts;
         const std::vector<GeoRing> rings = selectRings(read, options.region, options.thinSpacing, counts);
         writeOutput(options.output, [&](std::FILE* stream) { writeLandscapeFile(stream, rings); });
-        std::fprintf(out, "tremvis-import: wrote %zu rings of %zu points to %s (read %zu rings as %s)\n", counts.kept,
+        std::fprintf(summary, "tremvis-import: wrote %zu rings of %zu points to %s (read %zu rings as %s)\n", counts.kept,
                      counts.points, target, counts.read, format.c_str());
     } else {
         std::vector<ImportedCity> read =
@@ -214,7 +214,7 @@ void convert(const Options& options, std::FILE* out) {
         CityCounts counts;
         const std::vector<ImportedCity> cities = selectCities(std::move(read), options.region, options.largest, options.citySpacing, counts);
         writeOutput(options.output, [&](std::FILE* stream) { writeCityFile(stream, cities); });
-        std::fprintf(out,
+        std::fprintf(summary,
                      "tremvis-import: wrote %zu cities to %s (read %zu as %s; left out %zu without a name, %zu outside "
                      "the box, %zu closer than the spacing, %zu beyond the largest)\n",
                      counts.kept, target, counts.read, format.c_str(), counts.withoutName, counts.outsideRegion,
@@ -230,7 +230,9 @@ int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
         return exitOk;
     }
     try {
-        convert(parseOptions(argc, argv), out);
+        const Options options = parseOptions(argc, argv);
+        // With the output on standard output, the summary goes to err so as not to mix with it.
+        convert(options, options.output == "-" ? err : out);
         return exitOk;
     } catch (const ImportError& error) {
         std::fprintf(err, "tremvis-import: %s\n", error.what());
