@@ -1,0 +1,166 @@
+// Frame time of the main window, drawn the way tremvis draws it (immediate
+// mode, one begin/end pair per quake, the status line on top, glFinish before
+// the clock stops), against a floor: the very same cross vertices and colours
+// in one glDrawArrays call from client arrays, in the same context with the
+// same clear, camera and status line. Run it under Xvfb with Mesa, from a
+// build configured with -DTREMVIS_BENCH=ON, as one command line:
+//
+//   tests/support/with-xvfb build/bench/tremvis_frame_bench
+//       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//       --benchmark_enable_random_interleaving=true
+//
+// llvmpipe rasterises on one thread per core, so on a shared machine the
+// figures move with the load; interleaving the runs of the two keeps their
+// ratio fair.
+#include <benchmark/benchmark.h>
+
+#include <GL/glut.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/SharedState.h"
+#include "render/Cameras.h"
+#include "render/SceneDrawing.h"
+#include "render/Windows.h"
+
+namespace {
+
+// A deterministic catalogue: quakes spread over +-7 map units, depths 0 to
+// 100 km, Gutenberg-Richter magnitudes from 2.5 (b = 1), capped at 9.
+struct BenchScene {
+    std::vector<QuakeRecord> quakes;
+    std::vector<float> vertices;  // six vertices of three floats per quake
+    std::vector<float> colours;   // one colour of three floats per vertex
+};
+
+BenchScene makeScene(int quakeCount) {
+    BenchScene scene;
+    scene.quakes.resize(static_cast<size_t>(quakeCount));
+    uint64_t state = 0x9e3779b97f4a7c15u;
+    const auto uniform = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    for (QuakeRecord& quake : scene.quakes) {
+        quake.time = ClockTime{0, 0, 0, 0};
+        quake.position = SpacePoint{static_cast<float>(uniform() * 14.0 - 7.0),
+                                    static_cast<float>(uniform() * 14.0 - 7.0), static_cast<float>(uniform() * 100.0)};
+        quake.magnitude = static_cast<float>(std::fmin(9.0, 2.5 - std::log10(1.0 - uniform())));
+        quake.shade = static_cast<float>((8.0 - quake.magnitude) / 5.0);
+    }
+    const float depthScale = 8.0f;
+    const float depthDivisor = -100.0f;
+    for (const QuakeRecord& quake : scene.quakes) {
+        const float z = quakeHeight(quake.position.depth, depthScale, depthDivisor);
+        const CrossVertices cross = crossVertices(quake.position.x, quake.position.y, z, quake.magnitude);
+        const Colour colour = crossColour(quake.shade);
+        for (const float* vertex : cross.vertex) {
+            scene.vertices.insert(scene.vertices.end(), vertex, vertex + 3);
+            scene.colours.insert(scene.colours.end(), {colour.red, colour.green, colour.blue});
+        }
+    }
+    return scene;
+}
+
+void useScene(BenchScene& scene) {
+    resetSharedState();
+    sceneArrays.quakes = scene.quakes.data();
+    sceneArrays.quakeCount = static_cast<int>(scene.quakes.size());
+    sceneArrays.depthDivisor = -100.0f;
+    viewSettings.zoom = 1.0f;
+    viewSettings.depthScale = 8.0f;
+    timeWindow.firstIndex = 0;
+    timeWindow.endIndex = sceneArrays.quakeCount;
+}
+
+int benchWindows[4] = {0, 0, 0, 0};
+
+void restoreWindowIds() {
+    mainWindow = benchWindows[0];
+    topDownWindow = benchWindows[1];
+    southWindow = benchWindows[2];
+    eastWindow = benchWindows[3];
+}
+
+// The main window's frame as displayMain draws it, short of the swap (which
+// under Xvfb only copies the picture out and is the same for both).
+void mainFrame() {
+    glutSetWindow(mainWindow);
+    beginFrame();
+    glPushMatrix();
+    applyCamera(mainView);
+    glPushMatrix();
+    glRotatef(viewSettings.rotationX, 1.0f, 0.0f, 0.0f);
+    glRotatef(viewSettings.rotationY, 0.0f, 1.0f, 0.0f);
+    glTranslatef(viewSettings.panX, viewSettings.panY, viewSettings.panZ);
+    glScalef(viewSettings.zoom, viewSettings.zoom, viewSettings.zoom);
+    drawScene();
+    glPopMatrix();
+    drawStatusLine();
+    glPopMatrix();
+    glFinish();
+}
+
+// The floor: the same frame with every cross in one call from client arrays.
+void floorFrame(const BenchScene& scene) {
+    glutSetWindow(mainWindow);
+    beginFrame();
+    glPushMatrix();
+    applyCamera(mainView);
+    glPushMatrix();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, scene.vertices.data());
+    glColorPointer(3, GL_FLOAT, 0, scene.colours.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(scene.vertices.size() / 3));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+    drawStatusLine();
+    glPopMatrix();
+    glFinish();
+}
+
+void BM_MainFrameImmediate(benchmark::State& state) {
+    BenchScene scene = makeScene(static_cast<int>(state.range(0)));
+    useScene(scene);
+    restoreWindowIds();
+    mainFrame();  // warm-up
+    for (auto _ : state) mainFrame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_MainFrameDrawArraysFloor(benchmark::State& state) {
+    BenchScene scene = makeScene(static_cast<int>(state.range(0)));
+    useScene(scene);
+    restoreWindowIds();
+    floorFrame(scene);
+    for (auto _ : state) floorFrame(scene);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_MainFrameImmediate)->Arg(10000)->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainFrameDrawArraysFloor)->Arg(10000)->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The program's own window set-up gives the main window and its context;
+    // the main loop never runs, so only the benchmark draws.
+    char programName[] = "tremvis_frame_bench";
+    char* glutArgv[] = {programName, nullptr};
+    int glutArgc = 1;
+    createWindows(glutArgc, glutArgv);
+    benchWindows[0] = mainWindow;
+    benchWindows[1] = topDownWindow;
+    benchWindows[2] = southWindow;
+    benchWindows[3] = eastWindow;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
