@@ -1,5 +1,8 @@
 // The loader: the three file formats, its console lines, growth, extents and centring.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -306,3 +309,49 @@ TEST_F(SceneStoreTest, RecenterShiftsEveryPositionAndSetsTheDepthSpan) {
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// Runs a load in a child process whose address space is capped, and returns what it printed.
+std::string loadWithCappedMemory(const std::string& coast, const std::string& quakes, const std::string& cities,
+                                 rlim_t bytes, int& childStatus) {
+    int output[2];
+    if (pipe(output) != 0) return "pipe failed";
+    pid_t child = fork();
+    if (child == 0) {
+        close(output[0]);
+        dup2(output[1], STDOUT_FILENO);
+        struct rlimit limit = {bytes, bytes};
+        setrlimit(RLIMIT_AS, &limit);
+        SceneStore store;
+        bool loaded = store.load(coast.c_str(), quakes.c_str(), cities.c_str());
+        std::fflush(stdout);
+        _exit(loaded ? 0 : 3);
+    }
+    close(output[1]);
+    std::string printed;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(output[0], chunk, sizeof chunk)) > 0) printed.append(chunk, static_cast<size_t>(got));
+    close(output[0]);
+    waitpid(child, &childStatus, 0);
+    return printed;
+}
+
+TEST_F(SceneStoreTest, RunningOutOfMemoryIsReportedNotACrash) {
+    // Two million short lines need about 150 MB of records, far past the cap.
+    std::string quakes = quakeHeader;
+    quakes.reserve(2000000 * 16 + 64);
+    for (int i = 0; i < 2000000; ++i) quakes += "1,1,1,1,1,1,1,1\n";
+    std::string coastPath = files.write("coast.txt", "h\n1,1\n");
+    std::string quakePath = files.write("quakes.txt", quakes);
+    std::string cityPath = files.write("cities.txt", "h\n");
+    int status = 0;
+    std::string printed = loadWithCappedMemory(coastPath, quakePath, cityPath, rlim_t{96} << 20, status);
+    ASSERT_TRUE(WIFEXITED(status)) << printed;
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_NE(printed.find("Out of memory while reading the earthquake file\n"), std::string::npos) << printed;
+}
+}  // namespace
+#endif
