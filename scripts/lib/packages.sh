@@ -25,3 +25,5 @@ buildPackages=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev l
     nlohmann-json3-dev libcsv-dev libfast-float-dev)
 # What the tests need besides: GoogleTest, sanitizer and fuzzer runtimes, X under Xvfb.
 testPackages=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils xauth)
+# What scripts/demo needs besides when there is no display: Xvfb, xdotool, xwd and ImageMagick.
+demoPackages=(xvfb xdotool x11-apps imagemagick)
