@@ -138,6 +138,39 @@ TEST_F(RenderE2eTest, StatusBandAtTheFootOfTheMainWindowHoldsTheTwoRedTexts) {
     EXPECT_EQ(shot.count(200, bandTop, 428, shot.height, isRed), 0);
 }
 
+// The rows of the status band at the foot of a main-window shot.
+Screenshot bandOf(const Screenshot& shot) {
+    Screenshot band;
+    band.width = shot.width;
+    band.height = 33;
+    const size_t start = static_cast<size_t>(shot.height - band.height) * shot.width;
+    if (shot.pixels.size() >= start) band.pixels.assign(shot.pixels.begin() + start, shot.pixels.end());
+    return band;
+}
+
+TEST_F(RenderE2eTest, TurningTheMainViewMovesItsSceneAloneAndEscEndsTheProgram) {
+    ASSERT_TRUE(tremvis.waitForWindows());
+    const TremvisWindows& windows = tremvis.windows();
+    const Screenshot mainBefore = waitForScreenshot(windows.main, showsScene);
+    Screenshot smallBefore[3];
+    const unsigned long small[3] = {windows.topDown, windows.south, windows.east};
+    for (int i = 0; i < 3; ++i) smallBefore[i] = waitForScreenshot(small[i], showsScene);
+
+    ASSERT_TRUE(dragMouse(windows.main, 300, 300, 380, 340));
+    const Screenshot mainAfter =
+        waitForScreenshot(windows.main, [&](const Screenshot& shot) { return shot.differsFrom(mainBefore); });
+    EXPECT_TRUE(mainAfter.differsFrom(mainBefore)) << "the drag turned the main view";
+    EXPECT_FALSE(bandOf(mainAfter).differsFrom(bandOf(mainBefore))) << "the status line stays put";
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(viewLayouts[topDownView + i].title);
+        EXPECT_FALSE(takeScreenshot(small[i]).differsFrom(smallBefore[i]));
+    }
+
+    ASSERT_TRUE(sendKey(windows.main, "Escape"));
+    EXPECT_EQ(tremvis.waitForExit(), std::optional<int>(0));
+    EXPECT_NE(tremvis.output().find("Exiting..."), std::string::npos);
+}
+
 TEST(RenderE2eFlatCatalogue, QuakesAllAtDepthZeroDrawInTheMapPlane) {
     // Every depth 0 makes depthDivisor 0: the crosses lie at height 0, on the
     // coast's plane, and the program draws on.
