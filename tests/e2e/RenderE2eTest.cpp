@@ -189,4 +189,14 @@ TEST(RenderE2eFlatCatalogue, QuakesAllAtDepthZeroDrawInTheMapPlane) {
     EXPECT_TRUE(tremvis.running());
 }
 
+TEST(RenderE2eNoScene, AMissingFileOpensNoWindowAndEndsWithMinusOne) {
+    TremvisProcess tremvis({fixturePath("views-landscape.txt"), fixturePath("no-such-quakes.txt"),
+                            fixturePath("views-cities.txt")});
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(tremvis.waitForWindows());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "no wait for windows that never come";
+    EXPECT_EQ(tremvis.waitForExit(), std::optional<int>(255));
+    EXPECT_NE(tremvis.output().find("Could not open the earthquake data file named"), std::string::npos);
+}
+
 }  // namespace

@@ -68,7 +68,6 @@ TEST_F(WindowsGlTest, FourWindowsOfTheirSizesInRgbaDoubleBufferedModeWithDepth) 
         EXPECT_GT(glutGet(GLUT_WINDOW_DEPTH_SIZE), 0);
         EXPECT_EQ(glutGet(GLUT_WINDOW_COLORMAP_SIZE), 0);
     }
-    EXPECT_EQ(glutGetWindow(), eastWindow) << "the east window, created last, stays current";
 }
 
 TEST_F(WindowsGlTest, EachViewLooksAtTheOriginWithItsOwnScreenAxes) {

@@ -2,6 +2,7 @@
 // xwininfo and xwd, every wait a poll with a deadline.
 #include "e2e/support/TremvisProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
+#include <utility>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,21 +170,28 @@ bool TremvisProcess::waitForOutput(const std::string& text, std::chrono::millise
 
 bool TremvisProcess::waitForWindows(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    const auto left = [&] {
-        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        return remaining.count() > 0 ? remaining : std::chrono::milliseconds(0);
-    };
-    found.main = findWindow("Quellith", left());
-    found.topDown = findWindow("top down", left());
-    found.south = findWindow("S looking N", left());
-    found.east = findWindow("E looking W", left());
-    if (found.main == 0 || found.topDown == 0 || found.south == 0 || found.east == 0) return false;
+    const std::pair<unsigned long*, const char*> wanted[] = {
+        {&found.main, "Quellith"}, {&found.topDown, "top down"}, {&found.south, "S looking N"}, {&found.east, "E looking W"}};
+    for (;;) {
+        // A program that has ended will open no window: give up at once.
+        if (!running()) return false;
+        bool all = true;
+        for (const auto& [window, title] : wanted) {
+            if (*window == 0) *window = findWindow(title, std::chrono::milliseconds(0));
+            all = all && *window != 0;
+        }
+        if (all) break;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(pollInterval);
+    }
     // The status text is the one thing every main-window frame draws whatever
     // the scene; once it shows, the main loop runs and every window has drawn.
-    const Screenshot shot = waitForScreenshot(
-        found.main, [](const Screenshot& s) { return s.count(0, s.height - 40, s.width, s.height, isRed) > 0; },
-        left());
-    return !shot.empty() && shot.count(0, shot.height - 40, shot.width, shot.height, isRed) > 0 && running();
+    const auto drawn = [](const Screenshot& shot) {
+        return shot.count(0, shot.height - 40, shot.width, shot.height, isRed) > 0;
+    };
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const Screenshot shot = waitForScreenshot(found.main, drawn, std::max(left, std::chrono::milliseconds(0)));
+    return drawn(shot) && running();
 }
 
 unsigned long findWindow(const std::string& title, std::chrono::milliseconds timeout) {
