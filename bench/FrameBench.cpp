@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "app/SharedState.h"
@@ -62,6 +63,15 @@ BenchScene makeScene(int quakeCount) {
         }
     }
     return scene;
+}
+
+// Each size's scene is made once and kept, so that repetitions measure the
+// frames alone and never a fresh arrangement of the heap.
+BenchScene& sceneOf(int quakeCount) {
+    static std::map<int, BenchScene> scenes;
+    auto found = scenes.find(quakeCount);
+    if (found == scenes.end()) found = scenes.emplace(quakeCount, makeScene(quakeCount)).first;
+    return found->second;
 }
 
 void useScene(BenchScene& scene) {
@@ -124,7 +134,7 @@ void floorFrame(const BenchScene& scene) {
 }
 
 void BM_MainFrameImmediate(benchmark::State& state) {
-    BenchScene scene = makeScene(static_cast<int>(state.range(0)));
+    BenchScene& scene = sceneOf(static_cast<int>(state.range(0)));
     useScene(scene);
     restoreWindowIds();
     mainFrame();  // warm-up
@@ -133,7 +143,7 @@ void BM_MainFrameImmediate(benchmark::State& state) {
 }
 
 void BM_MainFrameDrawArraysFloor(benchmark::State& state) {
-    BenchScene scene = makeScene(static_cast<int>(state.range(0)));
+    BenchScene& scene = sceneOf(static_cast<int>(state.range(0)));
     useScene(scene);
     restoreWindowIds();
     floorFrame(scene);
