@@ -16,7 +16,7 @@ protected:
     void TearDown() override;
 
     // Makes window current and sets an orthographic projection that maps the
-    // cube of +-10 scene units onto its whole viewport (see toWindow).
+    // cube of +-10 scene units onto its whole viewport (see toWindowX/Y/Z).
     static void useOrthographicView(int window);
     // Window x and y of a scene point under useOrthographicView in a
     // size x size window; window z in 0..1.
