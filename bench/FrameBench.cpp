@@ -97,18 +97,7 @@ void restoreWindowIds() {
 // The main window's frame as displayMain draws it, short of the swap (which
 // under Xvfb only copies the picture out and is the same for both).
 void mainFrame() {
-    glutSetWindow(mainWindow);
-    beginFrame();
-    glPushMatrix();
-    applyCamera(mainView);
-    glPushMatrix();
-    glRotatef(viewSettings.rotationX, 1.0f, 0.0f, 0.0f);
-    glRotatef(viewSettings.rotationY, 0.0f, 1.0f, 0.0f);
-    glTranslatef(viewSettings.panX, viewSettings.panY, viewSettings.panZ);
-    glScalef(viewSettings.zoom, viewSettings.zoom, viewSettings.zoom);
-    drawScene();
-    glPopMatrix();
-    drawStatusLine();
+    drawMainFrame();
     glPopMatrix();
     glFinish();
 }

@@ -102,7 +102,7 @@ void drawStatusLine() {
 // The main view: camera, then the user's turn, pan and zoom pushed on top of
 // it for the scene alone, so the status line stays put however the view moves.
 // The projection stack is three deep at most and back to one at the end.
-void displayMain() {
+void drawMainFrame() {
     glutSetWindow(mainWindow);
     beginFrame();
     glPushMatrix();
@@ -115,6 +115,10 @@ void displayMain() {
     drawScene();
     glPopMatrix();
     drawStatusLine();
+}
+
+void displayMain() {
+    drawMainFrame();
     glutSwapBuffers();
     glPopMatrix();
     glutPostRedisplay();

@@ -24,6 +24,11 @@ void applyCamera(int view);
 // calls it with the main camera alone.
 void drawStatusLine();
 
+// The main window's frame up to its swap: selects the window, begins the frame,
+// sets the camera and the user's turn, pan and zoom for the scene, draws it and
+// then the status line. Leaves the camera pushed (projection stack two deep).
+void drawMainFrame();
+
 // Display and idle callbacks: each selects its window, draws one frame, swaps
 // and asks for its own window to be drawn again.
 void displayMain();
