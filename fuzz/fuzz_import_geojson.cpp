@@ -1,0 +1,28 @@
+// Any bytes through the importer's GeoJSON readers (quake feeds, land polygons and
+// city lists), then its steps and writers and the viewer's loader. A reader may
+// refuse the input only with an ImportError; any other exception is a finding.
+#include <cstddef>
+#include <cstdint>
+
+#include "import/CityReaders.h"
+#include "import/ImportError.h"
+#include "import/PolygonReaders.h"
+#include "import/QuakeReaders.h"
+#include "support/ImportRoundTrip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string content = inputText(data, size);
+    try {
+        roundTripQuakes(readQuakeGeoJson("input.geojson", content), size);
+    } catch (const ImportError&) {
+    }
+    try {
+        roundTripRings(readPolygonGeoJson("input.geojson", content), size);
+    } catch (const ImportError&) {
+    }
+    try {
+        roundTripCities(readCityJson("input.geojson", content, CityFields{}), size);
+    } catch (const ImportError&) {
+    }
+    return 0;
+}

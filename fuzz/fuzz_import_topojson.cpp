@@ -1,0 +1,22 @@
+// Any bytes through the importer's TopoJSON reader, with all objects and with one
+// named object, then its steps and writers and the viewer's loader. The reader may
+// refuse the input only with an ImportError; any other exception is a finding.
+#include <cstddef>
+#include <cstdint>
+
+#include "import/ImportError.h"
+#include "import/PolygonReaders.h"
+#include "support/ImportRoundTrip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string content = inputText(data, size);
+    try {
+        roundTripRings(readTopoJson("input.topojson", content, {}), size);
+    } catch (const ImportError&) {
+    }
+    try {
+        readTopoJson("input.topojson", content, {"land"});
+    } catch (const ImportError&) {
+    }
+    return 0;
+}
