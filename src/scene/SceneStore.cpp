@@ -64,7 +64,9 @@ void reportOutOfMemory(const char* fileKind) {
     printLine(message.c_str());
 }
 
-// Opens a path for reading; a directory counts as a file that cannot be read.
+// Opens a path for reading; a directory, or a file whose first read fails (an
+// I/O error, a device that refuses reads), counts as a file that cannot be read,
+// so that it is reported rather than read as an empty file.
 std::FILE* openForReading(const char* path) {
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr) return nullptr;
@@ -73,6 +75,12 @@ std::FILE* openForReading(const char* path) {
         std::fclose(file);
         return nullptr;
     }
+    int first = std::fgetc(file);
+    if (first == EOF && std::ferror(file)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    if (first != EOF) std::ungetc(first, file);
     return file;
 }
 

@@ -95,6 +95,19 @@ TEST_F(SceneStoreTest, ReportsEveryFileThatCannotBeOpened) {
                   "Could not open the cities file named \"" + missing + "\"\n\n");
 }
 
+// A file that opens but refuses its first read (here the process's own memory,
+// whose first page is never mapped; readable even by root) is reported like one
+// that does not open, never read as an empty file.
+TEST_F(SceneStoreTest, AFileWhoseReadFailsCountsAsNotOpened) {
+    std::string quakes = files.write("quakes.txt", std::string(quakeHeader) + "2000,1,1,120000.00,1,2,3,4\n");
+    std::string cities = files.write("cities.txt", "lat,lon,name\n");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(store.load("/proc/self/mem", quakes.c_str(), cities.c_str()));
+    std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("Could not open the landscape file named \"/proc/self/mem\"\n\n"), std::string::npos)
+        << console;
+}
+
 TEST_F(SceneStoreTest, LandscapeLinesWithoutCommaCloseRings) {
     struct Case {
         const char* name;
