@@ -95,6 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
                  ":2: expected at least 11 fields separated by '|', found 5", 1},
         BadInput{"FdsnHeaderWithoutMagnitude", "quakes", "#EventID|Time|Latitude|Longitude|Depth/km\n",
                  ":1: expected a column named \"Magnitude\" in the header", 1},
+        BadInput{"FdsnMagnitudeRange", "quakes",
+                 std::string(fdsnHeader) + "e1|2018-02-07T03:04:05|38.1|15.6|12|A|C|C|1|ml|12|A|X\n",
+                 ":2: magnitude 12.000000 lies outside -10 to 10", 1},
+        BadInput{"UsgsDepthRange", "quakes", std::string(usgsHeader) + "2018-02-07T01:26:13Z,34.49,-118.66,7000,2,x\n",
+                 ":2: depth 7000.000000 km lies outside -1000 to 6371", 1},
+        BadInput{"GeoJsonNumberOverflow", "quakes", "{\"type\":\"FeatureCollection\",\"features\":[1e999]}",
+                 ": invalid JSON: number overflow parsing '1e999'", 1},
+        BadInput{"GeoJsonTimeRange", "quakes",
+                 "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":{\"mag\":1,"
+                 "\"time\":1e20},\"geometry\":{\"type\":\"Point\",\"coordinates\":[1,2,3]}}]}",
+                 ": /features/0/properties/time: expected milliseconds since 1970 of a year from 0 to 9999, found 1e+20",
+                 1},
         BadInput{"LandNotPolygon", "landscape",
                  "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"geometry\":"
                  "{\"type\":\"LineString\",\"coordinates\":[[1,2],[3,4]]}}]}",
@@ -104,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"LandBadPosition", "landscape",
                  "{\"type\":\"Polygon\",\"coordinates\":[[[1,2],[3,4],[5],[1,2]]]}",
                  ": /coordinates/0/2: expected a position [longitude, latitude], found an array", 1},
+        BadInput{"LandLongitudeRange", "landscape",
+                 "{\"type\":\"Polygon\",\"coordinates\":[[[500,2],[3,4],[5,6],[500,2]]]}",
+                 ": /coordinates/0/0: expected a longitude from -360 to 360, found 500", 1},
+        BadInput{"TopoDecodedLatitudeRange", "landscape",
+                 "{\"type\":\"Topology\",\"transform\":{\"scale\":[1,1],\"translate\":[0,0]},"
+                 "\"objects\":{\"land\":{\"type\":\"Polygon\",\"arcs\":[[0]]}},\"arcs\":[[[0,0],[0,100],[1,0]]]}",
+                 ": /arcs/0/1: expected a latitude from -90 to 90, found 100.000000", 1},
         BadInput{"TopoArcIndex", "landscape",
                  "{\"type\":\"Topology\",\"objects\":{\"land\":{\"type\":\"Polygon\",\"arcs\":[[0,5]]}},"
                  "\"arcs\":[[[0,0],[1,0],[1,1]],[[1,1],[0,1],[0,0]]]}",

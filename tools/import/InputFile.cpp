@@ -104,7 +104,8 @@ CsvTable parseCsv(const std::string& file, const std::string& content) {
 nlohmann::json parseJson(const std::string& file, const std::string& content) {
     try {
         return nlohmann::json::parse(content);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // A syntax error, or a number too large for a double (out_of_range.406).
         // The library's text starts with its own tag, "[json.exception.parse_error.101] ".
         std::string what = error.what();
         const size_t tagEnd = what.find("] ");

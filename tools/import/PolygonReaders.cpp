@@ -41,6 +41,8 @@ GeoPoint position(const std::string& file, const json& value, const std::string&
     const double latitude = value[1].get<double>();
     if (latitude < -90.0 || latitude > 90.0)
         failAtPath(file, path, "expected a latitude from -90 to 90, found " + value[1].dump());
+    if (longitude < -360.0 || longitude > 360.0)
+        failAtPath(file, path, "expected a longitude from -360 to 360, found " + value[0].dump());
     return GeoPoint{latitude, longitude};
 }
 
@@ -123,6 +125,14 @@ Topology decodeArcs(const std::string& file, const json& root) {
             } else {
                 points.push_back(GeoPoint{p[1].get<double>(), p[0].get<double>()});
             }
+            // The transform can take a position anywhere, even past a double's range.
+            const GeoPoint& decoded = points.back();
+            if (!(decoded.latitude >= -90.0 && decoded.latitude <= 90.0))
+                failAtPath(file, path + "/" + std::to_string(i),
+                           "expected a latitude from -90 to 90, found " + std::to_string(decoded.latitude));
+            if (!(decoded.longitude >= -360.0 && decoded.longitude <= 360.0))
+                failAtPath(file, path + "/" + std::to_string(i),
+                           "expected a longitude from -360 to 360, found " + std::to_string(decoded.longitude));
         }
         topology.arcs.push_back(std::move(points));
     }

@@ -24,6 +24,20 @@ void checkPosition(double latitude, double longitude, const std::function<void(c
         fail("longitude " + std::to_string(longitude) + " lies outside -360 to 360");
 }
 
+// No scale reaches past 10 and no quake lies below the centre of the Earth: a value
+// beyond either is garbage, and one beyond a float's range the viewer cannot read.
+void checkMagnitudeAndDepth(const ImportedQuake& quake, const std::function<void(const std::string&)>& fail) {
+    if (quake.hasMagnitude && !(quake.magnitude >= -10.0 && quake.magnitude <= 10.0))
+        fail("magnitude " + std::to_string(quake.magnitude) + " lies outside -10 to 10");
+    if (!(quake.depthKm >= -1000.0 && quake.depthKm <= 6371.0))
+        fail("depth " + std::to_string(quake.depthKm) + " km lies outside -1000 to 6371");
+}
+
+// Times in milliseconds since 1970 are taken for the years 0 to 9999 that ISO times
+// can write; beyond them no catalogue holds a quake, and the number need not fit 64 bits.
+constexpr double earliestMilliseconds = -62167219200000.0;  // 0000-01-01T00:00:00Z
+constexpr double latestMilliseconds = 253402300799999.0;    // 9999-12-31T23:59:59.999Z
+
 // Floor division: an instant just before 1970 belongs to the hundredth before, not after.
 int64_t hundredthsFromMilliseconds(int64_t milliseconds) {
     int64_t q = milliseconds / 10;
@@ -67,6 +81,7 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
         quake.hasMagnitude = !trimmed(row.fields[magnitudeColumn]).empty();
         if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "mag");
         checkPosition(quake.latitude, quake.longitude, [&](const std::string& what) { failAtLine(file, row.line, what); });
+        checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtLine(file, row.line, what); });
         quakes.push_back(quake);
     }
     return quakes;
@@ -110,7 +125,11 @@ std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const std::
         const json* time = findMember(*properties, "time");
         bool emsc = false;
         if (time != nullptr && time->is_number()) {
-            quake.hundredths = hundredthsFromMilliseconds(static_cast<int64_t>(std::floor(time->get<double>())));
+            const double milliseconds = std::floor(time->get<double>());
+            if (!(milliseconds >= earliestMilliseconds && milliseconds <= latestMilliseconds))
+                failAtPath(file, at + "/properties/time",
+                           "expected milliseconds since 1970 of a year from 0 to 9999, found " + time->dump());
+            quake.hundredths = hundredthsFromMilliseconds(static_cast<int64_t>(milliseconds));
         } else if (time != nullptr && time->is_string() && parseIsoTime(time->get<std::string>(), quake.hundredths)) {
             emsc = true;
         } else {
@@ -135,6 +154,7 @@ std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const std::
         }
         checkPosition(quake.latitude, quake.longitude,
                       [&](const std::string& what) { failAtPath(file, at + "/geometry/coordinates", what); });
+        checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtPath(file, at, what); });
         quakes.push_back(quake);
     }
     return quakes;
@@ -216,6 +236,7 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
         quake.hasMagnitude = !fields[magnitudeColumn].empty();
         if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "Magnitude");
         checkPosition(quake.latitude, quake.longitude, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
+        checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
         quakes.push_back(quake);
     }
     return quakes;
