@@ -9,7 +9,7 @@ constexpr size_t blockBytes = size_t{1} << 20;
 }
 
 LineReader::LineReader(std::FILE* file)
-    : file(file), buffer(nullptr), capacity(0), begin(0), end(0), endOfInput(false), memoryExhausted(false) {}
+    : file(file), buffer(nullptr), capacity(0), begin(0), end(0), endOfInput(false), memoryExhausted(false), readError(false) {}
 
 LineReader::~LineReader() { std::free(buffer); }
 
@@ -37,6 +37,7 @@ bool LineReader::refill() {
     end += got;
     if (got == 0) {
         endOfInput = true;
+        readError = std::ferror(file) != 0;
         return false;
     }
     return true;

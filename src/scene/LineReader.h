@@ -19,6 +19,8 @@ public:
 
     // True when reading stopped because a line did not fit in memory.
     bool outOfMemory() const { return memoryExhausted; }
+    // True when reading stopped on a read error rather than at the end of the file.
+    bool readFailed() const { return readError; }
 
 private:
     bool refill();
@@ -30,4 +32,5 @@ private:
     size_t end;       // one past the last byte read
     bool endOfInput;
     bool memoryExhausted;
+    bool readError;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +116,7 @@ template <typename Record>
 struct GrowingArray {
     Record*& slots;
     int& capacity;
+    int recordBytes;  // the store's element size, the unit of every move
     int count = 0;
 
     // The slot the next record is built in.
@@ -124,7 +126,8 @@ struct GrowingArray {
     bool storeLast() {
         ++count;
         if (count < capacity) return true;
-        void* grown = std::realloc(slots, sizeof(Record) * static_cast<size_t>(capacity) * 2);
+        if (capacity > INT_MAX / 2) return false;
+        void* grown = std::realloc(slots, static_cast<size_t>(recordBytes) * static_cast<size_t>(capacity) * 2);
         if (grown == nullptr) return false;
         slots = static_cast<Record*>(grown);
         capacity *= 2;
@@ -137,7 +140,7 @@ struct GrowingArray {
             std::free(slots);
             slots = nullptr;
         } else {
-            void* exact = std::realloc(slots, sizeof(Record) * static_cast<size_t>(count));
+            void* exact = std::realloc(slots, static_cast<size_t>(recordBytes) * static_cast<size_t>(count));
             if (exact == nullptr) return false;
             slots = static_cast<Record*>(exact);
         }
@@ -147,10 +150,10 @@ struct GrowingArray {
 };
 
 template <typename Record>
-Record* copyOf(const Record* records, int count) {
+Record* copyOf(const Record* records, int count, int recordBytes) {
     if (count <= 0) return nullptr;
     Record* copy = new (std::nothrow) Record[static_cast<size_t>(count)];
-    if (copy != nullptr) std::copy(records, records + count, copy);
+    if (copy != nullptr) std::memcpy(copy, records, static_cast<size_t>(recordBytes) * static_cast<size_t>(count));
     return copy;
 }
 
@@ -158,47 +161,64 @@ constexpr int landscapeFields = 2;
 constexpr int quakeFields = 8;
 constexpr int cityFields = 3;
 
+// How a reader ended: the whole file read, or stopped by memory or a read error.
+enum class ReadOutcome { complete, outOfMemory, readError };
+
+// How a reader ends once its lines are done.
+ReadOutcome outcomeOf(const LineReader& reader, bool trimmed) {
+    if (reader.outOfMemory()) return ReadOutcome::outOfMemory;
+    if (reader.readFailed()) return ReadOutcome::readError;
+    return trimmed ? ReadOutcome::complete : ReadOutcome::outOfMemory;
+}
+
+// Reports a reader that did not finish; true when it read its file whole.
+bool reportOutcome(ReadOutcome outcome, const char* fileKind, const char* path) {
+    switch (outcome) {
+    case ReadOutcome::complete:
+        return true;
+    case ReadOutcome::outOfMemory:
+        reportOutOfMemory(fileKind);
+        return false;
+    case ReadOutcome::readError:
+        // Part of the file would be shown as if it were all of it; say so and stop instead.
+        printLine((std::string("Could not read the whole ") + fileKind + " named \"" + path + "\"").c_str());
+        printLine("");
+        return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 // The three readers; a friend of the store so they fill its arrays directly.
 class SceneFileReaders {
 public:
-    static bool readLandscape(SceneStore& store, std::FILE* file, SceneExtents& extents);
-    static bool readQuakes(SceneStore& store, std::FILE* file, SceneExtents& extents);
-    static bool readCities(SceneStore& store, std::FILE* file);
-    // Reads the three files in order, reporting skipped lines after each, then centres the scene.
-    static bool readAll(SceneStore& store, std::FILE* landscapeFile, std::FILE* quakeFile, std::FILE* cityFile);
+    static ReadOutcome readLandscape(SceneStore& store, std::FILE* file, SceneExtents& extents);
+    static ReadOutcome readQuakes(SceneStore& store, std::FILE* file, SceneExtents& extents);
+    static ReadOutcome readCities(SceneStore& store, std::FILE* file);
+    // Reads the three open files in order, reporting skipped lines after each, then centres the scene.
+    static bool readAll(SceneStore& store, std::FILE* const files[3], const char* const paths[3]);
 };
 
-bool SceneFileReaders::readAll(SceneStore& store, std::FILE* landscapeFile, std::FILE* quakeFile,
-                               std::FILE* cityFile) {
+bool SceneFileReaders::readAll(SceneStore& store, std::FILE* const files[3], const char* const paths[3]) {
     if (store.quakes == nullptr || store.coastPoints == nullptr || store.cities == nullptr) {
         reportOutOfMemory("landscape file");
         return false;
     }
     SceneExtents extents;
-    if (!readLandscape(store, landscapeFile, extents)) {
-        reportOutOfMemory("landscape file");
-        return false;
-    }
+    if (!reportOutcome(readLandscape(store, files[0], extents), "landscape file", paths[0])) return false;
     reportSkipped(store.skippedLandscape, "landscape file");
-    if (!readQuakes(store, quakeFile, extents)) {
-        reportOutOfMemory("earthquake file");
-        return false;
-    }
+    if (!reportOutcome(readQuakes(store, files[1], extents), "earthquake file", paths[1])) return false;
     reportSkipped(store.skippedQuakes, "earthquake file");
-    if (!readCities(store, cityFile)) {
-        reportOutOfMemory("cities file");
-        return false;
-    }
+    if (!reportOutcome(readCities(store, files[2]), "cities file", paths[2])) return false;
     reportSkipped(store.skippedCities, "cities file");
     store.recenter(SpacePoint{extents.x.centre(), extents.y.centre(), extents.depth.centre()});
     return true;
 }
 
-bool SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, SceneExtents& extents) {
+ReadOutcome SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, SceneExtents& extents) {
     LineReader reader(file);
-    GrowingArray<MapPoint> points{store.coastPoints, store.coastPointCapacity};
+    GrowingArray<MapPoint> points{store.coastPoints, store.coastPointCapacity, store.coastPointBytes};
     int lineNumber = 1;
     if (reader.nextLine() != nullptr) {
         while (char* line = reader.nextLine()) {
@@ -221,17 +241,16 @@ bool SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, SceneEx
             extents.y.include(y);
             extents.x.include(x);
             points.nextSlot() = MapPoint{x, y, 0};
-            if (!points.storeLast()) return false;
+            if (!points.storeLast()) return ReadOutcome::outOfMemory;
         }
     }
-    if (reader.outOfMemory()) return false;
     if (points.count > 0) store.coastPoints[points.count - 1].endsRing = 1;
-    return points.trim();
+    return outcomeOf(reader, points.trim());
 }
 
-bool SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, SceneExtents& extents) {
+ReadOutcome SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, SceneExtents& extents) {
     LineReader reader(file);
-    GrowingArray<QuakeRecord> quakes{store.quakes, store.quakeCapacity};
+    GrowingArray<QuakeRecord> quakes{store.quakes, store.quakeCapacity, store.quakeBytes};
     int lineNumber = 1;
     if (reader.nextLine() != nullptr) {
         while (char* line = reader.nextLine()) {
@@ -275,16 +294,15 @@ bool SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, SceneExten
             extents.y.include(y);
             extents.x.include(x);
             extents.depth.include(depth);
-            if (!quakes.storeLast()) return false;
+            if (!quakes.storeLast()) return ReadOutcome::outOfMemory;
         }
     }
-    if (reader.outOfMemory()) return false;
-    return quakes.trim();
+    return outcomeOf(reader, quakes.trim());
 }
 
-bool SceneFileReaders::readCities(SceneStore& store, std::FILE* file) {
+ReadOutcome SceneFileReaders::readCities(SceneStore& store, std::FILE* file) {
     LineReader reader(file);
-    GrowingArray<CityRecord> cities{store.cities, store.cityCapacity};
+    GrowingArray<CityRecord> cities{store.cities, store.cityCapacity, store.cityBytes};
     int lineNumber = 1;
     if (reader.nextLine() != nullptr) {
         while (char* line = reader.nextLine()) {
@@ -308,11 +326,10 @@ bool SceneFileReaders::readCities(SceneStore& store, std::FILE* file) {
             size_t nameLength = strnlen(name, cityNameLength);
             std::memcpy(city.name, name, nameLength);
             city.name[nameLength] = '\0';
-            if (!cities.storeLast()) return false;
+            if (!cities.storeLast()) return ReadOutcome::outOfMemory;
         }
     }
-    if (reader.outOfMemory()) return false;
-    return cities.trim();
+    return outcomeOf(reader, cities.trim());
 }
 
 SceneStore::SceneStore()
@@ -347,7 +364,9 @@ bool SceneStore::load(const char* landscapePath, const char* quakePath, const ch
     if (cityFile == nullptr) reportOpenFailure("Could not open the cities file named ", cityPath);
 
     bool allOpen = landscapeFile != nullptr && quakeFile != nullptr && cityFile != nullptr;
-    bool loaded = allOpen && SceneFileReaders::readAll(*this, landscapeFile, quakeFile, cityFile);
+    std::FILE* const files[3] = {landscapeFile, quakeFile, cityFile};
+    const char* const paths[3] = {landscapePath, quakePath, cityPath};
+    bool loaded = allOpen && SceneFileReaders::readAll(*this, files, paths);
 
     if (landscapeFile != nullptr) std::fclose(landscapeFile);
     if (quakeFile != nullptr) std::fclose(quakeFile);
@@ -371,8 +390,8 @@ void SceneStore::recenter(const SpacePoint& centre) {
     depthSpanValue = 2.0f * centre.depth;
 }
 
-MapPoint* SceneStore::copyCoastPoints() const { return copyOf(coastPoints, coastPointCapacity); }
+MapPoint* SceneStore::copyCoastPoints() const { return copyOf(coastPoints, coastPointCapacity, coastPointBytes); }
 
-QuakeRecord* SceneStore::copyQuakes() const { return copyOf(quakes, quakeCapacity); }
+QuakeRecord* SceneStore::copyQuakes() const { return copyOf(quakes, quakeCapacity, quakeBytes); }
 
-CityRecord* SceneStore::copyCities() const { return copyOf(cities, cityCapacity); }
+CityRecord* SceneStore::copyCities() const { return copyOf(cities, cityCapacity, cityBytes); }
