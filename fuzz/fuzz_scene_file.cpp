@@ -1,4 +1,5 @@
-// Any bytes as the quakes file of a real start-up; the other two files are small and valid.
+// Any bytes as one of the three files of a real start-up (FUZZED_SCENE_FILE names
+// which, set per target by the build); the other two files are small and valid.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    files->write(SceneFile::quakes, data, size);
+    files->write(SceneFile::FUZZED_SCENE_FILE, data, size);
     runStartUp(*files);
     return 0;
 }
