@@ -18,9 +18,8 @@ bool quakePassesFilter(float magnitude, float minMagnitude) {
 }
 
 float quakeHeight(float depth, float depthScale, float depthDivisor) {
-    // A divisor of 0 means the catalogue has no depth to show: every cross
-    // lies in the map plane rather than at an infinite or undefined height.
-    if (depthDivisor == 0.0f) return 0.0f;
+    // A divisor of 0 means the catalogue has no depth to show: the quotient is then
+    // infinite or undefined, and the cross lies in the map plane instead.
     float height = (depth * depthScale) / depthDivisor;
     return std::isfinite(height) ? height : 0.0f;
 }
@@ -48,7 +47,7 @@ void* labelFont(float zoom, bool inMainWindow) {
     return GLUT_BITMAP_HELVETICA_10;
 }
 
-static void setColour(const Colour& colour) {
+void setColour(const Colour& colour) {
     glColor3f(colour.red, colour.green, colour.blue);
 }
 

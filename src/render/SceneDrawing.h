@@ -7,6 +7,9 @@ struct Colour {
     float red, green, blue;
 };
 
+// Makes colour the current GL colour.
+void setColour(const Colour& colour);
+
 // Fixed values of the drawing (scene units).
 constexpr float crossHalfLengthPerMagnitude = 0.026f;
 constexpr float citySquareHalfSide = 0.1f;

@@ -78,10 +78,6 @@ void applyCamera(int view) {
     gluLookAt(camera.eyeX, camera.eyeY, camera.eyeZ, 0.0, 0.0, 0.0, camera.upX, camera.upY, camera.upZ);
 }
 
-static void setColour(const Colour& colour) {
-    glColor3f(colour.red, colour.green, colour.blue);
-}
-
 void drawStatusLine() {
     StatusTexts texts;
     formStatusTexts(texts, viewSettings.minMagnitude, timeWindow.windowStart.text(), timeWindow.windowEnd.text());

@@ -122,6 +122,8 @@ int32_t convertInt(const char* text) {
 }
 
 int32_t convertIntPiece(const char* text, int length) {
+    // Two plain digits, as in every well-formed HHMMSS.hh time, need no scan.
+    if (length == 2 && isDigit(text[0]) && isDigit(text[1])) return (text[0] - '0') * 10 + (text[1] - '0');
     const char* end = text + (length > 0 ? strnlen(text, static_cast<size_t>(length)) : 0);
     return scanInt(text, [end](const char* p) { return p < end; });
 }

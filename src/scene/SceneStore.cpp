@@ -91,8 +91,6 @@ void reportOpenFailure(const char* messageStart, const char* path) {
     printLine("");
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool allFinite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
 
 float fieldAsFloat(const char* field) { return static_cast<float>(convertFloat(field)); }
@@ -281,12 +279,7 @@ ReadOutcome SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, Sce
             // The time is read by position: HH MM SS . hh; a short field reads as absent digits.
             const char* time = fields[3];
             size_t timeLength = std::strlen(time);
-            auto piece = [&](size_t from) {
-                if (from + 1 < timeLength && isDigit(time[from]) && isDigit(time[from + 1])) {
-                    return (time[from] - '0') * 10 + (time[from + 1] - '0');
-                }
-                return from < timeLength ? convertIntPiece(time + from, 2) : 0;
-            };
+            auto piece = [&](size_t from) { return from < timeLength ? convertIntPiece(time + from, 2) : 0; };
             quake.time = ClockTime{piece(0), piece(2), piece(4), piece(7)};
             quake.position = SpacePoint{x, y, depth};
             quake.magnitude = magnitude;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "e2e/support/TremvisProcess.h"
-#include "support/TempFiles.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -58,12 +58,12 @@ struct ProgramStart {
 struct HostileCase {
     const char* name;
     Outcome outcome;
-    std::function<ProgramStart(TempFiles&)> prepare;
+    std::function<ProgramStart(ScratchFolder&)> prepare;
 };
 
 void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
 
-ProgramStart withFiles(TempFiles& files, const std::string& landscape, const std::string& quakes, const std::string& cities,
+ProgramStart withFiles(ScratchFolder& files, const std::string& landscape, const std::string& quakes, const std::string& cities,
               const std::string& expectedLine = "") {
     return ProgramStart{files.write("landscape.txt", landscape), files.write("quakes.txt", quakes),
                files.write("cities.txt", cities), expectedLine};
@@ -71,66 +71,66 @@ ProgramStart withFiles(TempFiles& files, const std::string& landscape, const std
 
 const HostileCase hostileCases[] = {
     {"GarbageLandscapeAndCities", Outcome::windows,
-     [](TempFiles& files) { return withFiles(files, garbage(1, 1 << 18), validQuakes, garbage(2, 1 << 18)); }},
+     [](ScratchFolder& files) { return withFiles(files, garbage(1, 1 << 18), validQuakes, garbage(2, 1 << 18)); }},
     {"GarbageQuakes", Outcome::refusal,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          ProgramStart run = withFiles(files, validLandscape, garbage(3, 1 << 18), validCities);
          run.expectedLine = "The earthquake file \"" + run.quakes + "\" holds no earthquake with a magnitude above 0";
          return run;
      }},
     {"NulInLines", Outcome::windows,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          using namespace std::string_literals;
          return withFiles(files, "lat,lon\n-4\0,-4\n-4,4\n4,4\n"s,
                           validQuakes + "2000,1,3,120000.00,2\0,-2,8,10\n"s, "lat,lon,name\n0,0,Mid\0dle\n"s,
                           "Skipped 1 line of the earthquake file (first: line 4)");
      }},
     {"TenMegabyteLines", Outcome::windows,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          return withFiles(files, "lat,lon\n-4,-4\n" + std::string(tenMegabytes, 'x') + "\n4,4\n4,-4\n",
                           validQuakes + repeated("7,", tenMegabytes / 2) + "\n",
                           "lat,lon,name\n1,1," + std::string(tenMegabytes, 'n') + "\n" + "0,0,Middle\n");
      }},
     {"OnlyCommasInLandscapeAndCities", Outcome::windows,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          return withFiles(files, repeated(",,,,,,,,\n", 1000), validQuakes, repeated(",,,,,,,,\n", 1000),
                           "Skipped 999 lines of the landscape file (first: line 2)");
      }},
     {"OnlyCommasInQuakes", Outcome::refusal,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          return withFiles(files, validLandscape, repeated(",,,,,,,,\n", 1000), validCities,
                           "Skipped 999 lines of the earthquake file (first: line 2)");
      }},
     {"MonthsOf13AndMinus5", Outcome::windows,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          return withFiles(files, validLandscape,
                           validQuakes + "2000,13,1,120000.00,1,1,5,10\n2000,-5,1,120000.00,1,1,5,10\n", validCities,
                           "Skipped 2 lines of the earthquake file (first: line 4)");
      }},
     {"YearOf99999", Outcome::windows,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          return withFiles(files, validLandscape,
                           quakeHeader + "2000,1,1,120000.00,2,-2,8,10\n99999,12,31,120000.00,-2,2,3,30\n", validCities);
      }},
     {"MagnitudesOf1e39AndNan", Outcome::windows,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          return withFiles(files, validLandscape,
                           validQuakes + "2000,1,3,120000.00,1,1,1e39,10\n2000,1,4,120000.00,1,1,nan,10\n", validCities,
                           "Skipped 2 lines of the earthquake file (first: line 4)");
      }},
     {"DepthsAllZero", Outcome::windows,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          return withFiles(files, validLandscape,
                           quakeHeader + "2000,1,1,120000.00,2,-2,8,0\n2000,1,2,120000.00,-2,2,3,0\n", validCities);
      }},
     {"AMillionEmptyLines", Outcome::windows,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          const std::string empty(1000000, '\n');
          return withFiles(files, "lat,lon\n" + empty + "-4,-4\n4,4\n4,-4\n", quakeHeader + empty + validQuakes.substr(quakeHeader.size()),
                           "lat,lon,name\n" + empty + "0,0,Middle\n");
      }},
     {"ADirectoryAsTheQuakeFile", Outcome::refusal,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
          run.quakes = files.directory();
          run.expectedLine = "Could not open the earthquake data file named \"" + run.quakes + "\"";
@@ -139,14 +139,14 @@ const HostileCase hostileCases[] = {
     // The process's own memory opens but refuses to be read from its start, for
     // root too: a file that cannot be read, whoever runs the test.
     {"ALandscapeFileThatCannotBeRead", Outcome::refusal,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
          run.landscape = "/proc/self/mem";
          run.expectedLine = "Could not open the landscape file named \"/proc/self/mem\"";
          return run;
      }},
     {"ACitiesFileWithoutReadPermission", Outcome::refusal,
-     [](TempFiles& files) {
+     [](ScratchFolder& files) {
          ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
          chmod(run.cities.c_str(), 0);
          run.expectedLine = "Could not open the cities file named \"" + run.cities + "\"";
@@ -166,7 +166,7 @@ TEST_P(HostileInputE2eTest, ShowsTheWindowsOrRefusesCleanly) {
     if (std::string(hostile.name) == "ACitiesFileWithoutReadPermission" && geteuid() == 0) {
         GTEST_SKIP() << "root reads files whatever their permissions";
     }
-    TempFiles files;
+    ScratchFolder files;
     const ProgramStart run = hostile.prepare(files);
     TremvisProcess tremvis({run.landscape, run.quakes, run.cities});
 

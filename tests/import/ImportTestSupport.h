@@ -4,24 +4,7 @@
 #include <string>
 #include <vector>
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // The path of name inside the folder.
-    std::string path(const std::string& name) const { return folder + "/" + name; }
-    // Writes content to name and returns its path.
-    std::string write(const std::string& name, const std::string& content) const;
-    // The names in the folder, sorted.
-    std::vector<std::string> names() const;
-
-private:
-    std::string folder;
-};
+#include "support/ScratchFolder.h"
 
 // The whole content of a file; empty when it cannot be read.
 std::string readFile(const std::string& path);

@@ -54,32 +54,6 @@ GeoRing geoJsonRing(const std::string& file, const json& value, const std::strin
     return ring;
 }
 
-void geoJsonGeometry(const std::string& file, const json& geometry, const std::string& path, std::vector<GeoRing>& rings) {
-    if (geometry.is_null()) return;
-    const json& type = member(file, geometry, path, "type", polygonTypes);
-    if (type == "GeometryCollection") {
-        const json& members = arrayMember(file, geometry, path, "geometries", "an array of geometries");
-        for (size_t i = 0; i < members.size(); ++i)
-            geoJsonGeometry(file, members[i], path + "/geometries/" + std::to_string(i), rings);
-        return;
-    }
-    if (type != "Polygon" && type != "MultiPolygon")
-        failAtPath(file, path + "/type", std::string("expected ") + polygonTypes + ", found " + describeJson(type));
-    const json& coordinates = arrayMember(file, geometry, path, "coordinates", "an array of rings");
-    const std::string at = path + "/coordinates";
-    if (type == "Polygon") {
-        for (size_t r = 0; r < coordinates.size(); ++r)
-            addRing(geoJsonRing(file, coordinates[r], at + "/" + std::to_string(r)), rings);
-        return;
-    }
-    for (size_t p = 0; p < coordinates.size(); ++p) {
-        const json& polygon = coordinates[p];
-        const std::string polygonPath = at + "/" + std::to_string(p);
-        if (!polygon.is_array()) failAtPath(file, polygonPath, "expected a polygon (an array of rings), found " + describeJson(polygon));
-        for (size_t r = 0; r < polygon.size(); ++r)
-            addRing(geoJsonRing(file, polygon[r], polygonPath + "/" + std::to_string(r)), rings);
-    }
-}
 
 struct Topology {
     std::vector<GeoRing> arcs;  // decoded, in degrees
@@ -161,31 +135,53 @@ GeoRing topoRing(const std::string& file, const Topology& topology, const json& 
     return ring;
 }
 
-void topoGeometry(const std::string& file, const Topology& topology, const json& geometry, const std::string& path,
+// The rings of a Polygon, MultiPolygon or GeometryCollection, each read by readRing
+// from its JSON at its path. ringsKey names the member that holds them: "coordinates"
+// (positions) in GeoJSON, "arcs" (arc indices) in TopoJSON. A null geometry holds
+// nothing; so does a geometry whose type is null, where nullTypeIsEmpty (TopoJSON).
+template <typename ReadRing>
+void polygonRings(const std::string& file, const json& geometry, const std::string& path, const char* ringsKey,
+                  const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing,
                   std::vector<GeoRing>& rings) {
     if (geometry.is_null()) return;
     const json& type = member(file, geometry, path, "type", polygonTypes);
-    if (type.is_null()) return;
+    if (nullTypeIsEmpty && type.is_null()) return;
     if (type == "GeometryCollection") {
         const json& members = arrayMember(file, geometry, path, "geometries", "an array of geometries");
-        for (size_t i = 0; i < members.size(); ++i)
-            topoGeometry(file, topology, members[i], path + "/geometries/" + std::to_string(i), rings);
+        for (size_t i = 0; i < members.size(); ++i) {
+            polygonRings(file, members[i], path + "/geometries/" + std::to_string(i), ringsKey, ringsExpected,
+                         nullTypeIsEmpty, readRing, rings);
+        }
         return;
     }
     if (type != "Polygon" && type != "MultiPolygon")
         failAtPath(file, path + "/type", std::string("expected ") + polygonTypes + ", found " + describeJson(type));
-    const json& arcs = arrayMember(file, geometry, path, "arcs", "an array of rings of arc indices");
-    const std::string at = path + "/arcs";
+    const json& polygons = arrayMember(file, geometry, path, ringsKey, ringsExpected);
+    const std::string at = path + "/" + ringsKey;
     if (type == "Polygon") {
-        for (size_t r = 0; r < arcs.size(); ++r) addRing(topoRing(file, topology, arcs[r], at + "/" + std::to_string(r)), rings);
+        for (size_t r = 0; r < polygons.size(); ++r) addRing(readRing(polygons[r], at + "/" + std::to_string(r)), rings);
         return;
     }
-    for (size_t p = 0; p < arcs.size(); ++p) {
+    for (size_t p = 0; p < polygons.size(); ++p) {
+        const json& polygon = polygons[p];
         const std::string polygonPath = at + "/" + std::to_string(p);
-        if (!arcs[p].is_array()) failAtPath(file, polygonPath, "expected a polygon (an array of rings), found " + describeJson(arcs[p]));
-        for (size_t r = 0; r < arcs[p].size(); ++r)
-            addRing(topoRing(file, topology, arcs[p][r], polygonPath + "/" + std::to_string(r)), rings);
+        if (!polygon.is_array()) failAtPath(file, polygonPath, "expected a polygon (an array of rings), found " + describeJson(polygon));
+        for (size_t r = 0; r < polygon.size(); ++r)
+            addRing(readRing(polygon[r], polygonPath + "/" + std::to_string(r)), rings);
     }
+}
+
+void geoJsonGeometry(const std::string& file, const json& geometry, const std::string& path, std::vector<GeoRing>& rings) {
+    polygonRings(file, geometry, path, "coordinates", "an array of rings", false,
+                 [&](const json& ring, const std::string& ringPath) { return geoJsonRing(file, ring, ringPath); },
+                 rings);
+}
+
+void topoGeometry(const std::string& file, const Topology& topology, const json& geometry, const std::string& path,
+                  std::vector<GeoRing>& rings) {
+    polygonRings(file, geometry, path, "arcs", "an array of rings of arc indices", true,
+                 [&](const json& ring, const std::string& ringPath) { return topoRing(file, topology, ring, ringPath); },
+                 rings);
 }
 
 // A JSON pointer segment: '~' and '/' in an object name are escaped.

@@ -6,7 +6,7 @@
 
 #include "app/SharedState.h"
 #include "app/Startup.h"
-#include "support/TempFiles.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
                 files.write("cities.txt", "h\n1,1,Town\n")};
     }
 
-    TempFiles files;
+    ScratchFolder files;
     SceneStore store;
     std::string console;
 };

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "scene/SceneStore.h"
-#include "support/TempFiles.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ protected:
         return blockEnd == std::string::npos ? console : console.substr(blockEnd + 2);
     }
 
-    TempFiles files;
+    ScratchFolder files;
     SceneStore store;
     std::string console;
 };
