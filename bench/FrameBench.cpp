@@ -21,7 +21,7 @@
 #include <map>
 #include <vector>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "render/Cameras.h"
 #include "render/SceneDrawing.h"
 #include "render/Windows.h"

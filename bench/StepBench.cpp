@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "playback/TimeWindowOps.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "app/Startup.h"
 #include "playback/TimeWindowOps.h"
 #include "scene/SceneStore.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/Console.h"
-#include "app/SharedState.h"
+#include "core/Console.h"
+#include "core/SharedState.h"
 #include "playback/TimeWindowOps.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "app/Console.h"
-#include "app/SharedState.h"
+#include "core/Console.h"
+#include "core/SharedState.h"
 #include "playback/TimeWindowOps.h"
 
 static constexpr float fullTurn = 360.0f;

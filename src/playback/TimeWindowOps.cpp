@@ -1,7 +1,7 @@
 // The time window's operations on timeWindow over sceneArrays.quakes.
 #include "playback/TimeWindowOps.h"
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 
 // The date of record i; callers keep i inside 0..quakeCount-1.
 static const CalendarDate& recordDate(int i) {

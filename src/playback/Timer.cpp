@@ -3,7 +3,7 @@
 
 #include <GL/glut.h>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "playback/TimeWindowOps.h"
 
 void playbackTick() {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 
 QuakeRange drawnQuakeRange(int firstIndex, int endIndex, int quakeCount) {
     QuakeRange range{firstIndex < 0 ? 0 : firstIndex, endIndex > quakeCount ? quakeCount : endIndex};

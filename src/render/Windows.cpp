@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
-#include "app/Console.h"
-#include "app/SharedState.h"
+#include "core/Console.h"
+#include "core/SharedState.h"
 #include "input/Controls.h"
 #include "playback/Timer.h"
 #include "render/Cameras.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <type_traits>
 
-#include "app/Console.h"
+#include "core/Console.h"
 #include "scene/FieldSplitter.h"
 #include "scene/LineReader.h"
 #include "scene/NumberConversion.h"

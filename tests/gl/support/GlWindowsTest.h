@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 
 class GlWindowsTest : public ::testing::Test {
 protected:

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "app/Startup.h"
 #include "support/ScratchFolder.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "input/Controls.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 #include "playback/Timer.h"
 #include "playback/TimeWindowOps.h"
 

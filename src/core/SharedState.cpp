@@ -1,5 +1,5 @@
 // Definitions of the process-wide records; every other mutable global is a bug.
-#include "app/SharedState.h"
+#include "core/SharedState.h"
 
 SceneArrays sceneArrays;
 ViewSettings viewSettings;

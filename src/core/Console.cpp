@@ -1,5 +1,5 @@
 // Console lines: every message of the program leaves through here, flushed.
-#include "app/Console.h"
+#include "core/Console.h"
 
 #include <cstdio>
 
