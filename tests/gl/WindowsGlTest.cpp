@@ -221,6 +221,7 @@ TEST_F(WindowsGlTest, EachPictureLeavesTheProjectionStackAsItFoundIt) {
         glGetDoublev(GL_PROJECTION_MATRIX, after);
         for (int i = 0; i < 16; ++i) EXPECT_EQ(after[i], before[i]) << "element " << i;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glFinish();
     }
 }
 
