@@ -98,7 +98,6 @@ void restoreWindowIds() {
 // under Xvfb only copies the picture out and is the same for both).
 void mainFrame() {
     drawMainFrame();
-    glPopMatrix();
     glFinish();
 }
 

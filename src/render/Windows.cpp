@@ -1,6 +1,6 @@
-// Window set-up and the four display routines. Every transformation, the
-// cameras included, goes on the projection matrix; the model-view matrix stays
-// the identity and the depth test stays off.
+// Window set-up, the four display routines and the frame pieces they draw
+// with. Every transformation, the cameras included, goes on the projection
+// matrix; the model-view matrix stays the identity and the depth test stays off.
 #include "render/Windows.h"
 
 #include <GL/glut.h>
@@ -97,10 +97,8 @@ void drawStatusLine() {
 
 // The main view: camera, then the user's turn, pan and zoom pushed on top of
 // it for the scene alone, so the status line stays put however the view moves.
-// The projection stack is three deep at most and back to one at the end.
-void drawMainFrame() {
-    glutSetWindow(mainWindow);
-    beginFrame();
+// The projection stack is three deep at most.
+void drawMainPicture() {
     glPushMatrix();
     applyCamera(mainView);
     glPushMatrix();
@@ -111,25 +109,37 @@ void drawMainFrame() {
     drawScene();
     glPopMatrix();
     drawStatusLine();
+    glPopMatrix();
+}
+
+// The fixed views push twice like the main view, though nothing goes on the
+// second matrix, so every window's stack is three deep at most.
+void drawFixedPicture(int view) {
+    glPushMatrix();
+    applyCamera(view);
+    glPushMatrix();
+    drawScene();
+    glPopMatrix();
+    glPopMatrix();
+}
+
+void drawMainFrame() {
+    glutSetWindow(mainWindow);
+    beginFrame();
+    drawMainPicture();
 }
 
 void displayMain() {
     drawMainFrame();
     glutSwapBuffers();
-    glPopMatrix();
     glutPostRedisplay();
 }
 
 static void displayFixedView(int window, int view) {
     glutSetWindow(window);
     beginFrame();
-    glPushMatrix();
-    applyCamera(view);
-    glPushMatrix();
-    drawScene();
+    drawFixedPicture(view);
     glutSwapBuffers();
-    glPopMatrix();
-    glPopMatrix();
     glutPostRedisplay();
 }
 

@@ -1,5 +1,9 @@
-// The four GLUT windows, their display routines and the frame cycle.
+// The four GLUT windows, their display routines and the pieces of one frame.
 #pragma once
+
+// ---------------------------------------------------------------------------
+// GLUT set-up and callbacks: what start-up and GLUT's main loop call.
+// ---------------------------------------------------------------------------
 
 // Initialises GLUT, creates the four windows, registers every callback and
 // runs GLUT's main loop; returns only if that loop ever does.
@@ -9,6 +13,20 @@ void setUpWindows(int& argc, char** argv);
 // argv, the display mode, the four windows in order with their callbacks and
 // one timer each. Sets the four window ids. Tests call it for real windows.
 void createWindows(int& argc, char** argv);
+
+// Display and idle callbacks: each selects its window, draws one frame, swaps
+// and asks for its own window to be drawn again.
+void displayMain();
+void displayTopDown();
+void displaySouth();
+void displayEast();
+
+// ---------------------------------------------------------------------------
+// Frame pieces: one window's picture into the current GL context, for the
+// display routines above and for tests, benchmarks and offscreen rendering.
+// None of them selects a window or swaps, except drawMainFrame, which selects
+// the main window. Each leaves the projection stack as deep as it found it.
+// ---------------------------------------------------------------------------
 
 // First step of every frame, with the frame's window current: identity
 // projection, black clear of colour and depth; ends the process with status 1
@@ -20,18 +38,19 @@ void beginFrame();
 void applyCamera(int view);
 
 // Draws the status band and its two texts (minimum magnitude, window dates)
-// through whatever camera is in force; the main window's display routine
-// calls it with the main camera alone.
+// through whatever camera is in force; the main picture draws it with the
+// main camera alone.
 void drawStatusLine();
 
-// The main window's frame up to its swap: selects the window, begins the frame,
-// sets the camera and the user's turn, pan and zoom for the scene, draws it and
-// then the status line. Leaves the camera pushed (projection stack two deep).
-void drawMainFrame();
+// The main window's picture on a begun frame: the camera, the user's turn,
+// pan and zoom pushed on top of it for the scene alone, then the status line.
+// Pushes the projection matrix twice and pops it twice.
+void drawMainPicture();
 
-// Display and idle callbacks: each selects its window, draws one frame, swaps
-// and asks for its own window to be drawn again.
-void displayMain();
-void displayTopDown();
-void displaySouth();
-void displayEast();
+// A fixed view's picture (view: topDownView, southView or eastView) on a begun
+// frame: its camera and the scene. Pushes twice and pops twice.
+void drawFixedPicture(int view);
+
+// The main window's frame up to its swap: selects the main window, begins the
+// frame and draws the main picture.
+void drawMainFrame();

@@ -195,6 +195,36 @@ TEST_F(WindowsGlTest, EveryFrameLeavesOneIdentityProjectionSelectedAndNoDepthTes
     }
 }
 
+TEST_F(WindowsGlTest, EachPictureLeavesTheProjectionStackAsItFoundIt) {
+    // Drawn on top of a matrix of the caller's own (as offscreen rendering may
+    // keep one), a picture pops everything it pushed and changes that matrix in
+    // no element.
+    setQuakes({quake(1.0f, 1.0f, 10.0f, 5.0f)});
+    setCities({city(0.0f, 0.0f, "A")});
+    const int windows[viewCount] = {mainWindow, topDownWindow, southWindow, eastWindow};
+    for (int view = 0; view < viewCount; ++view) {
+        SCOPED_TRACE(viewLayouts[view].title);
+        glutSetWindow(windows[view]);
+        beginFrame();
+        glOrtho(-2.0, 3.0, -4.0, 5.0, -6.0, 7.0);
+        GLdouble before[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, before);
+        if (view == mainView) {
+            drawMainPicture();
+        } else {
+            drawFixedPicture(view);
+        }
+        GLint depth = 0;
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth);
+        EXPECT_EQ(depth, 1);
+        GLdouble after[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, after);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(after[i], before[i]) << "element " << i;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        glFinish();
+    }
+}
+
 TEST_F(WindowsGlTest, MainFrameEndsWithTheBlackBandAndTheTwoRedTextsAtTheFoot) {
     setQuakes({quake(1.0f, 1.0f, 10.0f, 5.0f), quake(2.0f, 2.0f, 10.0f, 5.0f)});
     timeWindow.windowStart.setDay(1995, 3, 7);
