@@ -20,5 +20,6 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the tremvis-import executable with the arguments (no shell involved).
-ToolRun runImportTool(const std::vector<std::string>& arguments);
+// Runs the tremvis-import executable with the arguments (no shell involved); with
+// memoryLimit above 0, its address space is capped at that many bytes.
+ToolRun runImportTool(const std::vector<std::string>& arguments, size_t memoryLimit = 0);

@@ -3,6 +3,7 @@
 #include "import/ImportCommand.h"
 
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ const char* const usageText =
     "usage: tremvis-import quakes INPUT -o OUTPUT [--format usgs-csv|geojson|fdsn-text]\n"
     "                      [--box WEST,SOUTH,EAST,NORTH] [--from TIME] [--to TIME]\n"
     "       tremvis-import landscape INPUT -o OUTPUT [--format geojson|topojson]\n"
-    "                      [--box WEST,SOUTH,EAST,NORTH] [--thin DEGREES] [--object NAME]...\n"
+    "                      [--box WEST,SOUTH,EAST,NORTH] [--thin DEGREES] [--object NAME]... [--max-points N]\n"
     "       tremvis-import cities INPUT -o OUTPUT [--format csv|json] [--box WEST,SOUTH,EAST,NORTH]\n"
     "                      [--largest N] [--spacing DEGREES] [--name FIELD] [--population FIELD] [--lat FIELD] [--lon FIELD]\n"
     "Converts a downloaded catalogue, land polygons or a city list into the viewer's files.\n"
@@ -45,6 +46,7 @@ struct Options {
     std::optional<int64_t> until;
     double thinSpacing = 0.0;
     std::vector<std::string> objects;
+    size_t maxPoints = defaultMaxPoints;
     size_t largest = 0;
     double citySpacing = 0.0;
     CityFields cityFields;
@@ -110,6 +112,11 @@ Options parseOptions(int argc, const char* const* argv) {
         } else if (option == "--object") {
             allowed(option, {Kind::landscape});
             options.objects.push_back(value);
+        } else if (option == "--max-points") {
+            allowed(option, {Kind::landscape});
+            int64_t count = 0;
+            if (!parseInteger(value, count) || count < 1) bad("a count of 1 or more");
+            options.maxPoints = static_cast<size_t>(count);
         } else if (option == "--largest") {
             allowed(option, {Kind::cities});
             int64_t count = 0;
@@ -200,7 +207,8 @@ void convert(const Options& options, std::FILE* summary) {
                      counts.outsideTime);
     } else if (options.kind == Kind::landscape) {
         const std::vector<GeoRing> read =
-            format == "topojson" ? readTopoJson(file, content, options.objects) : readPolygonGeoJson(file, content);
+            format == "topojson" ? readTopoJson(file, content, options.objects, options.maxPoints)
+                                 : readPolygonGeoJson(file, content, options.maxPoints);
         if (format != "topojson" && !options.objects.empty())
             throw ImportError(exitUsage, "--object applies to TopoJSON input only\n" + std::string(usageText));
         RingCounts counts;
@@ -229,11 +237,17 @@ int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
         std::fputs(usageText, out);
         return exitOk;
     }
+    std::string input;
     try {
         const Options options = parseOptions(argc, argv);
+        input = options.input;
         // With the output on standard output, the summary goes to err so as not to mix with it.
         convert(options, options.output == "-" ? err : out);
         return exitOk;
+    } catch (const std::bad_alloc&) {
+        // Not the input's fault: the machine could not hold what it asks for.
+        std::fprintf(err, "tremvis-import: out of memory reading %s\n", input.c_str());
+        return exitFileError;
     } catch (const ImportError& error) {
         std::fprintf(err, "tremvis-import: %s\n", error.what());
         return error.exitStatus();
