@@ -2,6 +2,7 @@
 // bytes. The input is placed behind a filler of short lines that ends just before,
 // at or after the reader's first block boundary (1 MiB) and may be repeated, so
 // that lines start, end and grow across blocks: the cases small inputs never reach.
+// Lines longer than the reader's bound must come back empty and marked too long.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -76,6 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t length = 0;
     while (char* line = reader.nextLine()) {
         if (!nextReferenceLine(bytes, position, start, length)) differ("a line too many", count);
+        // A line past the bound is passed over; the carriage return before its line feed counts.
+        size_t rawLength = start + length < bytes.size() && bytes[start + length] == '\r' ? length + 1 : length;
+        if ((rawLength > LineReader::longestLine) != reader.lineTooLong()) differ("other length bound", count);
+        if (reader.lineTooLong()) {
+            if (line[0] != '\0') differ("an overlong line not empty", count);
+            ++count;
+            continue;
+        }
         // The loader sees each line as a C string: up to its first zero byte.
         const char* want = bytes.data() + start;
         size_t wantLength = strnlen(want, length);

@@ -1,4 +1,5 @@
-// Reads a text file in large blocks and hands out its lines whole, however long.
+// Reads a text file in blocks and hands out its lines; a line longer than any
+// record could be is passed over without being held.
 #pragma once
 
 #include <cstddef>
@@ -6,6 +7,10 @@
 
 class LineReader {
 public:
+    // The longest line handed out, in bytes before its line feed (a carriage
+    // return before the line feed included). No valid record comes near it.
+    static constexpr size_t longestLine = size_t{64} << 10;
+
     // Reads from file, which stays open and owned by the caller.
     explicit LineReader(std::FILE* file);
     ~LineReader();
@@ -14,23 +19,29 @@ public:
 
     // The next line without its line feed (nor a carriage return right before
     // it), terminated by a zero and writable until the next call; nullptr at
-    // the end of the file, on a read error, or when memory runs out.
+    // the end of the file, on a read error, or when the block cannot be allocated.
+    // A line longer than longestLine comes back empty with lineTooLong() true.
     char* nextLine();
 
-    // True when reading stopped because a line did not fit in memory.
+    // True when the line just handed out was longer than longestLine; its bytes were dropped.
+    bool lineTooLong() const { return tooLong; }
+    // True when reading stopped because the block buffer could not be allocated.
     bool outOfMemory() const { return memoryExhausted; }
     // True when reading stopped on a read error rather than at the end of the file.
     bool readFailed() const { return readError; }
 
 private:
     bool refill();
+    char* overlongLine();
 
     std::FILE* file;
     char* buffer;
-    size_t capacity;  // bytes of buffer, one kept free for a terminating zero
-    size_t begin;     // first byte not yet handed out
-    size_t end;       // one past the last byte read
+    size_t begin;    // first byte not yet handed out
+    size_t end;      // one past the last byte read
     bool endOfInput;
+    bool discarding;  // inside a line already past longestLine
+    bool tooLong;
     bool memoryExhausted;
     bool readError;
+    char emptyLine[1];
 };

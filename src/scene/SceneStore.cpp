@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cinttypes>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -48,15 +49,15 @@ struct SceneExtents {
 };
 
 // Counts the lines a reader could not use and remembers the first.
-void noteSkipped(SceneStore::SkippedLines& skipped, int lineNumber) {
+void noteSkipped(SceneStore::SkippedLines& skipped, int64_t lineNumber) {
     if (skipped.count++ == 0) skipped.firstLine = lineNumber;
 }
 
 void reportSkipped(const SceneStore::SkippedLines& skipped, const char* fileKind) {
     if (skipped.count == 0) return;
     char message[160];
-    std::snprintf(message, sizeof message, "Skipped %d line%s of the %s (first: line %d)", skipped.count,
-                  skipped.count == 1 ? "" : "s", fileKind, skipped.firstLine);
+    std::snprintf(message, sizeof message, "Skipped %" PRId64 " line%s of the %s (first: line %" PRId64 ")",
+                  skipped.count, skipped.count == 1 ? "" : "s", fileKind, skipped.firstLine);
     printLine(message);
 }
 
@@ -217,10 +218,14 @@ bool SceneFileReaders::readAll(SceneStore& store, std::FILE* const files[3], con
 ReadOutcome SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, SceneExtents& extents) {
     LineReader reader(file);
     GrowingArray<MapPoint> points{store.coastPoints, store.coastPointCapacity, store.coastPointBytes};
-    int lineNumber = 1;
+    int64_t lineNumber = 1;
     if (reader.nextLine() != nullptr) {
         while (char* line = reader.nextLine()) {
             ++lineNumber;
+            if (reader.lineTooLong()) {
+                noteSkipped(store.skippedLandscape, lineNumber);
+                continue;
+            }
             if (!hasComma(line)) {
                 if (points.count > 0) store.coastPoints[points.count - 1].endsRing = 1;
                 continue;
@@ -249,10 +254,14 @@ ReadOutcome SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, 
 ReadOutcome SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, SceneExtents& extents) {
     LineReader reader(file);
     GrowingArray<QuakeRecord> quakes{store.quakes, store.quakeCapacity, store.quakeBytes};
-    int lineNumber = 1;
+    int64_t lineNumber = 1;
     if (reader.nextLine() != nullptr) {
         while (char* line = reader.nextLine()) {
             ++lineNumber;
+            if (reader.lineTooLong()) {
+                noteSkipped(store.skippedQuakes, lineNumber);
+                continue;
+            }
             if (!hasComma(line)) continue;
             char* fields[quakeFields];
             if (splitFields(line, fields, quakeFields) < quakeFields) {
@@ -296,10 +305,14 @@ ReadOutcome SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, Sce
 ReadOutcome SceneFileReaders::readCities(SceneStore& store, std::FILE* file) {
     LineReader reader(file);
     GrowingArray<CityRecord> cities{store.cities, store.cityCapacity, store.cityBytes};
-    int lineNumber = 1;
+    int64_t lineNumber = 1;
     if (reader.nextLine() != nullptr) {
         while (char* line = reader.nextLine()) {
             ++lineNumber;
+            if (reader.lineTooLong()) {
+                noteSkipped(store.skippedCities, lineNumber);
+                continue;
+            }
             if (line[0] == '\0') continue;
             char* fields[cityFields];
             int found = splitFields(line, fields, cityFields);

@@ -1,6 +1,8 @@
 // The scene store: reads the three input files into growable arrays and centres the scene.
 #pragma once
 
+#include <cstdint>
+
 #include "scene/SceneRecords.h"
 
 class SceneStore {
@@ -31,10 +33,11 @@ public:
     int cityCount() const { return cityCapacity; }
     float depthSpan() const { return depthSpanValue; }
 
-    // Lines of the last load that no reader could use, per file: how many and the first one's number.
+    // Lines of the last load that no reader could use, per file: how many and the first one's
+    // number. A line longer than LineReader::longestLine is one of them.
     struct SkippedLines {
-        int count = 0;
-        int firstLine = 0;  // 1-based, the header being line 1
+        int64_t count = 0;
+        int64_t firstLine = 0;  // 1-based, the header being line 1
     };
     SkippedLines skippedLandscapeLines() const { return skippedLandscape; }
     SkippedLines skippedQuakeLines() const { return skippedQuakes; }

@@ -89,7 +89,8 @@ const HostileCase hostileCases[] = {
      [](ScratchFolder& files) {
          return withFiles(files, "lat,lon\n-4,-4\n" + std::string(tenMegabytes, 'x') + "\n4,4\n4,-4\n",
                           validQuakes + repeated("7,", tenMegabytes / 2) + "\n",
-                          "lat,lon,name\n1,1," + std::string(tenMegabytes, 'n') + "\n" + "0,0,Middle\n");
+                          "lat,lon,name\n1,1," + std::string(tenMegabytes, 'n') + "\n" + "0,0,Middle\n",
+                          "Skipped 1 line of the landscape file (first: line 3)");
      }},
     {"OnlyCommasInLandscapeAndCities", Outcome::windows,
      [](ScratchFolder& files) {

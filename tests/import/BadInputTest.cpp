@@ -189,7 +189,7 @@ TEST(FileErrors, MissingInputAndUnwritableOutput) {
     const ToolRun unwritable = runImportTool({"quakes", fixture("usgs-week.csv"), "-o", output});
     EXPECT_EQ(unwritable.status, 3);
     EXPECT_EQ(unwritable.err,
-              "tremvis-import: " + output + ": cannot create a temporary file beside it: No such file or directory\n");
+              "tremvis-import: " + output + ": cannot open the folder it would be written in: No such file or directory\n");
     EXPECT_TRUE(folder.names().empty());
 }
 

@@ -1,34 +1,57 @@
-// An output file that appears under its name only when complete: written to a
-// temporary file in the same folder and renamed over the target at commit.
+// An output file that appears under its name only when complete, and that replaces
+// nothing it should not: the file a symlink points to (the link stays), a FIFO or
+// character device written in place, never a directory, socket or block device.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdio>
 #include <string>
 
 class AtomicFile {
 public:
-    AtomicFile() = default;
-    // Removes the temporary file unless commit() succeeded.
+    // How the content reaches the target.
+    enum class Route {
+        unnamedTemporary,  // O_TMPFILE in the target's folder, named only at commit
+        namedTemporary,    // a short hidden name in the target's folder, removed on SIGINT, SIGTERM, SIGHUP
+        direct,            // a FIFO or character device, written as it is
+    };
+
+    // preferred is the temporary to try first; unnamedTemporary falls back to a named one
+    // where the file system cannot make unnamed files.
+    explicit AtomicFile(Route preferred = Route::unnamedTemporary) : route(preferred) {}
+    // Drops the temporary file unless commit() succeeded.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file beside path. False (with error() set) when it cannot be made.
+    // Prepares to write path: follows symlinks to the file they name, refuses a directory,
+    // socket, block device or a file with other hard links, and opens the temporary (or the
+    // FIFO or device itself). False (with error() set) when that cannot be done.
     bool open(const std::string& path);
     // The stream to write to; valid between a true open() and commit().
     std::FILE* stream() const { return file; }
-    // Flushes, closes and renames the temporary file to the target. False (error() set) on failure,
-    // and then nothing is left behind.
+    // Flushes and fsyncs the content, gives it the target's name (an existing file's mode
+    // and, where allowed, owner kept) and fsyncs the folder. False (error() set) on failure;
+    // then the target is as it was and no temporary is left.
     bool commit();
     // What went wrong, naming the file and the system's reason.
     const std::string& error() const { return problem; }
+    // The route taken by a true open().
+    Route routeTaken() const { return route; }
 
 private:
+    bool fail(const std::string& what);
+    bool failWithErrno(const std::string& what);
+    bool openTemporary(mode_t mode);
     void discard();
 
+    Route route;
     std::FILE* file = nullptr;
-    std::string target;
-    std::string temporary;
+    int folder = -1;          // the target's folder, for the *at calls and its fsync
+    std::string target;       // as given, for messages
+    std::string targetName;   // the last component of the resolved target, within folder
+    std::string temporaryName;  // the named temporary within folder, while it exists
     std::string problem;
     bool committed = false;
 };

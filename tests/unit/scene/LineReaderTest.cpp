@@ -1,4 +1,4 @@
-// The block line reader: whole lines of any length, line ends, and read errors.
+// The block line reader: whole lines up to the bound, longer ones passed over, line ends, read errors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,21 +32,27 @@ ssize_t readSource(void* cookie, char* out, size_t size) {
     return static_cast<ssize_t>(count);
 }
 
+// Each line as read; a line the reader passed over as too long reads as "<too long>".
 std::vector<std::string> readAllLines(FailingSource& source, bool& failed) {
     cookie_io_functions_t functions = {readSource, nullptr, nullptr, nullptr};
     std::FILE* file = fopencookie(&source, "r", functions);
     std::vector<std::string> lines;
     {
         LineReader reader(file);
-        while (char* line = reader.nextLine()) lines.emplace_back(line);
+        while (char* line = reader.nextLine()) {
+            EXPECT_TRUE(!reader.lineTooLong() || line[0] == '\0');
+            lines.emplace_back(reader.lineTooLong() ? "<too long>" : line);
+        }
         failed = reader.readFailed();
     }
     std::fclose(file);
     return lines;
 }
 
-TEST(LineReaderTest, HandsOutWholeLinesWhateverTheirLength) {
-    const std::string longLine(3u << 20, 'x');  // past the reader's block size
+TEST(LineReaderTest, HandsOutWholeLinesUpToTheBoundAndPassesOverLongerOnes) {
+    const std::string longest(LineReader::longestLine, 'x');
+    const std::string longestWithReturn(LineReader::longestLine - 1, 'x');
+    const std::string pastBlock(3u << 20, 'x');  // past the reader's block size
     struct Case {
         const char* name;
         std::string bytes;
@@ -57,8 +63,13 @@ TEST(LineReaderTest, HandsOutWholeLinesWhateverTheirLength) {
         {"one line feed", "\n", {""}},
         {"last line without line feed", "a\nb", {"a", "b"}},
         {"carriage return before line feed only", "a\r\nb\rc\r\n\r", {"a", "b\rc", "\r"}},
-        {"long line in the middle", "a\n" + longLine + "\nb\n", {"a", longLine, "b"}},
-        {"long last line", longLine, {longLine}},
+        {"longest line in the middle", "a\n" + longest + "\nb\n", {"a", longest, "b"}},
+        {"longest line, carriage return counted", longestWithReturn + "\r\n" + longest + "\r\n", {longestWithReturn, "<too long>"}},
+        {"one byte past the bound", "a\n" + longest + "y\nb", {"a", "<too long>", "b"}},
+        {"longest last line", longest, {longest}},
+        {"line past a block in the middle", "a\n" + pastBlock + "\nb\n", {"a", "<too long>", "b"}},
+        {"line past a block at the end", "a\n" + pastBlock, {"a", "<too long>"}},
+        {"two overlong lines in a row", pastBlock + "\n" + pastBlock + "\n\n", {"<too long>", "<too long>", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

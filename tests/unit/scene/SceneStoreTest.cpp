@@ -1,12 +1,15 @@
 // The loader: the three file formats, its console lines, growth, extents and centring.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <string>
 
+#include "scene/LineReader.h"
 #include "scene/SceneStore.h"
 #include "support/ScratchFolder.h"
 
@@ -139,19 +142,26 @@ TEST_F(SceneStoreTest, LandscapeLinesWithoutCommaCloseRings) {
     }
 }
 
-TEST_F(SceneStoreTest, LongLinesStayOneRecordAndTheHeaderIsSkippedWhole) {
-    std::string longHeader(300, 'h');
+TEST_F(SceneStoreTest, LinesUpToTheBoundStayOneRecordLongerOnesAreSkippedAndHeadersWhole) {
+    // A header longer than the bound is still the header, however long.
+    std::string longHeader(LineReader::longestLine * 3, 'h');
     std::string padding(140, ' ');
-    ASSERT_TRUE(load(longHeader + ",x\n1,2," + padding + "\n3,4\n",
-                     longHeader + "\n2000,1,1,000000.00,1,2,3,4," + std::string(5000, '9') + "\n",
-                     longHeader + "\n5,6,A name followed by a long tail," + std::string(200000, 'z') + "\n"));
+    std::string cityLine = "5,6,A name followed by a long tail,";
+    std::string keptCity = cityLine + std::string(LineReader::longestLine - cityLine.size(), 'z');
+    ASSERT_TRUE(load(longHeader + ",x\n1,2," + padding + "\n" + std::string(LineReader::longestLine + 1, ',') + "\n3,4\n",
+                     "h\n2000,1,1,000000.00,1,2,3,4," + std::string(5000, '9') + "\n" +
+                         "2000,1,1,000000.00,1,2,3,4," + std::string(200000, '9') + "\n",
+                     longHeader + "\n" + keptCity + "\n" + keptCity + "z\n"));
     EXPECT_EQ(store.coastPointCount(), 2);
     EXPECT_EQ(store.quakeCount(), 1);
     EXPECT_EQ(store.cityCount(), 1);
     CityRecord* cities = store.copyCities();
     EXPECT_STREQ(cities[0].name, "A name followed by a long tail");
     delete[] cities;
-    EXPECT_EQ(consoleAfterOpening(), "");
+    EXPECT_EQ(consoleAfterOpening(),
+              "Skipped 1 line of the landscape file (first: line 3)\n"
+              "Skipped 1 line of the earthquake file (first: line 3)\n"
+              "Skipped 1 line of the cities file (first: line 3)\n");
 }
 
 TEST_F(SceneStoreTest, QuakeFieldsFollowStrtokAndAtof) {
@@ -365,6 +375,32 @@ TEST_F(SceneStoreTest, RunningOutOfMemoryIsReportedNotACrash) {
     ASSERT_TRUE(WIFEXITED(status)) << printed;
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_NE(printed.find("Out of memory while reading the earthquake file\n"), std::string::npos) << printed;
+}
+TEST_F(SceneStoreTest, AnEndlessLineThroughAPipeIsSkippedInBoundedMemory) {
+    // A header, then 1 GB of NUL bytes without a line feed, as /dev/zero would give, through a FIFO.
+    std::string fifo = files.path("zeros");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        int descriptor = open(fifo.c_str(), O_WRONLY);
+        static char zeros[1 << 16];
+        if (descriptor < 0 || write(descriptor, "h\n", 2) != 2) _exit(1);
+        for (int i = 0; i < (1 << 14) && descriptor >= 0; ++i) {
+            if (write(descriptor, zeros, sizeof zeros) != static_cast<ssize_t>(sizeof zeros)) _exit(1);
+        }
+        _exit(0);
+    }
+    std::string coastPath = files.write("coast.txt", "h\n1,1\n");
+    std::string cityPath = files.write("cities.txt", "h\n");
+    int status = 0;
+    std::string printed = loadWithCappedMemory(coastPath, fifo, cityPath, rlim_t{64} << 20, status);
+    int writerStatus = 0;
+    waitpid(writer, &writerStatus, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << printed;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << printed;
+    EXPECT_TRUE(WIFEXITED(writerStatus) && WEXITSTATUS(writerStatus) == 0);
+    EXPECT_NE(printed.find("Skipped 1 line of the earthquake file (first: line 2)\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Out of memory"), std::string::npos) << printed;
 }
 }  // namespace
 #endif
