@@ -67,7 +67,7 @@ TEST_P(BoundedWorkTest, EndsWithAClearLineInBoundedMemory) {
     const std::string output = folder.write("out.txt", "old\n");
     std::vector<std::string> arguments = {bounded.arguments[0], input, "-o", output};
     arguments.insert(arguments.end(), bounded.arguments.begin() + 1, bounded.arguments.end());
-    const ToolRun run = runImportTool(arguments, bounded.memory);
+    const ToolRun run = runImportToolUnderMemoryLimit(arguments, bounded.memory);
     EXPECT_EQ(run.status, bounded.status);
     if (bounded.status == 0) {
         EXPECT_EQ(run.err, "");
@@ -115,7 +115,7 @@ TEST(OutOfMemoryTest, IsReportedAsSuchWithTheFileTroubleStatus) {
     // 80 MB, which cannot even be read whole under a cap of 64 MB.
     const std::string input =
         folder.write("big.csv", "time,latitude,longitude,depth,mag\n" + repeated("2018-02-07T01:26:13Z,1,1,1,1\n", 2800000));
-    const ToolRun run = runImportTool({"quakes", input, "-o", folder.path("out.txt")}, size_t{64} << 20);
+    const ToolRun run = runImportToolUnderMemoryLimit({"quakes", input, "-o", folder.path("out.txt")}, size_t{64} << 20);
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, "tremvis-import: out of memory reading " + input + "\n");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"big.csv"});

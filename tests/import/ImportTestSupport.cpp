@@ -22,11 +22,21 @@ bool fileExists(const std::string& path) { return std::filesystem::exists(path);
 
 std::string fixture(const std::string& name) { return std::string(TREMVIS_FIXTURES_DIR) + "/import/" + name; }
 
-ToolRun runImportTool(const std::vector<std::string>& arguments, size_t memoryLimit) {
+ToolRun runImportTool(const std::vector<std::string>& arguments, const std::string& standardInput) {
+    return runTool(TREMVIS_IMPORT_BINARY, arguments, standardInput);
+}
+
+ToolRun runImportToolUnderMemoryLimit(const std::vector<std::string>& arguments, size_t memoryLimit) {
+    return runTool(TREMVIS_IMPORT_BINARY, arguments, "", memoryLimit);
+}
+
+ToolRun runTool(const std::string& binary, const std::vector<std::string>& arguments, const std::string& standardInput,
+                size_t memoryLimit) {
     ScratchFolder capture;
     const std::string outPath = capture.path("out");
     const std::string errPath = capture.path("err");
-    std::vector<std::string> words = {TREMVIS_IMPORT_BINARY};
+    const std::string inPath = capture.write("in", standardInput);
+    std::vector<std::string> words = {binary};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -35,9 +45,12 @@ ToolRun runImportTool(const std::vector<std::string>& arguments, size_t memoryLi
     ToolRun run{-1, "", ""};
     const pid_t child = fork();
     if (child == 0) {
+        const int in = open(inPath.c_str(), O_RDONLY);
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
+            dup2(err, STDERR_FILENO) < 0)
+            _exit(126);
         if (memoryLimit > 0) {
             const struct rlimit limit = {memoryLimit, memoryLimit};
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
