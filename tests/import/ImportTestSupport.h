@@ -20,5 +20,10 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the tremvis-import executable with the arguments (no shell involved).
-ToolRun runImportTool(const std::vector<std::string>& arguments);
+// Runs the program binary with the arguments (no shell involved), standardInput as its
+// standard input.
+ToolRun runTool(const std::string& binary, const std::vector<std::string>& arguments,
+                const std::string& standardInput = "");
+
+// Runs the tremvis-import executable.
+ToolRun runImportTool(const std::vector<std::string>& arguments, const std::string& standardInput = "");
