@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "import/ImportSteps.h"
-#include "import/Region.h"
+#include "common/Region.h"
 #include "import/ViewerFiles.h"
 #include "scene/SceneStore.h"
 #include "support/SceneFiles.h"

@@ -1,11 +1,13 @@
 // Start-up: the command line, the load, the start values of the shared records; and shutdown.
 #include "app/Startup.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "core/Console.h"
 #include "core/SharedState.h"
 #include "playback/TimeWindowOps.h"
+#include "render/PictureCache.h"
 
 namespace {
 
@@ -33,6 +35,9 @@ void setStartViewValues() {
 
 bool startUp(int argc, char** argv, SceneStore& store) {
     setStartViewValues();
+    // Tests compare the windows with and without kept pictures; the variable
+    // exists for them, and the viewer behaves the same either way.
+    keptPictures.redrawEveryFrame = redrawEveryFrameRequested(std::getenv("TREMVIS_REDRAW_EVERY_FRAME"));
     if (argc < 4) {
         printLine("'tremvis' must have two valid filenames as parameters");
         printLine("usage: tremvis landscape.txt data.txt cities.txt");

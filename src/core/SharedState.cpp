@@ -4,6 +4,7 @@
 SceneArrays sceneArrays;
 ViewSettings viewSettings;
 TimeWindow timeWindow;
+KeptPictures keptPictures;
 
 int mainWindow = 0;
 int topDownWindow = 0;
@@ -14,6 +15,7 @@ void resetSharedState() {
     sceneArrays = SceneArrays();
     viewSettings = ViewSettings();
     timeWindow = TimeWindow();
+    keptPictures = KeptPictures();
     mainWindow = 0;
     topDownWindow = 0;
     southWindow = 0;

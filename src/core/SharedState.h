@@ -50,9 +50,56 @@ struct TimeWindow {
     PlayState playState = PlayState::Stopped;
 };
 
+// What a window's picture is drawn from, as far as it changes while the
+// program runs (the scene arrays never do after start-up): the window's size
+// and viewport, and the view and time-window values the window shows. The
+// fixed views leave the main view's own fields (turn, pan, zoom, dates) at 0.
+struct PictureState {
+    int width = 0;  // window pixels
+    int height = 0;
+    int viewport[4] = {0, 0, 0, 0};
+    float rotationX = 0.0f;
+    float rotationY = 0.0f;
+    float panX = 0.0f;
+    float panY = 0.0f;
+    float panZ = 0.0f;
+    float zoom = 0.0f;
+    float depthScale = 0.0f;
+    float minMagnitude = 0.0f;
+    int firstIndex = 0;
+    int endIndex = 0;
+    int startYear = 0;
+    int startMonth = 0;
+    int startDay = 0;
+    int endYear = 0;
+    int endMonth = 0;
+    int endDay = 0;
+};
+
+// A window's last picture, kept in a framebuffer object of the window's own GL
+// context, with the state it was drawn from.
+struct KeptPicture {
+    bool kept = false;  // framebuffer holds the picture of state
+    bool unusable = false;  // the context has no framebuffer objects: always redraw
+    PictureState state;
+    unsigned int framebuffer = 0;  // GL names, 0 until first made
+    unsigned int colourBuffer = 0;
+    int bufferWidth = 0;  // the colour buffer's size, pixels
+    int bufferHeight = 0;
+};
+
+// The four windows' kept pictures, in the order of viewLayouts (main, top
+// down, south, east). With redrawEveryFrame (TREMVIS_REDRAW_EVERY_FRAME at
+// start-up) every frame draws the scene anew, as tests compare.
+struct KeptPictures {
+    KeptPicture windows[4];
+    bool redrawEveryFrame = false;
+};
+
 extern SceneArrays sceneArrays;
 extern ViewSettings viewSettings;
 extern TimeWindow timeWindow;
+extern KeptPictures keptPictures;
 
 // GLUT ids of the four windows, set once as each is created.
 extern int mainWindow;

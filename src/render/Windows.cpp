@@ -12,6 +12,7 @@
 #include "input/Controls.h"
 #include "playback/Timer.h"
 #include "render/Cameras.h"
+#include "render/PictureCache.h"
 #include "render/SceneDrawing.h"
 #include "render/StatusLine.h"
 
@@ -129,16 +130,54 @@ void drawMainFrame() {
     drawMainPicture();
 }
 
+// What a display routine shows: the kept picture when the state it was drawn
+// from still holds, else the view drawn anew in immediate mode and kept. The
+// scene is drawn only when something it shows has changed, the window still
+// takes its frame, its swap and its next redisplay as before.
+static void presentPicture(int view, const PictureState& state) {
+    KeptPicture& kept = keptPictures.windows[view];
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    const bool rendering = renderMode == GL_RENDER;
+    if (showsKeptPicture(kept, state, keptPictures.redrawEveryFrame, rendering)) {
+        showKeptPicture(kept);
+        return;
+    }
+    beginFrame();
+    if (view == mainView) {
+        drawMainPicture();
+    } else {
+        drawFixedPicture(view);
+    }
+    if (keepsPicture(kept, keptPictures.redrawEveryFrame, rendering)) keepPicture(kept, state);
+}
+
+// The current window's size as GLUT reports it, and its viewport, which
+// GLUT's own reshape handling sets.
+struct WindowFrame {
+    int width;
+    int height;
+    GLint viewport[4];
+};
+
+static WindowFrame currentWindowFrame() {
+    WindowFrame frame{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), {0, 0, 0, 0}};
+    glGetIntegerv(GL_VIEWPORT, frame.viewport);
+    return frame;
+}
+
 void displayMain() {
-    drawMainFrame();
+    glutSetWindow(mainWindow);
+    const WindowFrame frame = currentWindowFrame();
+    presentPicture(mainView, mainPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport));
     glutSwapBuffers();
     glutPostRedisplay();
 }
 
 static void displayFixedView(int window, int view) {
     glutSetWindow(window);
-    beginFrame();
-    drawFixedPicture(view);
+    const WindowFrame frame = currentWindowFrame();
+    presentPicture(view, fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport));
     glutSwapBuffers();
     glutPostRedisplay();
 }

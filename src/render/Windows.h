@@ -14,8 +14,10 @@ void setUpWindows(int& argc, char** argv);
 // one timer each. Sets the four window ids. Tests call it for real windows.
 void createWindows(int& argc, char** argv);
 
-// Display and idle callbacks: each selects its window, draws one frame, swaps
-// and asks for its own window to be drawn again.
+// Display and idle callbacks: each selects its window, puts its picture in
+// the back buffer (the kept one while nothing it shows has changed, else the
+// scene drawn anew and kept; see PictureCache.h), swaps and asks for its own
+// window to be drawn again.
 void displayMain();
 void displayTopDown();
 void displaySouth();

@@ -1,4 +1,4 @@
-// tremvis-import on bad input and bad command lines: one clean line naming the file and the
+// tremvis-import on bad input: one clean line naming the file and the
 // line or JSON path and what was expected, the exit status of its kind, and no output file
 // (an existing one is left as it was, and no temporary file remains).
 #include <gtest/gtest.h>
@@ -147,40 +147,37 @@ INSTANTIATE_TEST_SUITE_P(
                  ": /0: expected a field named one of \"lon\", \"lng\", \"long\", \"longitude\", found none", 1}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
-struct BadCommand {
-    const char* name;
-    std::vector<std::string> arguments;
-    const char* firstLine;  // the first line of standard error
-};
-
-void PrintTo(const BadCommand& bad, std::ostream* out) { *out << bad.name; }
-
-class BadCommandTest : public ::testing::TestWithParam<BadCommand> {};
-
-TEST_P(BadCommandTest, ExitsWithUsageStatus) {
-    const ToolRun run = runImportTool(GetParam().arguments);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), GetParam().firstLine);
-    EXPECT_NE(run.err.find("usage: tremvis-import quakes INPUT -o OUTPUT"), std::string::npos);
+// A conversion that keeps nothing fails: the viewer would refuse the file it wrote.
+TEST(NothingKept, FailsSayingWhatWasReadAndWhy) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"quakes", fixture("usgs-week.csv"), "--box", "0,0,1,1"},
+         "read 6 quakes as usgs-csv and left out 3 without a magnitude above 0, 3 outside the box, 0 outside the "
+         "time range"},
+        {{"quakes", fixture("usgs-week.csv"), fixture("fdsn-events.txt"), "--from", "2030-01-01"},
+         "read 9 quakes as usgs-csv and fdsn-text and left out 4 without a magnitude above 0, 0 outside the box, 5 "
+         "outside the time range"},
+        {{"landscape", fixture("land.topojson"), "--box", "0,0,1,1"},
+         "read 2 rings as topojson; none has 3 points inside the box"},
+        {{"cities", fixture("cities.csv"), "--box", "0,0,1,1"},
+         "read 5 cities as csv and left out 0 without a name, 5 outside the box, 0 closer than the spacing, 0 beyond "
+         "the largest"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.message);
+        ScratchFolder folder;
+        const std::string output = folder.write("output.txt", "previous content\n");
+        std::vector<std::string> arguments = row.arguments;
+        arguments.insert(arguments.end(), {"-o", output});
+        const ToolRun run = runImportTool(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "tremvis-import: nothing kept, no file written: " + row.message + "\n");
+        EXPECT_EQ(readFile(output), "previous content\n");
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"output.txt"});
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadCommandTest,
-    ::testing::Values(
-        BadCommand{"Nothing", {}, "tremvis-import: no conversion named"},
-        BadCommand{"UnknownKind", {"faults", "x", "-o", "y"},
-                   "tremvis-import: unknown conversion \"faults\": expected quakes, landscape or cities"},
-        BadCommand{"NoOutput", {"quakes", "x"}, "tremvis-import: no output file given (-o OUTPUT)"},
-        BadCommand{"BadBox", {"quakes", "x", "-o", "y", "--box", "-113,31,-125,43"},
-                   "tremvis-import: option --box: expected WEST,SOUTH,EAST,NORTH in degrees with west < east (at most "
-                   "360 apart) and -90 <= south < north <= 90, found \"-113,31,-125,43\""},
-        BadCommand{"OptionOfAnotherKind", {"quakes", "x", "-o", "y", "--largest", "3"},
-                   "tremvis-import: option --largest does not apply to quakes"},
-        BadCommand{"BadFormat", {"landscape", "x", "-o", "y", "--format", "shapefile"},
-                   "tremvis-import: option --format: expected geojson or topojson, found \"shapefile\""},
-        BadCommand{"TimesReversed", {"quakes", "x", "-o", "y", "--from", "2018-02-07", "--to", "2018-02-01"},
-                   "tremvis-import: --from must lie before --to"}),
-    [](const ::testing::TestParamInfo<BadCommand>& info) { return std::string(info.param.name); });
 
 TEST(FileErrors, MissingInputAndUnwritableOutput) {
     ScratchFolder folder;

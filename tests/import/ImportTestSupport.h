@@ -20,5 +20,13 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the tremvis-import executable with the arguments (no shell involved).
-ToolRun runImportTool(const std::vector<std::string>& arguments);
+// Runs the program binary with the arguments (no shell involved), standardInput as its
+// standard input; with memoryLimit above 0, its address space is capped at that many bytes.
+ToolRun runTool(const std::string& binary, const std::vector<std::string>& arguments,
+                const std::string& standardInput = "", size_t memoryLimit = 0);
+
+// Runs the tremvis-import executable.
+ToolRun runImportTool(const std::vector<std::string>& arguments, const std::string& standardInput = "");
+
+// Runs the tremvis-import executable with its address space capped at memoryLimit bytes.
+ToolRun runImportToolUnderMemoryLimit(const std::vector<std::string>& arguments, size_t memoryLimit);

@@ -77,8 +77,8 @@ TEST(SyntheticCatalogue, ShapeOfTheCatalogue) {
     const SynthSettings settings = small();
     const std::vector<SynthQuake> quakes = generateSyntheticQuakes(settings);
     ASSERT_EQ(quakes.size(), 20000u);
-    const int64_t start = daysFromCivil(settings.startYear, 1, 1) * 8640000;
-    const int64_t end = daysFromCivil(settings.startYear + settings.years, 1, 1) * 8640000;
+    const int64_t start = daysFromCivil(settings.startYear, 1, 1) * hundredthsPerDay;
+    const int64_t end = daysFromCivil(settings.startYear + settings.years, 1, 1) * hundredthsPerDay;
     double magnitudeSum = 0.0;
     for (size_t i = 0; i < quakes.size(); ++i) {
         const SynthQuake& q = quakes[i];
@@ -112,7 +112,7 @@ TEST(SyntheticCatalogue, AftershocksMakeBursts) {
     // Quakes per day: background alone would give about 5.5 with a Poisson spread (a busiest
     // day of about 15 in ten years); aftershock sequences crowd some days far beyond that.
     std::map<int64_t, int> perDay;
-    for (const SynthQuake& q : quakes) ++perDay[q.hundredths / 8640000];
+    for (const SynthQuake& q : quakes) ++perDay[q.hundredths / hundredthsPerDay];
     int busiest = 0;
     for (const auto& [day, count] : perDay) busiest = std::max(busiest, count);
     EXPECT_GT(busiest, 60);

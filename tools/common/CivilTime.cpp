@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int64_t hundredthsPerDay = 8640000;
-
 // Floor division, so that instants before 1970 fall on the day before, not after.
 int64_t floorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;

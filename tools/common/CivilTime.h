@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// Hundredths of a second in one UTC day, the unit every tool counts time in.
+constexpr int64_t hundredthsPerDay = 8640000;
+
 // A UTC instant split the way the viewer's earthquake lines carry it.
 struct CivilTime {
     int year;

@@ -2,12 +2,15 @@
 // and a non-zero status; the output file appears only when the conversion succeeded.
 #include "import/ImportCommand.h"
 
-#include <cstring>
+#include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/AtomicFile.h"
+#include "common/CivilTime.h"
+#include "common/CommandLine.h"
 #include "common/Numbers.h"
 #include "import/CityReaders.h"
 #include "import/ImportError.h"
@@ -20,24 +23,11 @@
 
 namespace {
 
-const char* const usageText =
-    "usage: tremvis-import quakes INPUT -o OUTPUT [--format usgs-csv|geojson|fdsn-text]\n"
-    "                      [--box WEST,SOUTH,EAST,NORTH] [--from TIME] [--to TIME]\n"
-    "       tremvis-import landscape INPUT -o OUTPUT [--format geojson|topojson]\n"
-    "                      [--box WEST,SOUTH,EAST,NORTH] [--thin DEGREES] [--object NAME]...\n"
-    "       tremvis-import cities INPUT -o OUTPUT [--format csv|json] [--box WEST,SOUTH,EAST,NORTH]\n"
-    "                      [--largest N] [--spacing DEGREES] [--name FIELD] [--population FIELD] [--lat FIELD] [--lon FIELD]\n"
-    "Converts a downloaded catalogue, land polygons or a city list into the viewer's files.\n"
-    "The format is recognised from the content unless --format is given. TIME is ISO 8601\n"
-    "(2018-02-01 or 2018-02-01T12:00:00Z); a --to date alone includes that whole day.\n"
-    "Longitudes are written in the range of the box, so a box of 170,-50,190,-30 (across the\n"
-    "date line) gives 170 to 190 whether the source writes -170 or 190.\n";
-
 enum class Kind { quakes, landscape, cities };
 
 struct Options {
     Kind kind = Kind::quakes;
-    std::string input;
+    std::vector<std::string> inputs;
     std::string output;
     std::string format;
     std::optional<Region> region;
@@ -45,97 +35,178 @@ struct Options {
     std::optional<int64_t> until;
     double thinSpacing = 0.0;
     std::vector<std::string> objects;
+    size_t maxPoints = defaultMaxPoints;
     size_t largest = 0;
     double citySpacing = 0.0;
     CityFields cityFields;
 };
 
-[[noreturn]] void usageError(const std::string& what) {
-    throw ImportError(exitUsage, what + "\n" + usageText);
+[[noreturn]] void usageError(const std::string& what) { throw CommandLineError(what); }
+
+// The texts as given, checked and converted once the parser has them all.
+struct GivenTexts {
+    std::string box, from, to, thin, largest, spacing, maxPoints;
+};
+
+const char* const boxHelp =
+    "Keep only what lies in the box, in degrees; longitudes are written in the box's range, so "
+    "170,-50,190,-30 works across the date line";
+
+// The options a command takes besides its input and output.
+void addSharedOptions(CLI::App& command, Options& options, GivenTexts& given, const char* formats) {
+    command.add_option("-o,--output", options.output,
+                       "The file to write (- for standard output); named only when complete, so an older file is "
+                       "kept after an error or a kill; a symlink's file is replaced, a FIFO or device written directly")
+        ->option_text("OUTPUT");
+    command.add_option("--format", options.format, std::string("The input format: ") + formats +
+                                                       "; without it the format is recognised from the content")
+        ->option_text("FORMAT");
+    command.add_option("--box", given.box, boxHelp)->option_text("W,S,E,N");
 }
 
-Options parseOptions(int argc, const char* const* argv) {
-    Options options;
-    if (argc < 2) usageError("no conversion named");
-    const std::string kind = argv[1];
-    if (kind == "quakes") options.kind = Kind::quakes;
-    else if (kind == "landscape") options.kind = Kind::landscape;
-    else if (kind == "cities") options.kind = Kind::cities;
-    else usageError("unknown conversion \"" + kind + "\": expected quakes, landscape or cities");
+// Options that name a command other than the one given, for a clear message.
+const std::pair<Kind, const char*> kindOptions[] = {
+    {Kind::quakes, "--from"},         {Kind::quakes, "--to"},       {Kind::landscape, "--thin"},
+    {Kind::landscape, "--object"},    {Kind::landscape, "--max-points"},    {Kind::cities, "--largest"},  {Kind::cities, "--spacing"},
+    {Kind::cities, "--name"},         {Kind::cities, "--population"}, {Kind::cities, "--lat"},
+    {Kind::cities, "--lon"}};
 
-    const auto allowed = [&](const std::string& option, std::initializer_list<Kind> kinds) {
-        for (Kind k : kinds) {
-            if (k == options.kind) return;
-        }
-        usageError("option " + option + " does not apply to " + kind);
-    };
-    for (int i = 2; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option.size() < 2 || option[0] != '-' || option == "-") {
-            if (!options.input.empty()) usageError("more than one input file: \"" + options.input + "\" and \"" + option + "\"");
-            options.input = option;
-            continue;
-        }
-        if (i + 1 >= argc) usageError("option " + option + " needs a value");
-        const std::string value = argv[++i];
-        const auto bad = [&](const std::string& expected) {
-            usageError("option " + option + ": expected " + expected + ", found \"" + value + "\"");
-        };
-        if (option == "-o" || option == "--output") {
-            options.output = value;
-        } else if (option == "--format") {
-            static const std::pair<Kind, const char*> formats[] = {
-                {Kind::quakes, "usgs-csv"}, {Kind::quakes, "geojson"}, {Kind::quakes, "fdsn-text"},
-                {Kind::landscape, "geojson"}, {Kind::landscape, "topojson"}, {Kind::cities, "csv"}, {Kind::cities, "json"}};
-            bool known = false;
-            for (const auto& [k, name] : formats) known = known || (k == options.kind && value == name);
-            if (!known) bad(options.kind == Kind::quakes ? "usgs-csv, geojson or fdsn-text"
-                            : options.kind == Kind::landscape ? "geojson or topojson" : "csv or json");
-            options.format = value;
-        } else if (option == "--box") {
-            Region region{};
-            if (!parseRegion(value, region))
-                bad("WEST,SOUTH,EAST,NORTH in degrees with west < east (at most 360 apart) and -90 <= south < north <= 90");
-            options.region = region;
-        } else if (option == "--from" || option == "--to") {
-            allowed(option, {Kind::quakes});
-            int64_t time = 0;
-            bool hasClock = false;
-            if (!parseIsoTime(value, time, &hasClock)) bad("an ISO 8601 date or time such as 2018-02-01 or 2018-02-01T12:00:00Z");
-            if (option == "--from") options.from = time;
-            else options.until = hasClock ? time : time + 8640000;
-        } else if (option == "--thin") {
-            allowed(option, {Kind::landscape});
-            if (!parseDouble(value, options.thinSpacing) || options.thinSpacing < 0.0) bad("a spacing of 0 or more degrees");
-        } else if (option == "--object") {
-            allowed(option, {Kind::landscape});
-            options.objects.push_back(value);
-        } else if (option == "--largest") {
-            allowed(option, {Kind::cities});
-            int64_t count = 0;
-            if (!parseInteger(value, count) || count < 1) bad("a count of 1 or more");
-            options.largest = static_cast<size_t>(count);
-            options.cityFields.populationNeeded = true;
-        } else if (option == "--spacing") {
-            allowed(option, {Kind::cities});
-            if (!parseDouble(value, options.citySpacing) || options.citySpacing < 0.0) bad("a spacing of 0 or more degrees");
-            options.cityFields.populationNeeded = true;
-        } else if (option == "--name" || option == "--population" || option == "--lat" || option == "--lon") {
-            allowed(option, {Kind::cities});
-            if (value.empty()) bad("a field name");
-            std::string& field = option == "--name"         ? options.cityFields.name
-                                 : option == "--population" ? options.cityFields.population
-                                 : option == "--lat"        ? options.cityFields.latitude
-                                                            : options.cityFields.longitude;
-            field = value;
-        } else {
-            usageError("unknown option " + option);
-        }
+// Words the parser did not take: an option of another command, or an unknown one.
+void rejectLeftovers(const std::vector<std::string>& leftovers, const std::string& command, const Options& options) {
+    if (leftovers.empty()) return;
+    const std::string& word = leftovers.front();
+    if (word.size() < 2 || word[0] != '-') usageError("unexpected argument \"" + word + "\"");
+    const std::string name = word.substr(0, word.find('='));
+    for (const auto& [kind, option] : kindOptions) {
+        if (name == option && kind != options.kind) usageError("option " + name + " does not apply to " + command);
     }
-    if (options.input.empty()) usageError("no input file given");
+    usageError("unknown option " + name);
+}
+
+void checkGivenTexts(Options& options, const GivenTexts& given) {
+    const auto bad = [](const char* option, const std::string& expected, const std::string& value) {
+        usageError(std::string("option ") + option + ": expected " + expected + ", found \"" + value + "\"");
+    };
+    const char* const formats[][6] = {{"usgs-csv", "geojson", "fdsn-text", nullptr},
+                                      {"geojson", "topojson", nullptr},
+                                      {"csv", "json", nullptr}};
+    const char* const formatLists[] = {"usgs-csv, geojson or fdsn-text", "geojson or topojson", "csv or json"};
+    const int kind = static_cast<int>(options.kind);
+    if (!options.format.empty()) {
+        bool known = false;
+        for (const char* const* name = formats[kind]; *name != nullptr; ++name) known = known || options.format == *name;
+        if (!known) bad("--format", formatLists[kind], options.format);
+    }
+    if (!given.box.empty()) {
+        Region region{};
+        if (!parseRegion(given.box, region))
+            bad("--box", "WEST,SOUTH,EAST,NORTH in degrees with west < east (at most 360 apart) and -90 <= south < north <= 90",
+                given.box);
+        options.region = region;
+    }
+    const auto time = [&](const char* option, const std::string& value, bool untilEndOfDay) -> std::optional<int64_t> {
+        if (value.empty()) return std::nullopt;
+        int64_t hundredths = 0;
+        bool hasClock = false;
+        if (!parseIsoTime(value, hundredths, &hasClock))
+            bad(option, "an ISO 8601 date or time such as 2018-02-01 or 2018-02-01T12:00:00Z", value);
+        return untilEndOfDay && !hasClock ? hundredths + hundredthsPerDay : hundredths;
+    };
+    options.from = time("--from", given.from, false);
+    options.until = time("--to", given.to, true);
+    if (!given.thin.empty() && (!parseDouble(given.thin, options.thinSpacing) || options.thinSpacing < 0.0))
+        bad("--thin", "a spacing of 0 or more degrees", given.thin);
+    if (!given.maxPoints.empty()) {
+        int64_t count = 0;
+        if (!parseInteger(given.maxPoints, count) || count < 1) bad("--max-points", "a count of 1 or more", given.maxPoints);
+        options.maxPoints = static_cast<size_t>(count);
+    }
+    if (!given.largest.empty()) {
+        int64_t count = 0;
+        if (!parseInteger(given.largest, count) || count < 1) bad("--largest", "a count of 1 or more", given.largest);
+        options.largest = static_cast<size_t>(count);
+        options.cityFields.populationNeeded = true;
+    }
+    if (!given.spacing.empty()) {
+        if (!parseDouble(given.spacing, options.citySpacing) || options.citySpacing < 0.0)
+            bad("--spacing", "a spacing of 0 or more degrees", given.spacing);
+        options.cityFields.populationNeeded = true;
+    }
+    if (options.inputs.empty()) usageError("no input file given");
     if (options.output.empty()) usageError("no output file given (-o OUTPUT)");
     if (options.from && options.until && *options.from >= *options.until) usageError("--from must lie before --to");
-    return options;
+}
+
+const char* const programDescription =
+    "Converts a downloaded catalogue, land polygons or a city list into the viewer's files.\n"
+    "Exit status: 0 done, 1 bad input or nothing kept, 2 wrong command line, 3 a file cannot be read or written.";
+
+// Fills options from the command line; returns an exit status when the run ends here (help,
+// version, a wrong command line reported by the parser).
+std::optional<int> parseOptions(int argc, const char* const* argv, Options& options, std::FILE* out, std::FILE* err) {
+    CLI::App app(programDescription, "tremvis-import");
+    prepareToolApp(app);
+    app.require_subcommand(1);
+    GivenTexts given;
+
+    CLI::App* quakes = app.add_subcommand("quakes", "Convert an earthquake catalogue");
+    quakes->add_option("INPUT", options.inputs, "The catalogues to read (- for standard input)")->expected(0, -1);
+    addSharedOptions(*quakes, options, given, "usgs-csv, geojson, fdsn-text");
+    quakes->add_option("--from", given.from, "Keep quakes from TIME on (ISO 8601, 2018-02-01 or 2018-02-01T12:00:00Z)")
+        ->option_text("TIME");
+    quakes->add_option("--to", given.to, "Keep quakes before TIME; a date without a time includes that day")
+        ->option_text("TIME");
+
+    CLI::App* landscape = app.add_subcommand("landscape", "Convert land or coast polygons");
+    landscape->add_option("INPUT", options.inputs, "The polygons to read (- for standard input)")->expected(0, -1);
+    addSharedOptions(*landscape, options, given, "geojson, topojson");
+    landscape->add_option("--thin", given.thin, "Keep coast points at least that far apart (before clipping)")
+        ->option_text("DEGREES");
+    landscape->add_option("--object", options.objects, "A TopoJSON object to read (repeatable); all by default")
+        ->option_text("NAME");
+    landscape
+        ->add_option("--max-points", given.maxPoints,
+                     "The most points the rings may hold in all, counted as they are read (default 10000000)")
+        ->option_text("N");
+
+    CLI::App* cities = app.add_subcommand("cities", "Convert a city list");
+    cities->add_option("INPUT", options.inputs, "The city list to read (- for standard input)")->expected(0, -1);
+    addSharedOptions(*cities, options, given, "csv, json");
+    cities->add_option("--largest", given.largest, "Keep the N most populous cities")->option_text("N");
+    cities->add_option("--spacing", given.spacing, "Leave out a city within that distance of a more populous one")
+        ->option_text("DEGREES");
+    cities->add_option("--name", options.cityFields.name,
+                       "The field of the name (default: the first of city_ascii, asciiname, name, city)")
+        ->option_text("FIELD");
+    cities->add_option("--population", options.cityFields.population,
+                       "The field of the population (default: population, pop, pop_max)")
+        ->option_text("FIELD");
+    cities->add_option("--lat", options.cityFields.latitude, "The field of the latitude (default: lat, latitude)")
+        ->option_text("FIELD");
+    cities->add_option("--lon", options.cityFields.longitude,
+                       "The field of the longitude (default: lon, lng, long, longitude)")
+        ->option_text("FIELD");
+
+    for (CLI::App* command : {quakes, landscape, cities}) command->allow_extras();
+
+    // A first word that names no command is answered here: the parser would only list it as unexpected.
+    if (argc < 2) usageError("no conversion named");
+    const std::string first = argv[1];
+    if (first[0] != '-' && first != "quakes" && first != "landscape" && first != "cities") {
+        usageError("unknown conversion \"" + first + "\": expected quakes, landscape or cities");
+    }
+    if (const std::optional<int> status = parseToolCommandLine(app, argc, argv, out, err)) return status;
+
+    const std::pair<CLI::App*, Kind> commands[] = {{quakes, Kind::quakes}, {landscape, Kind::landscape}, {cities, Kind::cities}};
+    for (const auto& [command, kind] : commands) {
+        if (!command->parsed()) continue;
+        options.kind = kind;
+        rejectLeftovers(command->remaining(), command->get_name(), options);
+    }
+    if (options.kind != Kind::quakes && options.inputs.size() > 1)
+        usageError("more than one input file: \"" + options.inputs[0] + "\" and \"" + options.inputs[1] + "\"");
+    checkGivenTexts(options, given);
+    return std::nullopt;
 }
 
 std::string firstLine(const std::string& content) {
@@ -179,32 +250,73 @@ void writeOutput(const std::string& path, Write write) {
     if (!file.commit()) throw ImportError(exitFileError, file.error());
 }
 
-void convert(const Options& options, std::FILE* summary) {
-    const std::string content = readWholeFile(options.input);
-    const std::string format = detectFormat(options, content);
-    const std::string& file = options.input;
+// What the summary and the nothing-kept message say was read: "as usgs-csv", or each file's format.
+std::string formatsRead(const std::vector<std::string>& formats) {
+    std::vector<std::string> distinct;
+    std::string text;
+    for (const std::string& format : formats) {
+        if (std::find(distinct.begin(), distinct.end(), format) != distinct.end()) continue;
+        distinct.push_back(format);
+        text += text.empty() ? format : " and " + format;
+    }
+    return text;
+}
+
+// Nothing left to write is an error: the viewer refuses an empty file, and an older file is kept.
+[[noreturn]] void nothingKept(const std::string& what) {
+    throw ImportError(exitBadInput, "nothing kept, no file written: " + what);
+}
+
+// reading names the input being read, for a message should memory run out.
+void convert(const Options& options, std::FILE* summary, std::string& reading) {
     const char* target = options.output == "-" ? "standard output" : options.output.c_str();
 
     if (options.kind == Kind::quakes) {
-        std::vector<ImportedQuake> read = format == "geojson"     ? readQuakeGeoJson(file, content)
-                                          : format == "fdsn-text" ? readFdsnText(file, content)
-                                                                  : readUsgsCsv(file, content);
+        std::vector<ImportedQuake> read;
+        std::vector<std::string> formats;
+        for (const std::string& file : options.inputs) {
+            reading = file;
+            const std::string content = readWholeFile(file);
+            const std::string format = detectFormat(options, content);
+            formats.push_back(format);
+            std::vector<ImportedQuake> quakes = format == "geojson"     ? readQuakeGeoJson(file, content)
+                                                : format == "fdsn-text" ? readFdsnText(file, content)
+                                                                        : readUsgsCsv(file, content);
+            if (read.empty()) read = std::move(quakes);
+            else read.insert(read.end(), quakes.begin(), quakes.end());
+        }
         QuakeCounts counts;
         const std::vector<ImportedQuake> quakes =
             selectQuakes(std::move(read), QuakeSelection{options.region, options.from, options.until}, counts);
+        char leftOut[200];
+        std::snprintf(leftOut, sizeof leftOut,
+                      "%zu without a magnitude above 0, %zu outside the box, %zu outside the time range",
+                      counts.withoutMagnitude, counts.outsideRegion, counts.outsideTime);
+        if (quakes.empty())
+            nothingKept("read " + std::to_string(counts.read) + " quakes as " + formatsRead(formats) + " and left out " +
+                        leftOut);
         writeOutput(options.output, [&](std::FILE* stream) { writeQuakeFile(stream, quakes); });
-        std::fprintf(summary,
-                     "tremvis-import: wrote %zu quakes to %s (read %zu as %s; left out %zu without a magnitude above 0, "
-                     "%zu outside the box, %zu outside the time range)\n",
-                     counts.kept, target, counts.read, format.c_str(), counts.withoutMagnitude, counts.outsideRegion,
-                     counts.outsideTime);
-    } else if (options.kind == Kind::landscape) {
-        const std::vector<GeoRing> read =
-            format == "topojson" ? readTopoJson(file, content, options.objects) : readPolygonGeoJson(file, content);
+        std::fprintf(summary, "tremvis-import: wrote %zu quakes to %s (read %zu as %s; left out %s)\n", counts.kept,
+                     target, counts.read, formatsRead(formats).c_str(), leftOut);
+        return;
+    }
+
+    const std::string& file = options.inputs.front();
+    reading = file;
+    const std::string content = readWholeFile(file);
+    const std::string format = detectFormat(options, content);
+    if (options.kind == Kind::landscape) {
         if (format != "topojson" && !options.objects.empty())
-            throw ImportError(exitUsage, "--object applies to TopoJSON input only\n" + std::string(usageText));
+            throw CommandLineError("--object applies to TopoJSON input only");
+        const std::vector<GeoRing> read =
+            format == "topojson" ? readTopoJson(file, content, options.objects, options.maxPoints)
+                                 : readPolygonGeoJson(file, content, options.maxPoints);
         RingCounts counts;
         const std::vector<GeoRing> rings = selectRings(read, options.region, options.thinSpacing, counts);
+        if (rings.empty())
+            nothingKept("read " + std::to_string(counts.read) + " rings as " + format + "; none has 3 points " +
+                        (options.region ? "inside the box" : "left") +
+                        (options.thinSpacing > 0.0 ? " after thinning" : ""));
         writeOutput(options.output, [&](std::FILE* stream) { writeLandscapeFile(stream, rings); });
         std::fprintf(summary, "tremvis-import: wrote %zu rings of %zu points to %s (read %zu rings as %s)\n", counts.kept,
                      counts.points, target, counts.read, format.c_str());
@@ -212,28 +324,37 @@ void convert(const Options& options, std::FILE* summary) {
         std::vector<ImportedCity> read =
             format == "json" ? readCityJson(file, content, options.cityFields) : readCityCsv(file, content, options.cityFields);
         CityCounts counts;
-        const std::vector<ImportedCity> cities = selectCities(std::move(read), options.region, options.largest, options.citySpacing, counts);
+        const std::vector<ImportedCity> cities =
+            selectCities(std::move(read), options.region, options.largest, options.citySpacing, counts);
+        char leftOut[200];
+        std::snprintf(leftOut, sizeof leftOut,
+                      "%zu without a name, %zu outside the box, %zu closer than the spacing, %zu beyond the largest",
+                      counts.withoutName, counts.outsideRegion, counts.tooClose, counts.beyondLargest);
+        if (cities.empty())
+            nothingKept("read " + std::to_string(counts.read) + " cities as " + format + " and left out " + leftOut);
         writeOutput(options.output, [&](std::FILE* stream) { writeCityFile(stream, cities); });
-        std::fprintf(summary,
-                     "tremvis-import: wrote %zu cities to %s (read %zu as %s; left out %zu without a name, %zu outside "
-                     "the box, %zu closer than the spacing, %zu beyond the largest)\n",
-                     counts.kept, target, counts.read, format.c_str(), counts.withoutName, counts.outsideRegion,
-                     counts.tooClose, counts.beyondLargest);
+        std::fprintf(summary, "tremvis-import: wrote %zu cities to %s (read %zu as %s; left out %s)\n", counts.kept,
+                     target, counts.read, format.c_str(), leftOut);
     }
 }
 
 }  // namespace
 
 int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(usageText, out);
-        return exitOk;
-    }
+    std::string reading;
     try {
-        const Options options = parseOptions(argc, argv);
+        Options options;
+        if (const std::optional<int> status = parseOptions(argc, argv, options, out, err)) return *status;
         // With the output on standard output, the summary goes to err so as not to mix with it.
-        convert(options, options.output == "-" ? err : out);
+        convert(options, options.output == "-" ? err : out, reading);
         return exitOk;
+    } catch (const std::bad_alloc&) {
+        // Not the input's fault: the machine could not hold what it asks for.
+        std::fprintf(err, "tremvis-import: out of memory reading %s\n", reading.c_str());
+        return exitFileError;
+    } catch (const CommandLineError& error) {
+        std::fprintf(err, "%s\n", wrongCommandLine("tremvis-import", error.what()).c_str());
+        return exitUsage;
     } catch (const ImportError& error) {
         std::fprintf(err, "tremvis-import: %s\n", error.what());
         return error.exitStatus();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "import/GeoRecords.h"
-#include "import/Region.h"
+#include "common/Region.h"
 
 struct QuakeSelection {
     std::optional<Region> region;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "import/GeoRecords.h"
-#include "import/Region.h"
+#include "common/Region.h"
 
 // The parts of ring inside the box, longitudes in the box's range. The ring is first
 // unwrapped (each longitude within 180 degrees of the one before) and tried at whole-turn

@@ -3,9 +3,8 @@
 
 #include <cmath>
 
-#include "common/CivilTime.h"
+#include "common/QuakeLine.h"
 
-const char* const quakeFileHeader = "year,month,day,time,latitude,longitude,magnitude,depth";
 const char* const landscapeFileHeader = "latitude,longitude";
 const char* const cityFileHeader = "latitude,longitude,name";
 
@@ -19,12 +18,11 @@ double writtenMagnitude(double magnitude) { return std::round(magnitude * 100.0)
 
 void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
     std::fprintf(out, "%s\n", quakeFileHeader);
+    char line[quakeLineCapacity];
     for (const ImportedQuake& quake : quakes) {
-        const CivilTime time = civilFromHundredths(quake.hundredths);
-        char clock[10];
-        formatClock(time, clock);
-        std::fprintf(out, "%d,%02d,%02d,%s,%.4f,%.4f,%.2f,%.2f\n", time.year, time.month, time.day, clock,
-                     quake.latitude, quake.longitude, writtenMagnitude(quake.magnitude), quake.depthKm);
+        const int length = formatQuakeLine(quake.hundredths, quake.latitude, quake.longitude,
+                                           writtenMagnitude(quake.magnitude), 2, quake.depthKm, line);
+        std::fwrite(line, 1, static_cast<size_t>(length), out);
     }
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/QuakeLine.h"
 #include "import/GeoRecords.h"
 
 // Header lines written first, without their line feeds.
-extern const char* const quakeFileHeader;
 extern const char* const landscapeFileHeader;
 extern const char* const cityFileHeader;
 

@@ -8,14 +8,12 @@
 #include <string>
 
 #include "common/CivilTime.h"
-
-const char* const synthHeader = "year,month,day,time,latitude,longitude,magnitude,depth";
+#include "common/QuakeLine.h"
 
 namespace {
 
 constexpr double kmPerDegree = 111.2;
 constexpr double pi = 3.14159265358979323846;
-constexpr int64_t hundredthsPerDay = 8640000;
 
 // Depth of the brittle crust: shallow quakes lie above it, deeper ones in a slab below.
 constexpr double crustBottomKm = 35.0;
@@ -132,7 +130,7 @@ public:
 
 private:
     void makeFaults() {
-        const SynthRegion& box = settings.region;
+        const Region& box = settings.region;
         double total = 0.0;
         for (Fault& fault : faults) {
             fault.latitude = box.south + (0.1 + 0.8 * random.uniform()) * (box.north - box.south);
@@ -146,7 +144,7 @@ private:
     }
 
     bool inRegion(double latitude, double longitude) const {
-        const SynthRegion& box = settings.region;
+        const Region& box = settings.region;
         return latitude >= box.south && latitude <= box.north && longitude >= box.west && longitude <= box.east;
     }
 
@@ -166,7 +164,7 @@ private:
             place(latitude, longitude);
             if (inRegion(latitude, longitude)) return;
         }
-        const SynthRegion& box = settings.region;
+        const Region& box = settings.region;
         latitude = std::clamp(latitude, box.south, box.north);
         longitude = std::clamp(longitude, box.west, box.east);
     }
@@ -184,7 +182,7 @@ private:
 
     // One background quake and its direct aftershocks, as many as still fit the count.
     void addCluster(std::vector<SynthQuake>& quakes) {
-        const SynthRegion& box = settings.region;
+        const Region& box = settings.region;
         const int64_t span = spanEnd - spanStart;
         const int64_t time = spanStart + std::min<int64_t>(span - 1, static_cast<int64_t>(random.uniform() * span));
         const double magnitude = gutenbergRichter(random, settings.bValue, settings.minMagnitude, settings.maxMagnitude);
@@ -252,11 +250,13 @@ template <typename Sink>
 bool writeLines(const SynthSettings& settings, Sink sink) {
     if (synthSettingsProblem(settings) != nullptr) return false;
     const std::vector<SynthQuake> quakes = generateSyntheticQuakes(settings);
-    std::string block = synthHeader;
+    std::string block = quakeFileHeader;
     block += '\n';
-    char line[128];
+    char line[quakeLineCapacity];
     for (const SynthQuake& quake : quakes) {
-        block.append(line, static_cast<size_t>(formatSynthQuake(quake, line)));
+        const int length = formatQuakeLine(quake.hundredths, quake.latitude, quake.longitude, quake.magnitude,
+                                           quake.magnitudeDecimals, quake.depthKm, line);
+        block.append(line, static_cast<size_t>(length));
         if (block.size() > 60000) {
             if (!sink(block)) return false;
             block.clear();
@@ -282,16 +282,6 @@ const char* synthSettingsProblem(const SynthSettings& settings) {
 
 std::vector<SynthQuake> generateSyntheticQuakes(const SynthSettings& settings) {
     return Generator(settings).run();
-}
-
-int formatSynthQuake(const SynthQuake& quake, char line[128]) {
-    const CivilTime time = civilFromHundredths(quake.hundredths);
-    char clock[10];
-    formatClock(time, clock);
-    const int length = std::snprintf(line, 128, "%d,%02d,%02d,%s,%.4f,%.4f,%.*f,%.2f\n", time.year, time.month,
-                                     time.day, clock, quake.latitude, quake.longitude, quake.magnitudeDecimals,
-                                     quake.magnitude, quake.depthKm);
-    return std::min(length, 127);
 }
 
 bool writeSyntheticCatalogue(std::FILE* out, const SynthSettings& settings) {

@@ -8,13 +8,7 @@
 #include <ostream>
 #include <vector>
 
-// The box the quakes fall in, in degrees; longitudes are written in the box's own range.
-struct SynthRegion {
-    double west;
-    double south;
-    double east;
-    double north;
-};
+#include "common/Region.h"
 
 // Everything that decides the catalogue; the same settings always give the same bytes.
 struct SynthSettings {
@@ -22,7 +16,7 @@ struct SynthSettings {
     int64_t quakeCount = 100000;  // exact number of quake lines written
     int startYear = 1980;         // the catalogue starts on 1 January of this year
     int years = 40;               // and ends before 1 January of startYear + years
-    SynthRegion region = {-125.0, 31.0, -113.0, 43.0};  // California and Nevada
+    Region region = {-125.0, 31.0, -113.0, 43.0};  // California and Nevada; longitudes in its range
     double minMagnitude = 2.0;    // completeness magnitude, above 0
     double maxMagnitude = 8.0;    // largest magnitude drawn
     double bValue = 1.0;          // Gutenberg-Richter slope
@@ -39,9 +33,6 @@ struct SynthQuake {
     int magnitudeDecimals;  // 1 or 2, as different networks report them
 };
 
-// The header line written first (without its line feed).
-extern const char* const synthHeader;
-
 // Null when the settings can be used, else a short reason (count below 0, empty box,
 // years below 1, magnitudes not 0 < min < max, depth below 0).
 const char* synthSettingsProblem(const SynthSettings& settings);
@@ -49,10 +40,6 @@ const char* synthSettingsProblem(const SynthSettings& settings);
 // Generates settings.quakeCount quakes sorted by time ascending (ties keep generation order).
 // Precondition: synthSettingsProblem(settings) is null.
 std::vector<SynthQuake> generateSyntheticQuakes(const SynthSettings& settings);
-
-// Formats one quake as "year,month,day,HHMMSS.hh,latitude,longitude,magnitude,depth" with a
-// line feed; returns the length written into line (at most 127 characters).
-int formatSynthQuake(const SynthQuake& quake, char line[128]);
 
 // Writes the header and the quake lines. False when the settings are unusable or a write fails.
 bool writeSyntheticCatalogue(std::FILE* out, const SynthSettings& settings);

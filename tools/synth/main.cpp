@@ -1,99 +1,109 @@
 // tremvis-synth: writes a deterministic synthetic earthquake catalogue in the viewer's format.
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "common/AtomicFile.h"
+#include "common/CommandLine.h"
 #include "common/Numbers.h"
+#include "common/Region.h"
 #include "synth/SyntheticCatalogue.h"
 
 namespace {
 
-const char* const usage =
-    "usage: tremvis-synth --output FILE [--seed N] [--count N] [--start-year YEAR] [--years N]\n"
-    "                     [--box WEST,SOUTH,EAST,NORTH] [--min-magnitude M] [--max-magnitude M]\n"
-    "                     [--b-value B] [--max-depth KM]\n"
-    "Writes COUNT synthetic quakes (default 100000) from 1 January of START-YEAR (1980) over\n"
-    "YEARS years (40) in the box (-125,31,-113,43: California and Nevada).\n"
-    "The same options always give the same file. FILE - writes to standard output.\n";
+const char* const description =
+    "Writes COUNT synthetic quakes from 1 January of START-YEAR over YEARS years in the box, in the\n"
+    "viewer's earthquake format: background seismicity on a few faults, Gutenberg-Richter magnitudes,\n"
+    "Omori-law aftershocks. The same options always give the same file.\n"
+    "Exit status: 0 done, 1 the file cannot be written, 2 wrong command line.";
 
-int fail(const std::string& message, int status) {
+int fail(const std::string& message) {
     std::fprintf(stderr, "tremvis-synth: %s\n", message.c_str());
-    return status;
+    return 1;
 }
 
-bool parseBox(std::string_view text, SynthRegion& region) {
-    double values[4];
-    for (int i = 0; i < 4; ++i) {
-        const size_t comma = i < 3 ? text.find(',') : text.size();
-        if (comma == std::string_view::npos || !parseDouble(text.substr(0, comma), values[i])) return false;
-        text = i < 3 ? text.substr(comma + 1) : std::string_view();
-    }
-    region = {values[0], values[1], values[2], values[3]};
-    return true;
+// The texts as given; checked and converted once the parser has them all.
+struct GivenTexts {
+    std::string output, seed, count, startYear, years, box, minMagnitude, maxMagnitude, bValue, maxDepth;
+};
+
+[[noreturn]] void badValue(const char* option, const char* expected, const std::string& value) {
+    throw CommandLineError(std::string("option ") + option + ": expected " + expected + ", found \"" + value + "\"");
+}
+
+void wholeNumber(const char* option, const std::string& text, int64_t low, int64_t high, const char* expected,
+                 int64_t& value) {
+    if (text.empty()) return;
+    if (!parseInteger(text, value) || value < low || value > high) badValue(option, expected, text);
+}
+
+void decimalNumber(const char* option, const std::string& text, double& value) {
+    if (!text.empty() && !parseDouble(text, value)) badValue(option, "a number", text);
+}
+
+// The settings the texts give; throws CommandLineError for a value that cannot be used.
+SynthSettings checkedSettings(const GivenTexts& given) {
+    SynthSettings settings;
+    if (given.output.empty()) throw CommandLineError("no output file given (-o FILE)");
+    int64_t whole = static_cast<int64_t>(settings.seed);
+    wholeNumber("--seed", given.seed, 0, INT64_MAX, "a whole number of 0 or more", whole);
+    settings.seed = static_cast<uint64_t>(whole);
+    wholeNumber("--count", given.count, 0, INT64_MAX, "a whole number of 0 or more", settings.quakeCount);
+    whole = settings.startYear;
+    wholeNumber("--start-year", given.startYear, 1, 9000, "a year from 1 to 9000", whole);
+    settings.startYear = static_cast<int>(whole);
+    whole = settings.years;
+    wholeNumber("--years", given.years, 1, 1000, "a number of years from 1 to 1000", whole);
+    settings.years = static_cast<int>(whole);
+    if (!given.box.empty() && !parseRegion(given.box, settings.region))
+        badValue("--box",
+                 "WEST,SOUTH,EAST,NORTH in degrees with west < east (at most 360 apart) and -90 <= south < north <= 90",
+                 given.box);
+    decimalNumber("--min-magnitude", given.minMagnitude, settings.minMagnitude);
+    decimalNumber("--max-magnitude", given.maxMagnitude, settings.maxMagnitude);
+    decimalNumber("--b-value", given.bValue, settings.bValue);
+    decimalNumber("--max-depth", given.maxDepth, settings.maxDepthKm);
+    if (const char* problem = synthSettingsProblem(settings)) throw CommandLineError(problem);
+    return settings;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    CLI::App app(description, "tremvis-synth");
+    prepareToolApp(app);
+    GivenTexts given;
+    app.add_option("-o,--output", given.output, "The file to write (- for standard output)")->option_text("FILE");
+    app.add_option("--seed", given.seed, "The random seed (1906)")->option_text("N");
+    app.add_option("--count", given.count, "The number of quakes (100000)")->option_text("N");
+    app.add_option("--start-year", given.startYear, "The first year (1980)")->option_text("YEAR");
+    app.add_option("--years", given.years, "The span in years (40)")->option_text("N");
+    app.add_option("--box", given.box, "The box in degrees (-125,31,-113,43: California and Nevada)")
+        ->option_text("W,S,E,N");
+    app.add_option("--min-magnitude", given.minMagnitude, "The completeness magnitude (2)")->option_text("M");
+    app.add_option("--max-magnitude", given.maxMagnitude, "The largest magnitude (8)")->option_text("M");
+    app.add_option("--b-value", given.bValue, "The Gutenberg-Richter slope (1)")->option_text("B");
+    app.add_option("--max-depth", given.maxDepth, "The largest depth; above 40 some quakes are deep (700)")
+        ->option_text("KM");
+    if (const std::optional<int> status = parseToolCommandLine(app, argc, argv, stdout, stderr)) return *status;
+
     SynthSettings settings;
-    std::string output;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (option == "--help" || option == "-h") {
-            std::fputs(usage, stdout);
-            return 0;
-        }
-        if (i + 1 >= argc) return fail("option " + std::string(option) + " needs a value\n" + usage, 2);
-        const std::string_view value = argv[++i];
-        int64_t whole = 0;
-        double number = 0.0;
-        bool ok = true;
-        if (option == "--output" || option == "-o") {
-            output = value;
-        } else if (option == "--seed") {
-            ok = parseInteger(value, whole) && whole >= 0;
-            settings.seed = static_cast<uint64_t>(whole);
-        } else if (option == "--count") {
-            ok = parseInteger(value, whole) && whole >= 0;
-            settings.quakeCount = whole;
-        } else if (option == "--start-year") {
-            ok = parseInteger(value, whole) && whole >= 1 && whole <= 9000;
-            settings.startYear = static_cast<int>(whole);
-        } else if (option == "--years") {
-            ok = parseInteger(value, whole) && whole >= 1 && whole <= 1000;
-            settings.years = static_cast<int>(whole);
-        } else if (option == "--box") {
-            ok = parseBox(value, settings.region);
-        } else if (option == "--min-magnitude") {
-            ok = parseDouble(value, number);
-            settings.minMagnitude = number;
-        } else if (option == "--max-magnitude") {
-            ok = parseDouble(value, number);
-            settings.maxMagnitude = number;
-        } else if (option == "--b-value") {
-            ok = parseDouble(value, number);
-            settings.bValue = number;
-        } else if (option == "--max-depth") {
-            ok = parseDouble(value, number);
-            settings.maxDepthKm = number;
-        } else {
-            return fail("unknown option " + std::string(option) + "\n" + usage, 2);
-        }
-        if (!ok) return fail("bad value for " + std::string(option) + ": \"" + std::string(value) + "\"", 2);
+    try {
+        settings = checkedSettings(given);
+    } catch (const CommandLineError& error) {
+        std::fprintf(stderr, "%s\n", wrongCommandLine("tremvis-synth", error.what()).c_str());
+        return exitWrongCommandLine;
     }
-    if (output.empty()) return fail(std::string("no --output given\n") + usage, 2);
-    if (const char* problem = synthSettingsProblem(settings)) return fail(problem, 2);
+    const std::string& output = given.output;
 
     if (output == "-") {
         if (!writeSyntheticCatalogue(stdout, settings) || std::fflush(stdout) != 0)
-            return fail("write to standard output failed", 1);
+            return fail("write to standard output failed");
         return 0;
     }
     AtomicFile file;
-    if (!file.open(output)) return fail(file.error(), 1);
-    if (!writeSyntheticCatalogue(file.stream(), settings)) return fail(output + ": write failed", 1);
-    if (!file.commit()) return fail(file.error(), 1);
+    if (!file.open(output)) return fail(file.error());
+    if (!writeSyntheticCatalogue(file.stream(), settings)) return fail(output + ": write failed");
+    if (!file.commit()) return fail(file.error());
     return 0;
 }

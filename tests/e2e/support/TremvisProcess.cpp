@@ -105,18 +105,23 @@ CommandResult runCommand(const std::vector<std::string>& command, std::chrono::m
     return result;
 }
 
-TremvisProcess::TremvisProcess(const std::vector<std::string>& arguments)
+TremvisProcess::TremvisProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
     : outputPath(makeCaptureFile("stdout")), errorPath(makeCaptureFile("stderr")) {
     std::vector<std::string> command{TREMVIS_BINARY};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv = argumentVector(command);
+    // The child's environment is made before the fork: the child only execs.
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    std::vector<char*> envp = argumentVector(variables);
     processId = fork();
     if (processId == 0) {
         const int out = open(outputPath.c_str(), O_WRONLY | O_TRUNC);
         const int err = open(errorPath.c_str(), O_WRONLY | O_TRUNC);
         if (out >= 0) dup2(out, STDOUT_FILENO);
         if (err >= 0) dup2(err, STDERR_FILENO);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
 }

@@ -52,8 +52,10 @@ struct TremvisWindows {
 class TremvisProcess {
 public:
     // Starts the tremvis under test (TREMVIS_BINARY) with these arguments,
-    // standard output and standard error captured to files of its own.
-    explicit TremvisProcess(const std::vector<std::string>& arguments);
+    // standard output and standard error captured to files of its own; the
+    // environment is the test's, plus the "NAME=value" entries of environment.
+    explicit TremvisProcess(const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& environment = {});
     // Kills the program (SIGKILL, by PID) if it still runs, reaps it, removes the capture files.
     ~TremvisProcess();
     TremvisProcess(const TremvisProcess&) = delete;

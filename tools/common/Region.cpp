@@ -1,5 +1,5 @@
-// Box parsing and the longitude range of the box.
-#include "import/Region.h"
+// Box parsing and the longitude range of the box, for every tool.
+#include "common/Region.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-// The box that output is clipped to, and the longitude convention it sets.
+// The box the tools keep or generate data in, and the longitude convention it sets.
 #pragma once
 
 #include <string>
