@@ -38,6 +38,9 @@ checkPackage() {
     rm -rf "$root"
     dpkg -x "$deb" "$root"
     local data="$root/usr/share/tremvis/data"
+    local shown
+    shown=$("$root/usr/bin/tremvis-import" --version)
+    [[ $shown == "tremvis-import $version" ]] || { echo "package: --version printed \"$shown\"" >&2; return 1; }
     # The importer reads the viewer's own city file as a city table; clipped to a box
     # that holds all of it, it must give the same bytes back.
     "$root/usr/bin/tremvis-import" cities "$data/cities.txt" --box -125,31,-113,43 -o "$root/cities.txt"
