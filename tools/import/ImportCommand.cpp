@@ -3,6 +3,7 @@
 #include "import/ImportCommand.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct Options {
     std::optional<int64_t> until;
     double thinSpacing = 0.0;
     std::vector<std::string> objects;
+    size_t maxPoints = defaultMaxPoints;
     size_t largest = 0;
     double citySpacing = 0.0;
     CityFields cityFields;
@@ -43,7 +45,7 @@ struct Options {
 
 // The texts as given, checked and converted once the parser has them all.
 struct GivenTexts {
-    std::string box, from, to, thin, largest, spacing;
+    std::string box, from, to, thin, largest, spacing, maxPoints;
 };
 
 const char* const boxHelp =
@@ -53,8 +55,8 @@ const char* const boxHelp =
 // The options a command takes besides its input and output.
 void addSharedOptions(CLI::App& command, Options& options, GivenTexts& given, const char* formats) {
     command.add_option("-o,--output", options.output,
-                       "The file to write (- for standard output); written beside it first and renamed at the end, "
-                       "so an older file is kept after an error")
+                       "The file to write (- for standard output); named only when complete, so an older file is "
+                       "kept after an error or a kill; a symlink's file is replaced, a FIFO or device written directly")
         ->option_text("OUTPUT");
     command.add_option("--format", options.format, std::string("The input format: ") + formats +
                                                        "; without it the format is recognised from the content")
@@ -65,7 +67,7 @@ void addSharedOptions(CLI::App& command, Options& options, GivenTexts& given, co
 // Options that name a command other than the one given, for a clear message.
 const std::pair<Kind, const char*> kindOptions[] = {
     {Kind::quakes, "--from"},         {Kind::quakes, "--to"},       {Kind::landscape, "--thin"},
-    {Kind::landscape, "--object"},    {Kind::cities, "--largest"},  {Kind::cities, "--spacing"},
+    {Kind::landscape, "--object"},    {Kind::landscape, "--max-points"},    {Kind::cities, "--largest"},  {Kind::cities, "--spacing"},
     {Kind::cities, "--name"},         {Kind::cities, "--population"}, {Kind::cities, "--lat"},
     {Kind::cities, "--lon"}};
 
@@ -114,6 +116,11 @@ void checkGivenTexts(Options& options, const GivenTexts& given) {
     options.until = time("--to", given.to, true);
     if (!given.thin.empty() && (!parseDouble(given.thin, options.thinSpacing) || options.thinSpacing < 0.0))
         bad("--thin", "a spacing of 0 or more degrees", given.thin);
+    if (!given.maxPoints.empty()) {
+        int64_t count = 0;
+        if (!parseInteger(given.maxPoints, count) || count < 1) bad("--max-points", "a count of 1 or more", given.maxPoints);
+        options.maxPoints = static_cast<size_t>(count);
+    }
     if (!given.largest.empty()) {
         int64_t count = 0;
         if (!parseInteger(given.largest, count) || count < 1) bad("--largest", "a count of 1 or more", given.largest);
@@ -157,6 +164,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         ->option_text("DEGREES");
     landscape->add_option("--object", options.objects, "A TopoJSON object to read (repeatable); all by default")
         ->option_text("NAME");
+    landscape
+        ->add_option("--max-points", given.maxPoints,
+                     "The most points the rings may hold in all, counted as they are read (default 10000000)")
+        ->option_text("N");
 
     CLI::App* cities = app.add_subcommand("cities", "Convert a city list");
     cities->add_option("INPUT", options.inputs, "The city list to read (- for standard input)")->expected(0, -1);
@@ -256,13 +267,15 @@ std::string formatsRead(const std::vector<std::string>& formats) {
     throw ImportError(exitBadInput, "nothing kept, no file written: " + what);
 }
 
-void convert(const Options& options, std::FILE* summary) {
+// reading names the input being read, for a message should memory run out.
+void convert(const Options& options, std::FILE* summary, std::string& reading) {
     const char* target = options.output == "-" ? "standard output" : options.output.c_str();
 
     if (options.kind == Kind::quakes) {
         std::vector<ImportedQuake> read;
         std::vector<std::string> formats;
         for (const std::string& file : options.inputs) {
+            reading = file;
             const std::string content = readWholeFile(file);
             const std::string format = detectFormat(options, content);
             formats.push_back(format);
@@ -289,13 +302,15 @@ void convert(const Options& options, std::FILE* summary) {
     }
 
     const std::string& file = options.inputs.front();
+    reading = file;
     const std::string content = readWholeFile(file);
     const std::string format = detectFormat(options, content);
     if (options.kind == Kind::landscape) {
         if (format != "topojson" && !options.objects.empty())
             throw CommandLineError("--object applies to TopoJSON input only");
         const std::vector<GeoRing> read =
-            format == "topojson" ? readTopoJson(file, content, options.objects) : readPolygonGeoJson(file, content);
+            format == "topojson" ? readTopoJson(file, content, options.objects, options.maxPoints)
+                                 : readPolygonGeoJson(file, content, options.maxPoints);
         RingCounts counts;
         const std::vector<GeoRing> rings = selectRings(read, options.region, options.thinSpacing, counts);
         if (rings.empty())
@@ -326,12 +341,17 @@ void convert(const Options& options, std::FILE* summary) {
 }  // namespace
 
 int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+    std::string reading;
     try {
         Options options;
         if (const std::optional<int> status = parseOptions(argc, argv, options, out, err)) return *status;
         // With the output on standard output, the summary goes to err so as not to mix with it.
-        convert(options, options.output == "-" ? err : out);
+        convert(options, options.output == "-" ? err : out, reading);
         return exitOk;
+    } catch (const std::bad_alloc&) {
+        // Not the input's fault: the machine could not hold what it asks for.
+        std::fprintf(err, "tremvis-import: out of memory reading %s\n", reading.c_str());
+        return exitFileError;
     } catch (const CommandLineError& error) {
         std::fprintf(err, "%s\n", wrongCommandLine("tremvis-import", error.what()).c_str());
         return exitUsage;
