@@ -134,10 +134,10 @@ void drawMainFrame() {
     drawMainPicture();
 }
 
-// What a display routine shows: the kept picture when the state it was drawn
-// from still holds, else the view drawn anew in immediate mode and kept. The
-// scene is drawn only when something it shows has changed, the window still
-// takes its frame, its swap and its next redisplay as before.
+// What a display routine puts in the back buffer: the kept picture while the
+// state it was drawn from still holds, else the view drawn anew in immediate
+// mode, which is then kept. Only the drawing is skipped: every window still
+// takes a frame, a swap and a redisplay request each time GLUT calls it.
 static void presentPicture(int view, const PictureState& state) {
     KeptPicture& kept = keptPictures.windows[view];
     GLint renderMode = GL_RENDER;

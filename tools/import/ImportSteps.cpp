@@ -3,17 +3,54 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "import/RingGeometry.h"
 #include "import/ViewerFiles.h"
+
+const char* const earthquakeType = "earthquake";
+
+std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes, size_t& repeated) {
+    std::vector<ImportedQuake> kept;
+    kept.reserve(quakes.size());
+    std::unordered_map<std::string, size_t> byId;
+    for (ImportedQuake& quake : quakes) {
+        if (quake.id.empty()) {
+            kept.push_back(std::move(quake));
+            continue;
+        }
+        const auto [found, added] = byId.emplace(quake.id, kept.size());
+        if (added) {
+            kept.push_back(std::move(quake));
+            continue;
+        }
+        ++repeated;
+        ImportedQuake& earlier = kept[found->second];
+        const bool newer = quake.hasUpdated && (!earlier.hasUpdated || quake.updated > earlier.updated);
+        if (newer) earlier = std::move(quake);
+    }
+    return kept;
+}
+
+bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection) {
+    if (selection.allTypes) return true;
+    const std::string& type = eventType.empty() ? std::string(earthquakeType) : eventType;
+    if (selection.types.empty()) return type == earthquakeType;
+    return std::find(selection.types.begin(), selection.types.end(), type) != selection.types.end();
+}
 
 std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
                                         QuakeCounts& counts) {
     counts = QuakeCounts{};
     counts.read = quakes.size();
+    quakes = dropRepeatedEvents(std::move(quakes), counts.repeated);
     std::vector<ImportedQuake> kept;
     kept.reserve(quakes.size());
     for (ImportedQuake& quake : quakes) {
+        if (!quakeTypeKept(quake.eventType, selection)) {
+            ++counts.otherTypes[quake.eventType.empty() ? std::string(earthquakeType) : quake.eventType];
+            continue;
+        }
         if (!quake.hasMagnitude || !(writtenMagnitude(quake.magnitude) > 0.0)) {
             ++counts.withoutMagnitude;
             continue;
@@ -30,7 +67,7 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
             ++counts.outsideTime;
             continue;
         }
-        kept.push_back(quake);
+        kept.push_back(std::move(quake));
     }
     // The viewer's time window walks the catalogue in file order, so it must be ascending.
     std::stable_sort(kept.begin(), kept.end(),
