@@ -11,8 +11,8 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
                                         QuakeCounts& counts) {
     counts = QuakeCounts{};
     counts.read = quakes.size();
-    std::vector<ImportedQuake> kept;
-    kept.reserve(quakes.size());
+    // The quakes kept move forward in place, so selecting needs no second array.
+    size_t kept = 0;
     for (ImportedQuake& quake : quakes) {
         if (!quake.hasMagnitude || !(writtenMagnitude(quake.magnitude) > 0.0)) {
             ++counts.withoutMagnitude;
@@ -30,13 +30,15 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
             ++counts.outsideTime;
             continue;
         }
-        kept.push_back(quake);
+        quakes[kept++] = quake;
     }
+    quakes.resize(kept);
+    quakes.shrink_to_fit();
     // The viewer's time window walks the catalogue in file order, so it must be ascending.
-    std::stable_sort(kept.begin(), kept.end(),
+    std::stable_sort(quakes.begin(), quakes.end(),
                      [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths < b.hundredths; });
-    counts.kept = kept.size();
-    return kept;
+    counts.kept = quakes.size();
+    return quakes;
 }
 
 std::vector<GeoRing> selectRings(const std::vector<GeoRing>& rings, const std::optional<Region>& region,

@@ -62,12 +62,37 @@ int isCsvSpace(unsigned char c) { return c == CSV_SPACE || c == CSV_TAB; }
 
 }  // namespace
 
-CsvTable parseCsv(const std::string& file, const std::string& content) {
+void readCsv(const std::string& file, const std::string& content, const std::function<void(const CsvTable&)>& onHeader,
+             const std::function<void(const CsvRow&)>& onRow) {
     csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
-        throw ImportError(exitFileError, file + ": cannot set up the CSV reader");
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
+    struct ParserGuard {
+        csv_parser& parser;
+        ~ParserGuard() { csv_free(&parser); }
+    } guard{parser};
     csv_set_space_func(&parser, isCsvSpace);
     CsvState state;
+    CsvTable table;
+    bool headerSeen = false;
+    // The records libcsv finished are handed on between its calls, never from inside its
+    // callbacks, so that a reader's error does not unwind through the C library.
+    const auto handOn = [&] {
+        for (CsvRow& row : state.rows) {
+            if (!headerSeen) {
+                table.header = std::move(row.fields);
+                for (std::string& name : table.header) name = std::string(trimmed(name));
+                headerSeen = true;
+                onHeader(table);
+                continue;
+            }
+            if (row.fields.size() < table.header.size())
+                failAtLine(file, row.line,
+                           "expected " + std::to_string(table.header.size()) + " fields as in the header, found " +
+                               std::to_string(row.fields.size()));
+            onRow(row);
+        }
+        state.rows.clear();
+    };
     // The text goes in one line at a time so that each record knows the line it starts on.
     size_t start = 0;
     while (start < content.size()) {
@@ -75,32 +100,20 @@ CsvTable parseCsv(const std::string& file, const std::string& content) {
         end = end == std::string::npos ? content.size() : end + 1;
         if (csv_parse(&parser, content.data() + start, end - start, onCsvField, onCsvRowEnd, &state) != end - start) {
             const int error = csv_error(&parser);
-            csv_free(&parser);
+            handOn();
             if (error == CSV_EPARSE) failAtLine(file, state.line, "malformed CSV: a quote inside an unquoted field or after a closing quote");
             if (error == CSV_ENOMEM) throw std::bad_alloc();
             throw ImportError(exitFileError, file + ": " + csv_strerror(error));
         }
         ++state.line;
         start = end;
+        handOn();
     }
     --state.line;
     const int finished = csv_fini(&parser, onCsvField, onCsvRowEnd, &state);
-    csv_free(&parser);
+    handOn();
     if (finished != 0) failAtLine(file, state.line, "malformed CSV: a quoted field is not closed before the end of the file");
-
-    CsvTable table;
-    if (state.rows.empty()) failAtLine(file, 1, "expected a header line of column names, found an empty file");
-    table.header = std::move(state.rows.front().fields);
-    for (std::string& name : table.header) name = std::string(trimmed(name));
-    for (size_t i = 1; i < state.rows.size(); ++i) {
-        CsvRow& row = state.rows[i];
-        if (row.fields.size() < table.header.size())
-            failAtLine(file, row.line,
-                       "expected " + std::to_string(table.header.size()) + " fields as in the header, found " +
-                           std::to_string(row.fields.size()));
-        table.rows.push_back(std::move(row));
-    }
-    return table;
+    if (!headerSeen) failAtLine(file, 1, "expected a header line of column names, found an empty file");
 }
 
 nlohmann::json parseJson(const std::string& file, const std::string& content) {

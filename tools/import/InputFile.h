@@ -1,6 +1,7 @@
 // Reading an input file whole, and the tabular and JSON views of it the readers use.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,19 +17,21 @@ struct CsvRow {
     std::vector<std::string> fields;
 };
 
-// A CSV file with a header of column names.
+// The header of a CSV file: its column names.
 struct CsvTable {
     std::vector<std::string> header;
-    std::vector<CsvRow> rows;
 
     // Index of the first column whose name matches one of names (case-insensitively), or -1.
     int column(std::initializer_list<const char*> names) const;
 };
 
-// Parses quoted CSV (RFC 4180: quotes around fields, doubled quotes inside, commas and
-// line feeds inside quotes) with libcsv. Throws ImportError (exitBadInput) naming the line
+// Reads quoted CSV (RFC 4180: quotes around fields, doubled quotes inside, commas and
+// line feeds inside quotes) with libcsv, one record at a time: onHeader gets the header,
+// then onRow each later record in file order; no record is kept once onRow returns, so
+// memory does not grow with the file. Throws ImportError (exitBadInput) naming the line
 // for broken quoting, an empty file, or a row with fewer fields than the header.
-CsvTable parseCsv(const std::string& file, const std::string& content);
+void readCsv(const std::string& file, const std::string& content, const std::function<void(const CsvTable&)>& onHeader,
+             const std::function<void(const CsvRow&)>& onRow);
 
 // Parses JSON. Throws ImportError (exitBadInput) with the line and column of a syntax error.
 nlohmann::json parseJson(const std::string& file, const std::string& content);

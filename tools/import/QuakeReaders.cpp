@@ -48,22 +48,29 @@ int64_t hundredthsFromMilliseconds(int64_t milliseconds) {
 }  // namespace
 
 std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::string& content) {
-    const CsvTable table = parseCsv(file, content);
-    const int timeColumn = table.column({"time"});
-    const int latitudeColumn = table.column({"latitude", "lat"});
-    const int longitudeColumn = table.column({"longitude", "lon", "lng"});
-    const int depthColumn = table.column({"depth"});
-    const int magnitudeColumn = table.column({"mag", "magnitude"});
-    const std::pair<int, const char*> required[] = {
-        {timeColumn, "time"}, {latitudeColumn, "latitude"}, {longitudeColumn, "longitude"},
-        {depthColumn, "depth"}, {magnitudeColumn, "mag"}};
-    for (const auto& [index, name] : required) {
-        if (index < 0) failAtLine(file, 1, std::string("expected a column named \"") + name + "\" in the header");
-    }
+    int timeColumn = -1;
+    int latitudeColumn = -1;
+    int longitudeColumn = -1;
+    int depthColumn = -1;
+    int magnitudeColumn = -1;
+    const auto onHeader = [&](const CsvTable& table) {
+        timeColumn = table.column({"time"});
+        latitudeColumn = table.column({"latitude", "lat"});
+        longitudeColumn = table.column({"longitude", "lon", "lng"});
+        depthColumn = table.column({"depth"});
+        magnitudeColumn = table.column({"mag", "magnitude"});
+        const std::pair<int, const char*> required[] = {
+            {timeColumn, "time"}, {latitudeColumn, "latitude"}, {longitudeColumn, "longitude"},
+            {depthColumn, "depth"}, {magnitudeColumn, "mag"}};
+        for (const auto& [index, name] : required) {
+            if (index < 0) failAtLine(file, 1, std::string("expected a column named \"") + name + "\" in the header");
+        }
+    };
 
+    // One record per line at most: reserving that many spares the copies of a growing vector.
     std::vector<ImportedQuake> quakes;
-    quakes.reserve(table.rows.size());
-    for (const CsvRow& row : table.rows) {
+    quakes.reserve(static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+    readCsv(file, content, onHeader, [&](const CsvRow& row) {
         const auto number = [&](int index, const char* name) {
             double value = 0.0;
             if (!parseDouble(row.fields[index], value))
@@ -83,7 +90,8 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
         checkPosition(quake.latitude, quake.longitude, [&](const std::string& what) { failAtLine(file, row.line, what); });
         checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtLine(file, row.line, what); });
         quakes.push_back(quake);
-    }
+    });
+    quakes.shrink_to_fit();
     return quakes;
 }
 
