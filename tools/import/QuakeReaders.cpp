@@ -95,76 +95,90 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
     return quakes;
 }
 
+namespace {
+
+// One quake from a Feature of a USGS or EMSC feed at path at.
+ImportedQuake quakeOfFeature(const std::string& file, const json& feature, const std::string& at) {
+    const json* geometry = findMember(feature, "geometry");
+    const json* geometryType = geometry ? findMember(*geometry, "type") : nullptr;
+    if (geometryType == nullptr || *geometryType != "Point")
+        failAtPath(file, at + "/geometry/type",
+                   "expected \"Point\", found " + (geometryType ? describeJson(*geometryType) : "nothing"));
+    const json* coordinates = findMember(*geometry, "coordinates");
+    if (coordinates == nullptr || !coordinates->is_array() || coordinates->size() < 2)
+        failAtPath(file, at + "/geometry/coordinates",
+                   "expected [longitude, latitude, depth], found " + (coordinates ? describeJson(*coordinates) : "nothing"));
+    for (size_t k = 0; k < coordinates->size() && k < 3; ++k) {
+        if (!(*coordinates)[k].is_number())
+            failAtPath(file, at + "/geometry/coordinates/" + std::to_string(k),
+                       "expected a number, found " + describeJson((*coordinates)[k]));
+    }
+    const json* properties = findMember(feature, "properties");
+    if (properties == nullptr || !properties->is_object())
+        failAtPath(file, at + "/properties", "expected an object, found " + (properties ? describeJson(*properties) : "nothing"));
+
+    ImportedQuake quake{};
+    quake.longitude = (*coordinates)[0].get<double>();
+    quake.latitude = (*coordinates)[1].get<double>();
+    const json* time = findMember(*properties, "time");
+    bool emsc = false;
+    if (time != nullptr && time->is_number()) {
+        const double milliseconds = std::floor(time->get<double>());
+        if (!(milliseconds >= earliestMilliseconds && milliseconds <= latestMilliseconds))
+            failAtPath(file, at + "/properties/time",
+                       "expected milliseconds since 1970 of a year from 0 to 9999, found " + time->dump());
+        quake.hundredths = hundredthsFromMilliseconds(static_cast<int64_t>(milliseconds));
+    } else if (time != nullptr && time->is_string() && parseIsoTime(time->get<std::string>(), quake.hundredths)) {
+        emsc = true;
+    } else {
+        failAtPath(file, at + "/properties/time",
+                   std::string("expected milliseconds since 1970 or ") + isoExample + ", found " +
+                       (time ? describeJson(*time) : "nothing"));
+    }
+    const json* depth = findMember(*properties, "depth");
+    if (emsc && depth != nullptr && depth->is_number()) {
+        quake.depthKm = depth->get<double>();
+    } else if (coordinates->size() >= 3) {
+        quake.depthKm = (*coordinates)[2].get<double>() * (emsc ? -1.0 : 1.0);
+    } else {
+        failAtPath(file, at + "/geometry/coordinates", "expected [longitude, latitude, depth], found no depth");
+    }
+    const json* magnitude = findMember(*properties, "mag");
+    quake.hasMagnitude = magnitude != nullptr && !magnitude->is_null();
+    if (quake.hasMagnitude) {
+        if (!magnitude->is_number())
+            failAtPath(file, at + "/properties/mag", "expected a number or null, found " + describeJson(*magnitude));
+        quake.magnitude = magnitude->get<double>();
+    }
+    checkPosition(quake.latitude, quake.longitude,
+                  [&](const std::string& what) { failAtPath(file, at + "/geometry/coordinates", what); });
+    checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtPath(file, at, what); });
+    return quake;
+}
+
+}  // namespace
+
 std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const std::string& content) {
-    const json root = parseJson(file, content);
+    // Each feature becomes a quake as soon as it is parsed and is then dropped, so the
+    // document is never held whole; a feed whose "type" comes after its features is read whole.
+    std::vector<ImportedQuake> quakes;
+    JsonStream stream;
+    stream.elementsKey = "features";
+    stream.onElement = [&](size_t index, const json& feature, const std::string* rootType) {
+        if (rootType == nullptr || *rootType != "FeatureCollection") return false;
+        quakes.push_back(quakeOfFeature(file, feature, "/features/" + std::to_string(index)));
+        return true;
+    };
+    const json root = parseJson(file, content, stream);
     const json* type = findMember(root, "type");
     if (type == nullptr || *type != "FeatureCollection")
         failAtPath(file, "/type", "expected \"FeatureCollection\", found " + (type ? describeJson(*type) : "nothing"));
     const json* features = findMember(root, "features");
     if (features == nullptr || !features->is_array())
         failAtPath(file, "/features", "expected an array of features, found " + (features ? describeJson(*features) : "nothing"));
-
-    std::vector<ImportedQuake> quakes;
-    quakes.reserve(features->size());
-    for (size_t i = 0; i < features->size(); ++i) {
-        const json& feature = (*features)[i];
-        const std::string at = "/features/" + std::to_string(i);
-        const json* geometry = findMember(feature, "geometry");
-        const json* geometryType = geometry ? findMember(*geometry, "type") : nullptr;
-        if (geometryType == nullptr || *geometryType != "Point")
-            failAtPath(file, at + "/geometry/type",
-                       "expected \"Point\", found " + (geometryType ? describeJson(*geometryType) : "nothing"));
-        const json* coordinates = findMember(*geometry, "coordinates");
-        if (coordinates == nullptr || !coordinates->is_array() || coordinates->size() < 2)
-            failAtPath(file, at + "/geometry/coordinates",
-                       "expected [longitude, latitude, depth], found " + (coordinates ? describeJson(*coordinates) : "nothing"));
-        for (size_t k = 0; k < coordinates->size() && k < 3; ++k) {
-            if (!(*coordinates)[k].is_number())
-                failAtPath(file, at + "/geometry/coordinates/" + std::to_string(k),
-                           "expected a number, found " + describeJson((*coordinates)[k]));
-        }
-        const json* properties = findMember(feature, "properties");
-        if (properties == nullptr || !properties->is_object())
-            failAtPath(file, at + "/properties", "expected an object, found " + (properties ? describeJson(*properties) : "nothing"));
-
-        ImportedQuake quake{};
-        quake.longitude = (*coordinates)[0].get<double>();
-        quake.latitude = (*coordinates)[1].get<double>();
-        const json* time = findMember(*properties, "time");
-        bool emsc = false;
-        if (time != nullptr && time->is_number()) {
-            const double milliseconds = std::floor(time->get<double>());
-            if (!(milliseconds >= earliestMilliseconds && milliseconds <= latestMilliseconds))
-                failAtPath(file, at + "/properties/time",
-                           "expected milliseconds since 1970 of a year from 0 to 9999, found " + time->dump());
-            quake.hundredths = hundredthsFromMilliseconds(static_cast<int64_t>(milliseconds));
-        } else if (time != nullptr && time->is_string() && parseIsoTime(time->get<std::string>(), quake.hundredths)) {
-            emsc = true;
-        } else {
-            failAtPath(file, at + "/properties/time",
-                       std::string("expected milliseconds since 1970 or ") + isoExample + ", found " +
-                           (time ? describeJson(*time) : "nothing"));
-        }
-        const json* depth = findMember(*properties, "depth");
-        if (emsc && depth != nullptr && depth->is_number()) {
-            quake.depthKm = depth->get<double>();
-        } else if (coordinates->size() >= 3) {
-            quake.depthKm = (*coordinates)[2].get<double>() * (emsc ? -1.0 : 1.0);
-        } else {
-            failAtPath(file, at + "/geometry/coordinates", "expected [longitude, latitude, depth], found no depth");
-        }
-        const json* magnitude = findMember(*properties, "mag");
-        quake.hasMagnitude = magnitude != nullptr && !magnitude->is_null();
-        if (quake.hasMagnitude) {
-            if (!magnitude->is_number())
-                failAtPath(file, at + "/properties/mag", "expected a number or null, found " + describeJson(*magnitude));
-            quake.magnitude = magnitude->get<double>();
-        }
-        checkPosition(quake.latitude, quake.longitude,
-                      [&](const std::string& what) { failAtPath(file, at + "/geometry/coordinates", what); });
-        checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtPath(file, at, what); });
-        quakes.push_back(quake);
-    }
+    for (size_t i = 0; i < features->size(); ++i)
+        quakes.push_back(quakeOfFeature(file, (*features)[i], "/features/" + std::to_string(i)));
+    quakes.shrink_to_fit();
     return quakes;
 }
 
