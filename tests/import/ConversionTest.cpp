@@ -118,7 +118,7 @@ TEST(ConversionSummary, CountsWhatWasLeftOut) {
     ScratchFolder folder;
     const ToolRun run = runImportTool({"quakes", fixture("usgs-week.csv"), "--box", box, "-o", folder.path("q.txt")});
     EXPECT_EQ(run.out, "tremvis-import: wrote 2 quakes to " + folder.path("q.txt") +
-                           " (read 6 as usgs-csv; left out 3 without a magnitude above 0, 1 outside the box, 0 outside "
+                           " (read 6 as usgs-csv; left out 0 of other types, 3 without a magnitude above 0, 1 outside the box, 0 outside "
                            "the time range)\n");
 }
 

@@ -3,6 +3,7 @@
 #include "import/ImportCommand.h"
 
 #include <algorithm>
+#include <cctype>
 #include <new>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ struct Options {
     std::optional<Region> region;
     std::optional<int64_t> from;
     std::optional<int64_t> until;
+    std::vector<std::string> types;
+    bool allTypes = false;
     double thinSpacing = 0.0;
     std::vector<std::string> objects;
     size_t maxPoints = defaultMaxPoints;
@@ -45,7 +48,7 @@ struct Options {
 
 // The texts as given, checked and converted once the parser has them all.
 struct GivenTexts {
-    std::string box, from, to, thin, largest, spacing, maxPoints;
+    std::string box, from, to, types, thin, largest, spacing, maxPoints;
 };
 
 const char* const boxHelp =
@@ -66,7 +69,7 @@ void addSharedOptions(CLI::App& command, Options& options, GivenTexts& given, co
 
 // Options that name a command other than the one given, for a clear message.
 const std::pair<Kind, const char*> kindOptions[] = {
-    {Kind::quakes, "--from"},         {Kind::quakes, "--to"},       {Kind::landscape, "--thin"},
+    {Kind::quakes, "--from"},         {Kind::quakes, "--to"},       {Kind::quakes, "--types"},       {Kind::landscape, "--thin"},
     {Kind::landscape, "--object"},    {Kind::landscape, "--max-points"},    {Kind::cities, "--largest"},  {Kind::cities, "--spacing"},
     {Kind::cities, "--name"},         {Kind::cities, "--population"}, {Kind::cities, "--lat"},
     {Kind::cities, "--lon"}};
@@ -112,6 +115,21 @@ void checkGivenTexts(Options& options, const GivenTexts& given) {
             bad(option, "an ISO 8601 date or time such as 2018-02-01 or 2018-02-01T12:00:00Z", value);
         return untilEndOfDay && !hasClock ? hundredths + hundredthsPerDay : hundredths;
     };
+    if (!given.types.empty()) {
+        // "quarry blast,explosion": names as the catalogues write them, in any case.
+        size_t start = 0;
+        while (start <= given.types.size()) {
+            const size_t comma = std::min(given.types.find(',', start), given.types.size());
+            std::string type = given.types.substr(start, comma - start);
+            type.erase(0, type.find_first_not_of(' '));
+            type.erase(type.find_last_not_of(' ') + 1);
+            for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (type.empty()) bad("--types", "event types separated by commas, or all", given.types);
+            if (type == "all") options.allTypes = true;
+            else options.types.push_back(type);
+            start = comma + 1;
+        }
+    }
     options.from = time("--from", given.from, false);
     options.until = time("--to", given.to, true);
     if (!given.thin.empty() && (!parseDouble(given.thin, options.thinSpacing) || options.thinSpacing < 0.0))
@@ -156,6 +174,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         ->option_text("TIME");
     quakes->add_option("--to", given.to, "Keep quakes before TIME; a date without a time includes that day")
         ->option_text("TIME");
+    quakes->add_option("--types", given.types,
+                       "The event types to keep, separated by commas (\"earthquake,quarry blast\"), or all; "
+                       "earthquakes only by default")
+        ->option_text("LIST");
 
     CLI::App* landscape = app.add_subcommand("landscape", "Convert land or coast polygons");
     landscape->add_option("INPUT", options.inputs, "The polygons to read (- for standard input)")->expected(0, -1);
@@ -209,10 +231,12 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     return std::nullopt;
 }
 
+// The first line that is not blank, at most 4096 bytes of it: enough to tell the formats
+// apart, and no copy of a whole file that is one line (JSON often is).
 std::string firstLine(const std::string& content) {
     const size_t start = content.find_first_not_of(" \t\r\n");
     if (start == std::string::npos) return std::string();
-    return content.substr(start, content.find('\n', start) - start);
+    return content.substr(start, std::min(content.find('\n', start) - start, size_t{4096}));
 }
 
 // The format named on the command line, or the one the content shows.
@@ -262,6 +286,24 @@ std::string formatsRead(const std::vector<std::string>& formats) {
     return text;
 }
 
+// "2 repeated, 12 of other types (10 quarry blast, 2 explosion), 0 without ...": what the
+// quake steps left out and why, the types named most frequent first.
+std::string quakesLeftOut(const QuakeCounts& counts) {
+    size_t otherTypes = 0;
+    std::vector<std::pair<std::string, size_t>> types(counts.otherTypes.begin(), counts.otherTypes.end());
+    for (const auto& [type, count] : types) otherTypes += count;
+    std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text;
+    if (counts.repeated > 0) text += std::to_string(counts.repeated) + " repeated (an older revision of an event), ";
+    text += std::to_string(otherTypes) + " of other types";
+    for (size_t i = 0; i < types.size(); ++i)
+        text += (i == 0 ? " (" : ", ") + std::to_string(types[i].second) + " " + types[i].first + (i + 1 == types.size() ? ")" : "");
+    char rest[200];
+    std::snprintf(rest, sizeof rest, ", %zu without a magnitude above 0, %zu outside the box, %zu outside the time range",
+                  counts.withoutMagnitude, counts.outsideRegion, counts.outsideTime);
+    return text + rest;
+}
+
 // Nothing left to write is an error: the viewer refuses an empty file, and an older file is kept.
 [[noreturn]] void nothingKept(const std::string& what) {
     throw ImportError(exitBadInput, "nothing kept, no file written: " + what);
@@ -287,17 +329,16 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
         }
         QuakeCounts counts;
         const std::vector<ImportedQuake> quakes =
-            selectQuakes(std::move(read), QuakeSelection{options.region, options.from, options.until}, counts);
-        char leftOut[200];
-        std::snprintf(leftOut, sizeof leftOut,
-                      "%zu without a magnitude above 0, %zu outside the box, %zu outside the time range",
-                      counts.withoutMagnitude, counts.outsideRegion, counts.outsideTime);
+            selectQuakes(std::move(read),
+                         QuakeSelection{options.region, options.from, options.until, options.types, options.allTypes},
+                         counts);
+        const std::string leftOut = quakesLeftOut(counts);
         if (quakes.empty())
             nothingKept("read " + std::to_string(counts.read) + " quakes as " + formatsRead(formats) + " and left out " +
                         leftOut);
         writeOutput(options.output, [&](std::FILE* stream) { writeQuakeFile(stream, quakes); });
         std::fprintf(summary, "tremvis-import: wrote %zu quakes to %s (read %zu as %s; left out %s)\n", counts.kept,
-                     target, counts.read, formatsRead(formats).c_str(), leftOut);
+                     target, counts.read, formatsRead(formats).c_str(), leftOut.c_str());
         return;
     }
 

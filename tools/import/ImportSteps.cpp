@@ -3,17 +3,56 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "import/RingGeometry.h"
 #include "import/ViewerFiles.h"
+
+const char* const earthquakeType = "earthquake";
+
+std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes, size_t& repeated) {
+    // The events kept move forward in place (an earlier one always lies before the one
+    // read now), so a large catalogue is not held twice.
+    size_t kept = 0;
+    std::unordered_map<std::string, size_t> byId;
+    for (ImportedQuake& quake : quakes) {
+        if (!quake.id.empty()) {
+            const auto [found, added] = byId.emplace(quake.id, kept);
+            if (!added) {
+                ++repeated;
+                ImportedQuake& earlier = quakes[found->second];
+                const bool newer = quake.hasUpdated && (!earlier.hasUpdated || quake.updated > earlier.updated);
+                if (newer) earlier = std::move(quake);
+                continue;
+            }
+        }
+        // Moving a string onto itself would empty it.
+        if (&quakes[kept] != &quake) quakes[kept] = std::move(quake);
+        ++kept;
+    }
+    quakes.resize(kept);
+    return quakes;
+}
+
+bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection) {
+    if (selection.allTypes) return true;
+    const std::string& type = eventType.empty() ? std::string(earthquakeType) : eventType;
+    if (selection.types.empty()) return type == earthquakeType;
+    return std::find(selection.types.begin(), selection.types.end(), type) != selection.types.end();
+}
 
 std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
                                         QuakeCounts& counts) {
     counts = QuakeCounts{};
     counts.read = quakes.size();
-    std::vector<ImportedQuake> kept;
-    kept.reserve(quakes.size());
+    quakes = dropRepeatedEvents(std::move(quakes), counts.repeated);
+    // The quakes kept move forward in place, so selecting needs no second array.
+    size_t kept = 0;
     for (ImportedQuake& quake : quakes) {
+        if (!quakeTypeKept(quake.eventType, selection)) {
+            ++counts.otherTypes[quake.eventType.empty() ? std::string(earthquakeType) : quake.eventType];
+            continue;
+        }
         if (!quake.hasMagnitude || !(writtenMagnitude(quake.magnitude) > 0.0)) {
             ++counts.withoutMagnitude;
             continue;
@@ -30,13 +69,15 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
             ++counts.outsideTime;
             continue;
         }
-        kept.push_back(quake);
+        if (&quakes[kept] != &quake) quakes[kept] = std::move(quake);
+        ++kept;
     }
+    quakes.resize(kept);
     // The viewer's time window walks the catalogue in file order, so it must be ascending.
-    std::stable_sort(kept.begin(), kept.end(),
+    std::stable_sort(quakes.begin(), quakes.end(),
                      [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths < b.hundredths; });
-    counts.kept = kept.size();
-    return kept;
+    counts.kept = quakes.size();
+    return quakes;
 }
 
 std::vector<GeoRing> selectRings(const std::vector<GeoRing>& rings, const std::optional<Region>& region,
