@@ -85,7 +85,7 @@ Segment segment(float x0, float y0, float x1, float y1) {
 TEST_F(RetracedLoopGlTest, FeedbackHoldsEachSegmentOfTheLineTwiceAndNothingElse) {
     setLoop(retracedLoop(zigzag));
     std::vector<Segment> drawn;
-    for (const FeedbackPrimitive& line : linesOf(captureFeedback(drawScene))) {
+    for (const FeedbackPrimitive& line : linesOf(captureFeedback([] { drawScene(); }))) {
         drawn.push_back(segment(line.vertices[0].x, line.vertices[0].y, line.vertices[1].x, line.vertices[1].y));
     }
     std::vector<Segment> expected;
@@ -104,7 +104,7 @@ TEST_F(RetracedLoopGlTest, FeedbackHoldsEachSegmentOfTheLineTwiceAndNothingElse)
 
 TEST_F(RetracedLoopGlTest, LightsExactlyThePixelsOfTheOpenLine) {
     setLoop(retracedLoop(zigzag));
-    const std::vector<bool> loop = litPixels(drawScene);
+    const std::vector<bool> loop = litPixels([] { drawScene(); });
     const std::vector<bool> line = litPixels([] {
         setColour(coastColour);
         drawLineBothWays(zigzag);
@@ -120,7 +120,7 @@ TEST_F(RetracedLoopGlTest, LightsExactlyThePixelsOfTheOpenLine) {
 
     // The same points closed as a ring would add the chord from the last point to the first.
     setLoop(zigzag);
-    const std::vector<bool> ring = litPixels(drawScene);
+    const std::vector<bool> ring = litPixels([] { drawScene(); });
     EXPECT_GT(static_cast<size_t>(std::count(ring.begin(), ring.end(), true)), lit + 20);
 }
 
