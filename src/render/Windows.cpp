@@ -62,11 +62,15 @@ void setUpWindows(int& argc, char** argv) {
     glutMainLoop();
 }
 
-void beginFrame() {
+void clearFrame() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void beginFrame() {
+    clearFrame();
     if (glutGet(GLUT_WINDOW_COLORMAP_SIZE) != 0) {
         printLine("Error: Invalud RGBA colormap size");
         std::exit(1);
@@ -107,7 +111,7 @@ void drawMainPicture() {
     glRotatef(viewSettings.rotationY, 0.0f, 1.0f, 0.0f);
     glTranslatef(viewSettings.panX, viewSettings.panY, viewSettings.panZ);
     glScalef(viewSettings.zoom, viewSettings.zoom, viewSettings.zoom);
-    drawScene();
+    drawScene(true);
     glPopMatrix();
     drawStatusLine();
     glPopMatrix();
@@ -119,7 +123,7 @@ void drawFixedPicture(int view) {
     glPushMatrix();
     applyCamera(view);
     glPushMatrix();
-    drawScene();
+    drawScene(false);
     glPopMatrix();
     glPopMatrix();
 }
