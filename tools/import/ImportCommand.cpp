@@ -17,6 +17,7 @@
 #include "import/InputFile.h"
 #include "import/IsoTime.h"
 #include "import/PolygonReaders.h"
+#include "import/QuakeMlReader.h"
 #include "import/QuakeReaders.h"
 #include "import/ViewerFiles.h"
 
@@ -85,10 +86,10 @@ void checkGivenTexts(Options& options, const GivenTexts& given) {
     const auto bad = [](const char* option, const std::string& expected, const std::string& value) {
         usageError(std::string("option ") + option + ": expected " + expected + ", found \"" + value + "\"");
     };
-    const char* const formats[][6] = {{"usgs-csv", "geojson", "fdsn-text", nullptr},
+    const char* const formats[][6] = {{"quakeml", "usgs-csv", "geojson", "fdsn-text", nullptr},
                                       {"geojson", "topojson", nullptr},
                                       {"csv", "json", nullptr}};
-    const char* const formatLists[] = {"usgs-csv, geojson or fdsn-text", "geojson or topojson", "csv or json"};
+    const char* const formatLists[] = {"quakeml, usgs-csv, geojson or fdsn-text", "geojson or topojson", "csv or json"};
     const int kind = static_cast<int>(options.kind);
     if (!options.format.empty()) {
         bool known = false;
@@ -144,7 +145,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
 
     CLI::App* quakes = app.add_subcommand("quakes", "Convert an earthquake catalogue");
     quakes->add_option("INPUT", options.inputs, "The catalogues to read (- for standard input)")->expected(0, -1);
-    addSharedOptions(*quakes, options, given, "usgs-csv, geojson, fdsn-text");
+    addSharedOptions(*quakes, options, given, "quakeml, usgs-csv, geojson, fdsn-text");
     quakes->add_option("--from", given.from, "Keep quakes from TIME on (ISO 8601, 2018-02-01 or 2018-02-01T12:00:00Z)")
         ->option_text("TIME");
     quakes->add_option("--to", given.to, "Keep quakes before TIME; a date without a time includes that day")
@@ -198,27 +199,43 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     return std::nullopt;
 }
 
-std::string firstLine(const std::string& content) {
+std::string firstLine(std::string_view content) {
     const size_t start = content.find_first_not_of(" \t\r\n");
     if (start == std::string::npos) return std::string();
-    return content.substr(start, content.find('\n', start) - start);
+    return std::string(content.substr(start, content.find('\n', start) - start));
 }
 
-// The format named on the command line, or the one the content shows.
-std::string detectFormat(const Options& options, const std::string& content) {
+// What each conversion reads, for the message that refuses anything else.
+std::string formatsAccepted(Kind kind) {
+    switch (kind) {
+        case Kind::quakes:
+            return "quakes reads text (UTF-8 or ASCII, gzip-compressed or not): QuakeML, USGS CSV, GeoJSON, FDSN "
+                   "text or a delimited table";
+        case Kind::landscape: return "landscape reads GeoJSON or TopoJSON text (gzip-compressed or not)";
+        case Kind::cities: return "cities reads CSV or JSON text (gzip-compressed or not)";
+    }
+    return std::string();
+}
+
+// The format named on the command line, or the one the start of the content shows.
+std::string detectFormat(const Options& options, std::string_view head, const std::string& file) {
     if (!options.format.empty()) return options.format;
-    const std::string line = firstLine(content);
+    const std::string line = firstLine(head);
     const bool json = !line.empty() && (line[0] == '{' || line[0] == '[');
+    const bool xml = !line.empty() && line[0] == '<';
+    if (xml && options.kind != Kind::quakes) {
+        throw ImportError(exitBadInput, file + ": looks like XML; " + formatsAccepted(options.kind));
+    }
     switch (options.kind) {
         case Kind::quakes:
+            if (xml) return "quakeml";
             if (json) return "geojson";
             if (!line.empty() && (line[0] == '#' || (line.find('|') != std::string::npos && line.find(',') == std::string::npos)))
                 return "fdsn-text";
             return "usgs-csv";
         case Kind::landscape: {
             // A topology says so near its start: {"type":"Topology", ...
-            const std::string head = content.substr(0, 4096);
-            const size_t key = head.find("\"Topology\"");
+            const size_t key = head.substr(0, 4096).find("\"Topology\"");
             return key != std::string::npos ? "topojson" : "geojson";
         }
         case Kind::cities: return json ? "json" : "csv";
@@ -260,37 +277,50 @@ void convert(const Options& options, std::FILE* summary) {
     const char* target = options.output == "-" ? "standard output" : options.output.c_str();
 
     if (options.kind == Kind::quakes) {
-        std::vector<ImportedQuake> read;
+        const QuakeSelection selection{options.region, options.from, options.until};
+        std::vector<ImportedQuake> quakes;
         std::vector<std::string> formats;
-        for (const std::string& file : options.inputs) {
-            const std::string content = readWholeFile(file);
-            const std::string format = detectFormat(options, content);
-            formats.push_back(format);
-            std::vector<ImportedQuake> quakes = format == "geojson"     ? readQuakeGeoJson(file, content)
-                                                : format == "fdsn-text" ? readFdsnText(file, content)
-                                                                        : readUsgsCsv(file, content);
-            if (read.empty()) read = std::move(quakes);
-            else read.insert(read.end(), quakes.begin(), quakes.end());
-        }
         QuakeCounts counts;
-        const std::vector<ImportedQuake> quakes =
-            selectQuakes(std::move(read), QuakeSelection{options.region, options.from, options.until}, counts);
-        char leftOut[200];
+        const auto take = [&](ImportedQuake& quake) {
+            if (admitQuake(quake, selection, counts)) quakes.push_back(quake);
+        };
+        for (const std::string& path : options.inputs) {
+            InputSource input(path);
+            const std::string& file = input.name();
+            refuseNonText(input, formatsAccepted(options.kind));
+            const std::string format = detectFormat(options, input.head(), file);
+            formats.push_back(format);
+            if (format == "quakeml") {
+                readQuakeMl(input, take, counts.withoutOrigin);
+                continue;
+            }
+            const std::string content = input.readRest();
+            std::vector<ImportedQuake> read = format == "geojson"     ? readQuakeGeoJson(file, content)
+                                              : format == "fdsn-text" ? readFdsnText(file, content)
+                                                                      : readUsgsCsv(file, content);
+            for (ImportedQuake& quake : read) take(quake);
+        }
+        orderQuakes(quakes, counts);
+        char leftOut[240];
         std::snprintf(leftOut, sizeof leftOut,
                       "%zu without a magnitude above 0, %zu outside the box, %zu outside the time range",
                       counts.withoutMagnitude, counts.outsideRegion, counts.outsideTime);
+        std::string leftOutText = leftOut;
+        if (counts.withoutOrigin > 0) leftOutText += ", " + std::to_string(counts.withoutOrigin) + " without an origin";
         if (quakes.empty())
             nothingKept("read " + std::to_string(counts.read) + " quakes as " + formatsRead(formats) + " and left out " +
-                        leftOut);
+                        leftOutText);
         writeOutput(options.output, [&](std::FILE* stream) { writeQuakeFile(stream, quakes); });
         std::fprintf(summary, "tremvis-import: wrote %zu quakes to %s (read %zu as %s; left out %s)\n", counts.kept,
-                     target, counts.read, formatsRead(formats).c_str(), leftOut);
+                     target, counts.read, formatsRead(formats).c_str(), leftOutText.c_str());
         return;
     }
 
-    const std::string& file = options.inputs.front();
-    const std::string content = readWholeFile(file);
-    const std::string format = detectFormat(options, content);
+    InputSource input(options.inputs.front());
+    const std::string& file = input.name();
+    refuseNonText(input, formatsAccepted(options.kind));
+    const std::string format = detectFormat(options, input.head(), file);
+    const std::string content = input.readRest();
     if (options.kind == Kind::landscape) {
         if (format != "topojson" && !options.objects.empty())
             throw CommandLineError("--object applies to TopoJSON input only");

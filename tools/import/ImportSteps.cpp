@@ -7,35 +7,43 @@
 #include "import/RingGeometry.h"
 #include "import/ViewerFiles.h"
 
-std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
-                                        QuakeCounts& counts) {
-    counts = QuakeCounts{};
-    counts.read = quakes.size();
-    std::vector<ImportedQuake> kept;
-    kept.reserve(quakes.size());
-    for (ImportedQuake& quake : quakes) {
-        if (!quake.hasMagnitude || !(writtenMagnitude(quake.magnitude) > 0.0)) {
-            ++counts.withoutMagnitude;
-            continue;
-        }
-        if (selection.region) {
-            if (!regionContains(*selection.region, quake.latitude, quake.longitude)) {
-                ++counts.outsideRegion;
-                continue;
-            }
-            quake.longitude = longitudeInRegionRange(*selection.region, quake.longitude);
-        }
-        if ((selection.from && quake.hundredths < *selection.from) ||
-            (selection.until && quake.hundredths >= *selection.until)) {
-            ++counts.outsideTime;
-            continue;
-        }
-        kept.push_back(quake);
+bool admitQuake(ImportedQuake& quake, const QuakeSelection& selection, QuakeCounts& counts) {
+    ++counts.read;
+    if (!quake.hasMagnitude || !(writtenMagnitude(quake.magnitude) > 0.0)) {
+        ++counts.withoutMagnitude;
+        return false;
     }
+    if (selection.region) {
+        if (!regionContains(*selection.region, quake.latitude, quake.longitude)) {
+            ++counts.outsideRegion;
+            return false;
+        }
+        quake.longitude = longitudeInRegionRange(*selection.region, quake.longitude);
+    }
+    if ((selection.from && quake.hundredths < *selection.from) ||
+        (selection.until && quake.hundredths >= *selection.until)) {
+        ++counts.outsideTime;
+        return false;
+    }
+    return true;
+}
+
+void orderQuakes(std::vector<ImportedQuake>& kept, QuakeCounts& counts) {
     // The viewer's time window walks the catalogue in file order, so it must be ascending.
     std::stable_sort(kept.begin(), kept.end(),
                      [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths < b.hundredths; });
     counts.kept = kept.size();
+}
+
+std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
+                                        QuakeCounts& counts) {
+    counts = QuakeCounts{};
+    std::vector<ImportedQuake> kept;
+    kept.reserve(quakes.size());
+    for (ImportedQuake& quake : quakes) {
+        if (admitQuake(quake, selection, counts)) kept.push_back(quake);
+    }
+    orderQuakes(kept, counts);
     return kept;
 }
 

@@ -19,11 +19,18 @@ struct QuakeCounts {
     size_t withoutMagnitude = 0;  // no magnitude, or one that is not above 0 as written
     size_t outsideRegion = 0;
     size_t outsideTime = 0;
+    size_t withoutOrigin = 0;  // QuakeML events that give no origin to place them
     size_t kept = 0;
 };
 
-// Leaves out quakes without a magnitude above 0, outside the box or the time range; moves
-// longitudes into the box's range; sorts by time ascending (equal times keep file order).
+// Counts quake as read and tells whether it is kept: a magnitude above 0 as written, inside
+// the box (its longitude is then moved into the box's range) and inside the time range.
+bool admitQuake(ImportedQuake& quake, const QuakeSelection& selection, QuakeCounts& counts);
+
+// Sorts the kept quakes by time ascending (equal times keep their order) and counts them.
+void orderQuakes(std::vector<ImportedQuake>& kept, QuakeCounts& counts);
+
+// admitQuake for each quake, then orderQuakes: the kept quakes, oldest first.
 std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
                                         QuakeCounts& counts);
 

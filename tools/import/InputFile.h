@@ -1,14 +1,61 @@
-// Reading an input file whole, and the tabular and JSON views of it the readers use.
+// Opening an input (a file or standard input, gzip undone), reading it whole, and the
+// tabular and JSON views of it the readers use.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-// The whole file as bytes, a UTF-8 byte order mark removed. Throws ImportError
-// (exitFileError) when the file cannot be opened or read.
-std::string readWholeFile(const std::string& path);
+// An input read as a stream of bytes: path "-" is standard input; gzip-compressed content
+// (one or more members) is decompressed as it is read, and a UTF-8 byte order mark skipped.
+class InputSource {
+public:
+    // Opens path. Throws ImportError (exitFileError) when it cannot be opened or read.
+    explicit InputSource(const std::string& path);
+    ~InputSource();
+    InputSource(const InputSource&) = delete;
+    InputSource& operator=(const InputSource&) = delete;
+
+    // The name for messages: the path, or "standard input".
+    const std::string& name() const { return displayName; }
+    // True when the content was gzip-compressed.
+    bool gzipped() const { return compressed; }
+    // The first bytes of the content (up to 64 KiB, fewer for a shorter input), not consumed.
+    std::string_view head() const { return std::string_view(pending).substr(pendingStart); }
+    // Up to size bytes of content into buffer; 0 at the end. Throws ImportError (exitFileError
+    // for a read error, exitBadInput for broken gzip data).
+    size_t read(char* buffer, size_t size);
+    // Everything not yet read.
+    std::string readRest();
+
+private:
+    size_t readDecoded(char* buffer, size_t size);
+    size_t readRaw(char* buffer, size_t size);
+
+    std::string displayName;
+    std::FILE* file = nullptr;
+    bool ownsFile = false;
+    bool compressed = false;
+    struct Inflater;
+    std::unique_ptr<Inflater> inflater;
+    std::string pending;  // decoded bytes read ahead for head()
+    size_t pendingStart = 0;
+};
+
+// What the head of an input looks like when it is no text the readers take ("UTF-16 text",
+// "a zip archive", "binary data", ...); empty for plain text.
+std::string describeNonText(std::string_view head);
+
+// Refuses an input that is not text, naming what it looks like and what is read:
+// "FILE: looks like X; ALLOWED". Throws ImportError (exitBadInput).
+void refuseNonText(const InputSource& input, const std::string& allowed);
+
+// The whole input as bytes, after refuseNonText. Throws ImportError.
+std::string readWholeInput(InputSource& input, const std::string& allowed);
 
 // One CSV record and the line of the file it starts on (the header is line 1).
 struct CsvRow {
