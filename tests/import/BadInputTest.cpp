@@ -44,8 +44,12 @@ TEST_P(BadInputTest, ReportsAndLeavesNoOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInputTest,
     ::testing::Values(
+        BadInput{"TableMissingColumn", "quakes", "time,latitude,longitude,depth,place\n",
+                 ":1: no column for the magnitude among \"time\", \"latitude\", \"longitude\", \"depth\", \"place\": "
+                 "expected one named mag, magnitude, ml, mw, mb, ms, md or the like, or one chosen with --mag-column NAME",
+                 1},
         BadInput{"UsgsMissingColumn", "quakes", "time,latitude,longitude,depth,place\n",
-                 ":1: expected a column named \"mag\" in the header", 1},
+                 ":1: expected a column named \"mag\" in the header", 1, {"--format", "usgs-csv"}},
         BadInput{"UsgsBadNumber", "quakes", std::string(usgsHeader) + usgsRow +
                                                 "2018-02-07T01:26:13.840Z,north,-118.66,26.49,2,\"Castaic, CA\"\n",
                  ":3: column \"latitude\": expected a number, found \"north\"", 1},

@@ -3,6 +3,8 @@
 #include "import/ImportCommand.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "import/PolygonReaders.h"
 #include "import/QuakeMlReader.h"
 #include "import/QuakeReaders.h"
+#include "import/TableReader.h"
 #include "import/ViewerFiles.h"
 
 namespace {
@@ -38,14 +41,23 @@ struct Options {
     size_t largest = 0;
     double citySpacing = 0.0;
     CityFields cityFields;
+    TableColumns tableColumns;
 };
 
 [[noreturn]] void usageError(const std::string& what) { throw CommandLineError(what); }
 
 // The texts as given, checked and converted once the parser has them all.
 struct GivenTexts {
-    std::string box, from, to, thin, largest, spacing;
+    std::string box, from, to, thin, largest, spacing, depthUnit;
 };
+
+const char* const recognisedQuakeFormats =
+    "Formats (recognised from the content; gzip-compressed input is read too):\n"
+    "  quakeml    QuakeML 1.2 as FDSN event services write it (format=xml)\n"
+    "  usgs-csv   the USGS ComCat CSV (time,latitude,longitude,depth,mag,...)\n"
+    "  geojson    GeoJSON feeds of USGS and EMSC\n"
+    "  fdsn-text  FDSN event text (#EventID|Time|Latitude|...)\n"
+    "  table      any other table separated by ',', ';', '|' or tab whose header names the columns";
 
 const char* const boxHelp =
     "Keep only what lies in the box, in degrees; longitudes are written in the box's range, so "
@@ -86,10 +98,10 @@ void checkGivenTexts(Options& options, const GivenTexts& given) {
     const auto bad = [](const char* option, const std::string& expected, const std::string& value) {
         usageError(std::string("option ") + option + ": expected " + expected + ", found \"" + value + "\"");
     };
-    const char* const formats[][6] = {{"quakeml", "usgs-csv", "geojson", "fdsn-text", nullptr},
+    const char* const formats[][6] = {{"quakeml", "usgs-csv", "geojson", "fdsn-text", "table", nullptr},
                                       {"geojson", "topojson", nullptr},
                                       {"csv", "json", nullptr}};
-    const char* const formatLists[] = {"quakeml, usgs-csv, geojson or fdsn-text", "geojson or topojson", "csv or json"};
+    const char* const formatLists[] = {"quakeml, usgs-csv, geojson, fdsn-text or table", "geojson or topojson", "csv or json"};
     const int kind = static_cast<int>(options.kind);
     if (!options.format.empty()) {
         bool known = false;
@@ -126,6 +138,17 @@ void checkGivenTexts(Options& options, const GivenTexts& given) {
             bad("--spacing", "a spacing of 0 or more degrees", given.spacing);
         options.cityFields.populationNeeded = true;
     }
+    if (!given.depthUnit.empty()) {
+        if (given.depthUnit != "km" && given.depthUnit != "m") bad("--depth-unit", "km or m", given.depthUnit);
+        options.tableColumns.depthUnit = given.depthUnit;
+    }
+    const TableColumns& table = options.tableColumns;
+    const bool tableNamed = !table.time.empty() || !table.date.empty() || !table.latitude.empty() ||
+                            !table.longitude.empty() || !table.depth.empty() || !table.magnitude.empty() ||
+                            !table.depthUnit.empty();
+    if (tableNamed && options.format.empty()) options.format = "table";
+    if (tableNamed && options.format != "table")
+        usageError("the column options apply to --format table only, not to " + options.format);
     if (options.inputs.empty()) usageError("no input file given");
     if (options.output.empty()) usageError("no output file given (-o OUTPUT)");
     if (options.from && options.until && *options.from >= *options.until) usageError("--from must lie before --to");
@@ -145,11 +168,26 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
 
     CLI::App* quakes = app.add_subcommand("quakes", "Convert an earthquake catalogue");
     quakes->add_option("INPUT", options.inputs, "The catalogues to read (- for standard input)")->expected(0, -1);
-    addSharedOptions(*quakes, options, given, "quakeml, usgs-csv, geojson, fdsn-text");
+    addSharedOptions(*quakes, options, given, "quakeml, usgs-csv, geojson, fdsn-text, table");
     quakes->add_option("--from", given.from, "Keep quakes from TIME on (ISO 8601, 2018-02-01 or 2018-02-01T12:00:00Z)")
         ->option_text("TIME");
     quakes->add_option("--to", given.to, "Keep quakes before TIME; a date without a time includes that day")
         ->option_text("TIME");
+    // For a table whose header the guess cannot read; any of them makes the input a table.
+    const std::pair<const char*, std::string*> tableOptions[] = {
+        {"--time-column", &options.tableColumns.time},     {"--date-column", &options.tableColumns.date},
+        {"--lat-column", &options.tableColumns.latitude},  {"--lon-column", &options.tableColumns.longitude},
+        {"--depth-column", &options.tableColumns.depth},   {"--mag-column", &options.tableColumns.magnitude}};
+    const char* const tableOptionHelp[] = {
+        "The column of the date and time (or of the time of day beside --date-column)", "The column of the date",
+        "The column of the latitude", "The column of the longitude", "The column of the depth",
+        "The column of the magnitude"};
+    for (size_t i = 0; i < std::size(tableOptions); ++i)
+        quakes->add_option(tableOptions[i].first, *tableOptions[i].second, tableOptionHelp[i])->option_text("NAME");
+    quakes->add_option("--depth-unit", given.depthUnit, "The unit of a table's depths: km or m (default: from the "
+                                                        "column's name, such as depth_m, else km)")
+        ->option_text("UNIT");
+    quakes->footer(recognisedQuakeFormats);
 
     CLI::App* landscape = app.add_subcommand("landscape", "Convert land or coast polygons");
     landscape->add_option("INPUT", options.inputs, "The polygons to read (- for standard input)")->expected(0, -1);
@@ -217,6 +255,24 @@ std::string formatsAccepted(Kind kind) {
     return std::string();
 }
 
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// FDSN event text: the "#EventID|Time|..." header, or a first line of '|'-separated fields
+// whose second is a time, as in a file without its header.
+bool looksLikeFdsnText(const std::string& line) {
+    if (line.empty()) return false;
+    if (line[0] == '#') return line.find('|') != std::string::npos || line.find_first_of(",;\t") == std::string::npos;
+    const size_t first = line.find('|');
+    if (first == std::string::npos) return false;
+    const size_t second = line.find('|', first + 1);
+    int64_t hundredths = 0;
+    return parseIsoTime(line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1),
+                        hundredths);
+}
+
 // The format named on the command line, or the one the start of the content shows.
 std::string detectFormat(const Options& options, std::string_view head, const std::string& file) {
     if (!options.format.empty()) return options.format;
@@ -230,9 +286,10 @@ std::string detectFormat(const Options& options, std::string_view head, const st
         case Kind::quakes:
             if (xml) return "quakeml";
             if (json) return "geojson";
-            if (!line.empty() && (line[0] == '#' || (line.find('|') != std::string::npos && line.find(',') == std::string::npos)))
-                return "fdsn-text";
-            return "usgs-csv";
+            if (looksLikeFdsnText(line)) return "fdsn-text";
+            // USGS ComCat's own header keeps its exact, fast reader; any other table is guessed.
+            if (lowered(line).rfind("time,latitude,longitude,depth,mag", 0) == 0) return "usgs-csv";
+            return "table";
         case Kind::landscape: {
             // A topology says so near its start: {"type":"Topology", ...
             const size_t key = head.substr(0, 4096).find("\"Topology\"");
@@ -297,6 +354,7 @@ void convert(const Options& options, std::FILE* summary) {
             const std::string content = input.readRest();
             std::vector<ImportedQuake> read = format == "geojson"     ? readQuakeGeoJson(file, content)
                                               : format == "fdsn-text" ? readFdsnText(file, content)
+                                              : format == "table"     ? readQuakeTable(file, content, options.tableColumns)
                                                                       : readUsgsCsv(file, content);
             for (ImportedQuake& quake : read) take(quake);
         }

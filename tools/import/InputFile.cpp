@@ -195,16 +195,19 @@ void onCsvRowEnd(int, void* data) {
     state.current = CsvRow{0, {}};
 }
 
-// libcsv trims spaces and tabs around unquoted fields; carriage returns end records.
+// libcsv trims spaces and tabs around unquoted fields (only spaces when tabs separate them);
+// carriage returns end records.
 int isCsvSpace(unsigned char c) { return c == CSV_SPACE || c == CSV_TAB; }
+int isCsvSpaceOnly(unsigned char c) { return c == CSV_SPACE; }
 
 }  // namespace
 
-CsvTable parseCsv(const std::string& file, const std::string& content) {
+CsvTable parseCsv(const std::string& file, const std::string& content, char delimiter) {
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
         throw ImportError(exitFileError, file + ": cannot set up the CSV reader");
-    csv_set_space_func(&parser, isCsvSpace);
+    csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
+    csv_set_space_func(&parser, delimiter == '\t' ? isCsvSpaceOnly : isCsvSpace);
     CsvState state;
     // The text goes in one line at a time so that each record knows the line it starts on.
     size_t start = 0;

@@ -72,10 +72,11 @@ struct CsvTable {
     int column(std::initializer_list<const char*> names) const;
 };
 
-// Parses quoted CSV (RFC 4180: quotes around fields, doubled quotes inside, commas and
-// line feeds inside quotes) with libcsv. Throws ImportError (exitBadInput) naming the line
-// for broken quoting, an empty file, or a row with fewer fields than the header.
-CsvTable parseCsv(const std::string& file, const std::string& content);
+// Parses quoted CSV (RFC 4180: quotes around fields, doubled quotes inside, separators and
+// line feeds inside quotes) with libcsv, fields separated by delimiter. Throws ImportError
+// (exitBadInput) naming the line for broken quoting, an empty file, or a row with fewer
+// fields than the header.
+CsvTable parseCsv(const std::string& file, const std::string& content, char delimiter = ',');
 
 // Parses JSON. Throws ImportError (exitBadInput) with the line and column of a syntax error.
 nlohmann::json parseJson(const std::string& file, const std::string& content);

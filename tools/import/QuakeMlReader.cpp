@@ -13,6 +13,7 @@
 #include "common/Numbers.h"
 #include "import/ImportError.h"
 #include "import/IsoTime.h"
+#include "import/QuakeReaders.h"
 
 namespace {
 
@@ -96,13 +97,7 @@ public:
                        std::string("origin time: expected ") + isoExample + ", found " + quotedInput(origin->time));
         quake.latitude = number(origin->latitude, "origin latitude", origin->line);
         quake.longitude = number(origin->longitude, "origin longitude", origin->line);
-        if (!(quake.latitude >= -90.0 && quake.latitude <= 90.0))
-            failAtLine(file, origin->line, "latitude " + std::to_string(quake.latitude) + " lies outside -90 to 90");
-        if (!(quake.longitude >= -360.0 && quake.longitude <= 360.0))
-            failAtLine(file, origin->line, "longitude " + std::to_string(quake.longitude) + " lies outside -360 to 360");
         quake.depthKm = trimmed(origin->depth).empty() ? 0.0 : number(origin->depth, "origin depth", origin->line) / 1000.0;
-        if (!(quake.depthKm >= -1000.0 && quake.depthKm <= 6371.0))
-            failAtLine(file, origin->line, "depth " + std::to_string(quake.depthKm) + " km lies outside -1000 to 6371");
         if (!magnitudes.empty()) {
             const MagnitudeText* magnitude = &magnitudes.front();
             for (const MagnitudeText& candidate : magnitudes) {
@@ -111,11 +106,9 @@ public:
             quake.hasMagnitude = !trimmed(magnitude->value).empty();
             if (quake.hasMagnitude) {
                 quake.magnitude = number(magnitude->value, "magnitude", magnitude->line);
-                if (!(quake.magnitude >= -10.0 && quake.magnitude <= 10.0))
-                    failAtLine(file, magnitude->line,
-                               "magnitude " + std::to_string(quake.magnitude) + " lies outside -10 to 10");
             }
         }
+        checkQuakeValues(quake, [&](const std::string& what) { failAtLine(file, origin->line, what); });
         return true;
     }
 

@@ -18,21 +18,6 @@ namespace {
 
 const char* const isoExample = "an ISO 8601 time such as 2018-02-07T01:26:13.840Z";
 
-void checkPosition(double latitude, double longitude, const std::function<void(const std::string&)>& fail) {
-    if (latitude < -90.0 || latitude > 90.0) fail("latitude " + std::to_string(latitude) + " lies outside -90 to 90");
-    if (longitude < -360.0 || longitude > 360.0)
-        fail("longitude " + std::to_string(longitude) + " lies outside -360 to 360");
-}
-
-// No scale reaches past 10 and no quake lies below the centre of the Earth: a value
-// beyond either is garbage, and one beyond a float's range the viewer cannot read.
-void checkMagnitudeAndDepth(const ImportedQuake& quake, const std::function<void(const std::string&)>& fail) {
-    if (quake.hasMagnitude && !(quake.magnitude >= -10.0 && quake.magnitude <= 10.0))
-        fail("magnitude " + std::to_string(quake.magnitude) + " lies outside -10 to 10");
-    if (!(quake.depthKm >= -1000.0 && quake.depthKm <= 6371.0))
-        fail("depth " + std::to_string(quake.depthKm) + " km lies outside -1000 to 6371");
-}
-
 // Times in milliseconds since 1970 are taken for the years 0 to 9999 that ISO times
 // can write; beyond them no catalogue holds a quake, and the number need not fit 64 bits.
 constexpr double earliestMilliseconds = -62167219200000.0;  // 0000-01-01T00:00:00Z
@@ -46,6 +31,19 @@ int64_t hundredthsFromMilliseconds(int64_t milliseconds) {
 }
 
 }  // namespace
+
+// No scale reaches past 10 and no quake lies below the centre of the Earth: a value
+// beyond either is garbage, and one beyond a float's range the viewer cannot read.
+void checkQuakeValues(const ImportedQuake& quake, const std::function<void(const std::string&)>& fail) {
+    if (!(quake.latitude >= -90.0 && quake.latitude <= 90.0))
+        fail("latitude " + std::to_string(quake.latitude) + " lies outside -90 to 90");
+    if (!(quake.longitude >= -360.0 && quake.longitude <= 360.0))
+        fail("longitude " + std::to_string(quake.longitude) + " lies outside -360 to 360");
+    if (quake.hasMagnitude && !(quake.magnitude >= -10.0 && quake.magnitude <= 10.0))
+        fail("magnitude " + std::to_string(quake.magnitude) + " lies outside -10 to 10");
+    if (!(quake.depthKm >= -1000.0 && quake.depthKm <= 6371.0))
+        fail("depth " + std::to_string(quake.depthKm) + " km lies outside -1000 to 6371");
+}
 
 std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::string& content) {
     const CsvTable table = parseCsv(file, content);
@@ -80,8 +78,7 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
         quake.depthKm = number(depthColumn, "depth");
         quake.hasMagnitude = !trimmed(row.fields[magnitudeColumn]).empty();
         if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "mag");
-        checkPosition(quake.latitude, quake.longitude, [&](const std::string& what) { failAtLine(file, row.line, what); });
-        checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtLine(file, row.line, what); });
+        checkQuakeValues(quake, [&](const std::string& what) { failAtLine(file, row.line, what); });
         quakes.push_back(quake);
     }
     return quakes;
@@ -152,9 +149,7 @@ std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const std::
                 failAtPath(file, at + "/properties/mag", "expected a number or null, found " + describeJson(*magnitude));
             quake.magnitude = magnitude->get<double>();
         }
-        checkPosition(quake.latitude, quake.longitude,
-                      [&](const std::string& what) { failAtPath(file, at + "/geometry/coordinates", what); });
-        checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtPath(file, at, what); });
+        checkQuakeValues(quake, [&](const std::string& what) { failAtPath(file, at, what); });
         quakes.push_back(quake);
     }
     return quakes;
@@ -235,8 +230,7 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
         quake.depthKm = number(depthColumn, "Depth/km");
         quake.hasMagnitude = !fields[magnitudeColumn].empty();
         if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "Magnitude");
-        checkPosition(quake.latitude, quake.longitude, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
-        checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
+        checkQuakeValues(quake, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
         quakes.push_back(quake);
     }
     return quakes;
