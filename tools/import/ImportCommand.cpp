@@ -348,7 +348,10 @@ void convert(const Options& options, std::FILE* summary) {
             const std::string format = detectFormat(options, input.head(), file);
             formats.push_back(format);
             if (format == "quakeml") {
+                // Events without an origin are read too, though never handed on.
+                const size_t before = counts.withoutOrigin;
                 readQuakeMl(input, take, counts.withoutOrigin);
+                counts.read += counts.withoutOrigin - before;
                 continue;
             }
             const std::string content = input.readRest();

@@ -259,7 +259,8 @@ void readQuakeMl(InputSource& input, const std::function<void(ImportedQuake&)>& 
     }
     if (context.failure) std::rethrow_exception(context.failure);
     if (status < 0 || !context.xmlError.empty()) {
-        const long line = context.xmlErrorLine > 0 ? context.xmlErrorLine : xmlTextReaderGetParserLineNumber(reader);
+        const long parserLine = xmlTextReaderGetParserLineNumber(reader);
+        const long line = parserLine > 0 ? parserLine : context.xmlErrorLine;
         failAtLine(file, line, "malformed XML: " + (context.xmlError.empty() ? std::string("unreadable") : context.xmlError));
     }
     if (!rootSeen) failAtLine(file, 1, "expected a quakeml document, found no element");
