@@ -11,7 +11,8 @@
 
 namespace {
 
-// One catalogue at a time, kept between the benchmarks' repetitions.
+// One catalogue at a time, kept between the benchmarks' repetitions, and the window
+// that walks it.
 struct BenchCatalogue {
     std::unique_ptr<QuakeRecord[]> quakes;
     int count = 0;
@@ -19,6 +20,7 @@ struct BenchCatalogue {
 };
 
 BenchCatalogue catalogue;
+TimeWindow window;
 
 void useCatalogue(int count, int perDay) {
     if (catalogue.count != count || catalogue.perDay != perDay) {
@@ -34,9 +36,7 @@ void useCatalogue(int count, int perDay) {
             catalogue.quakes[i].magnitude = 4.0f;
         }
     }
-    resetSharedState();
-    sceneArrays.quakes = catalogue.quakes.get();
-    sceneArrays.quakeCount = count;
+    window = TimeWindow();
     setDateStepDays(1);
 }
 
@@ -44,13 +44,13 @@ void useCatalogue(int count, int perDay) {
 // steps would leave it there; O(1), so a new lap costs next to nothing in the timing.
 void placeWindow(int firstDay) {
     const int perDay = catalogue.perDay;
-    timeWindow.playState = PlayState::Paused;
-    timeWindow.firstIndex = firstDay * perDay;
+    window.playState = PlayState::Paused;
+    window.firstIndex = firstDay * perDay;
     const int end = (firstDay + 31) * perDay;
-    timeWindow.endIndex = end < catalogue.count ? end : catalogue.count;
-    timeWindow.windowStart.set(catalogue.quakes[timeWindow.firstIndex].date);
-    timeWindow.windowEnd.set(timeWindow.windowStart);
-    timeWindow.windowEnd.advanceMonth();
+    window.endIndex = end < catalogue.count ? end : catalogue.count;
+    window.windowStart.set(catalogue.quakes[window.firstIndex].date);
+    window.windowEnd.set(window.windowStart);
+    window.windowEnd.advanceMonth();
 }
 
 int lastFirstDay() {
@@ -61,10 +61,10 @@ void BM_StepForward(benchmark::State& state) {
     useCatalogue(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     placeWindow(0);
     for (auto _ : state) {
-        stepForward();
-        if (timeWindow.endIndex >= sceneArrays.quakeCount) placeWindow(0);
-        benchmark::DoNotOptimize(timeWindow.firstIndex);
-        benchmark::DoNotOptimize(timeWindow.endIndex);
+        stepForward(window, catalogue.quakes.get(), catalogue.count);
+        if (window.endIndex >= catalogue.count) placeWindow(0);
+        benchmark::DoNotOptimize(window.firstIndex);
+        benchmark::DoNotOptimize(window.endIndex);
     }
 }
 
@@ -72,10 +72,10 @@ void BM_StepBack(benchmark::State& state) {
     useCatalogue(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     placeWindow(lastFirstDay());
     for (auto _ : state) {
-        stepBack();
-        if (timeWindow.firstIndex <= 0) placeWindow(lastFirstDay());
-        benchmark::DoNotOptimize(timeWindow.firstIndex);
-        benchmark::DoNotOptimize(timeWindow.endIndex);
+        stepBack(window, catalogue.quakes.get(), catalogue.count);
+        if (window.firstIndex <= 0) placeWindow(lastFirstDay());
+        benchmark::DoNotOptimize(window.firstIndex);
+        benchmark::DoNotOptimize(window.endIndex);
     }
 }
 

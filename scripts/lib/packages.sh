@@ -26,5 +26,7 @@ buildPackages=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev l
     libxml2-dev zlib1g-dev)
 # What the tests need besides: GoogleTest, sanitizer and fuzzer runtimes, X under Xvfb.
 testPackages=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils xauth)
+# What building and checking the Debian package needs besides (scripts/lib/package.sh).
+packagePackages=(dpkg-dev lintian groff-base mandoc)
 # What scripts/demo needs besides when there is no display: Xvfb, xdotool, xwd and ImageMagick.
 demoPackages=(xvfb xdotool x11-apps imagemagick)

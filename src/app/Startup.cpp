@@ -1,6 +1,7 @@
 // Start-up: the command line, the load, the start values of the shared records; and shutdown.
 #include "app/Startup.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -33,6 +34,12 @@ void setStartViewValues() {
 
 }  // namespace
 
+float depthDivisorFor(float depthSpan) {
+    // The span is the sum of the depth extremes, negative when heights above sea
+    // level outweigh the deepest quake; its magnitude keeps deeper quakes lower.
+    return -std::fabs(depthSpan);
+}
+
 bool startUp(int argc, char** argv, SceneStore& store) {
     setStartViewValues();
     // Tests compare the windows with and without kept pictures; the variable
@@ -55,7 +62,7 @@ bool startUp(int argc, char** argv, SceneStore& store) {
     sceneArrays.coastPoints = store.copyCoastPoints();
     sceneArrays.quakes = store.copyQuakes();
     sceneArrays.cities = store.copyCities();
-    sceneArrays.depthDivisor = -store.depthSpan();
+    sceneArrays.depthDivisor = depthDivisorFor(store.depthSpan());
     sceneArrays.quakeCount = store.quakeCount();
     sceneArrays.coastPointCount = store.coastPointCount();
     sceneArrays.cityCount = store.cityCount();

@@ -9,5 +9,10 @@
 // Returns false (after printing why) on a bad command line or a failed load.
 bool startUp(int argc, char** argv, SceneStore& store);
 
+// The drawing's depth divisor for the store's depthSpan (the sum of the depth
+// extremes): minus its magnitude, so deeper quakes always draw lower; 0 for a span
+// of 0, which puts every cross in the map plane.
+float depthDivisorFor(float depthSpan);
+
 // Frees the copies start-up placed in sceneArrays (cities, coast points, quakes).
 void shutDown();

@@ -11,6 +11,10 @@ int topDownWindow = 0;
 int southWindow = 0;
 int eastWindow = 0;
 
+int32_t dateStepDays = 1;
+
+void setDateStepDays(int32_t days) { dateStepDays = days; }
+
 void resetSharedState() {
     sceneArrays = SceneArrays();
     viewSettings = ViewSettings();

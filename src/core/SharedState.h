@@ -1,8 +1,10 @@
 // The process-wide records every subsystem reads and changes from the one GLUT thread.
 #pragma once
 
-#include "scene/CalendarDate.h"
-#include "scene/SceneRecords.h"
+#include <cstdint>
+
+#include "core/CalendarDate.h"
+#include "core/SceneRecords.h"
 
 // Where the time window stands; its transitions belong to the playback subsystem.
 enum class PlayState : int { Stopped = 0, Playing = 1, Paused = 2 };
@@ -15,7 +17,7 @@ struct SceneArrays {
     int quakeCount = 0;
     CityRecord* cities = nullptr;
     int cityCount = 0;
-    float depthDivisor = 0.0f;  // minus the store's depth span; deeper quakes draw lower
+    float depthDivisor = 0.0f;  // minus the magnitude of the store's depth span; deeper quakes draw lower
 };
 
 // The zoom and depth exaggeration of the start-up view, which Home restores.
@@ -100,6 +102,13 @@ extern SceneArrays sceneArrays;
 extern ViewSettings viewSettings;
 extern TimeWindow timeWindow;
 extern KeptPictures keptPictures;
+
+// Days by which CalendarDate::advance and retreat move a date, so every time-window
+// step; start-up sets it once from the catalogue's span, at least 1.
+extern int32_t dateStepDays;
+
+// Sets dateStepDays.
+void setDateStepDays(int32_t days);
 
 // GLUT ids of the four windows, set once as each is created.
 extern int mainWindow;

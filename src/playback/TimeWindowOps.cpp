@@ -1,99 +1,98 @@
-// The time window's operations on timeWindow over sceneArrays.quakes.
+// The time window's operations on a window and the catalogue it walks.
 #include "playback/TimeWindowOps.h"
 
-#include "core/SharedState.h"
-
-// The date of record i; callers keep i inside 0..quakeCount-1.
-static const CalendarDate& recordDate(int i) {
-    return sceneArrays.quakes[i].date;
-}
-
-int findEndIndex(const CalendarDate& date) {
-    int i = timeWindow.firstIndex;
+int findEndIndex(const TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const CalendarDate& date) {
+    int i = window.firstIndex;
     // The records of the end day itself belong inside the window.
-    while (i < sceneArrays.quakeCount && !recordDate(i).isAfter(date)) ++i;
+    while (i < quakeCount && !quakes[i].date.isAfter(date)) ++i;
     return i;
 }
 
-void openWindow() {
-    if (timeWindow.firstIndex < 0 || timeWindow.firstIndex >= sceneArrays.quakeCount) return;
-    timeWindow.windowStart.set(recordDate(timeWindow.firstIndex));
-    timeWindow.windowEnd.set(timeWindow.windowStart);
-    timeWindow.windowEnd.advanceMonth();
-    timeWindow.endIndex = findEndIndex(timeWindow.windowEnd);
+void openWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount) {
+    if (window.firstIndex < 0 || window.firstIndex >= quakeCount) return;
+    window.windowStart.set(quakes[window.firstIndex].date);
+    window.windowEnd.set(window.windowStart);
+    window.windowEnd.advanceMonth();
+    window.endIndex = findEndIndex(window, quakes, quakeCount, window.windowEnd);
 }
 
-void pauseForStep() {
-    switch (timeWindow.playState) {
+void pauseForStep(TimeWindow& window, const QuakeRecord* quakes, int quakeCount) {
+    switch (window.playState) {
     case PlayState::Stopped:
-        timeWindow.playState = PlayState::Paused;
-        openWindow();
+        window.playState = PlayState::Paused;
+        openWindow(window, quakes, quakeCount);
         break;
     case PlayState::Playing:
-        timeWindow.playState = PlayState::Paused;
+        window.playState = PlayState::Paused;
         break;
     case PlayState::Paused:
         break;
     }
 }
 
-void play() {
-    switch (timeWindow.playState) {
+void play(TimeWindow& window, const QuakeRecord* quakes, int quakeCount) {
+    switch (window.playState) {
     case PlayState::Stopped:
-        openWindow();
-        timeWindow.playState = PlayState::Playing;
+        openWindow(window, quakes, quakeCount);
+        window.playState = PlayState::Playing;
         break;
     case PlayState::Paused:
-        timeWindow.playState = PlayState::Playing;
+        window.playState = PlayState::Playing;
         break;
     case PlayState::Playing:
         break;
     }
 }
 
-void resetWindow() {
-    timeWindow.playState = PlayState::Stopped;
-    timeWindow.firstIndex = 0;
+void resetWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount) {
+    window.playState = PlayState::Stopped;
+    window.firstIndex = 0;
     // endIndex is one past the last record, so the whole catalogue is drawn.
-    timeWindow.endIndex = sceneArrays.quakeCount;
-    if (sceneArrays.quakeCount <= 0) return;
-    timeWindow.windowStart.set(recordDate(0));
-    timeWindow.windowEnd.set(recordDate(sceneArrays.quakeCount - 1));
+    window.endIndex = quakeCount;
+    if (quakeCount <= 0) return;
+    window.windowStart.set(quakes[0].date);
+    window.windowEnd.set(quakes[quakeCount - 1].date);
 }
 
-void stepForward() {
+void stepForward(TimeWindow& window, const QuakeRecord* quakes, int quakeCount) {
     // The pause comes one step after the window has taken in the last record.
-    if (timeWindow.endIndex >= sceneArrays.quakeCount) {
-        timeWindow.playState = PlayState::Paused;
+    if (window.endIndex >= quakeCount) {
+        window.playState = PlayState::Paused;
         return;
     }
-    timeWindow.windowEnd.advance();
-    timeWindow.windowStart.advance();
+    window.windowEnd.advance();
+    window.windowStart.advance();
     // The end moves first so that the start can follow it all the way when a step is
     // longer than the window: records that enter and leave in one step are not drawn.
-    while (timeWindow.endIndex < sceneArrays.quakeCount &&
-           !recordDate(timeWindow.endIndex).isAfter(timeWindow.windowEnd)) {
-        ++timeWindow.endIndex;
+    while (window.endIndex < quakeCount && !quakes[window.endIndex].date.isAfter(window.windowEnd)) {
+        ++window.endIndex;
     }
-    while (timeWindow.firstIndex < timeWindow.endIndex &&
-           recordDate(timeWindow.firstIndex).isBefore(timeWindow.windowStart)) {
-        ++timeWindow.firstIndex;
+    while (window.firstIndex < window.endIndex && quakes[window.firstIndex].date.isBefore(window.windowStart)) {
+        ++window.firstIndex;
     }
 }
 
-void stepBack() {
-    if (timeWindow.firstIndex <= 0) return;
-    timeWindow.windowEnd.retreat();
-    timeWindow.windowStart.retreat();
+void stepBack(TimeWindow& window, const QuakeRecord* quakes, int /*quakeCount*/) {
+    if (window.firstIndex <= 0) return;
+    window.windowEnd.retreat();
+    window.windowStart.retreat();
     // The mirror of stepForward: the start moves back first and the end follows it,
     // never below it. In date order this gives the same indices as scanning the end
     // first, and for any other order it keeps firstIndex <= endIndex.
-    while (timeWindow.firstIndex > 0 &&
-           !recordDate(timeWindow.firstIndex - 1).isBefore(timeWindow.windowStart)) {
-        --timeWindow.firstIndex;
+    while (window.firstIndex > 0 && !quakes[window.firstIndex - 1].date.isBefore(window.windowStart)) {
+        --window.firstIndex;
     }
-    while (timeWindow.endIndex > timeWindow.firstIndex &&
-           recordDate(timeWindow.endIndex - 1).isAfter(timeWindow.windowEnd)) {
-        --timeWindow.endIndex;
+    while (window.endIndex > window.firstIndex && quakes[window.endIndex - 1].date.isAfter(window.windowEnd)) {
+        --window.endIndex;
     }
+}
+
+void openWindow() { openWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount); }
+void pauseForStep() { pauseForStep(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount); }
+void play() { play(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount); }
+void resetWindow() { resetWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount); }
+void stepForward() { stepForward(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount); }
+void stepBack() { stepBack(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount); }
+int findEndIndex(const CalendarDate& date) {
+    return findEndIndex(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, date);
 }

@@ -3,12 +3,13 @@
 
 #include <GL/glut.h>
 
-#include "core/SharedState.h"
 #include "playback/TimeWindowOps.h"
 
-void playbackTick() {
-    if (timeWindow.playState == PlayState::Playing) stepForward();
+void playbackTick(TimeWindow& window, const QuakeRecord* quakes, int quakeCount) {
+    if (window.playState == PlayState::Playing) stepForward(window, quakes, quakeCount);
 }
+
+void playbackTick() { playbackTick(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount); }
 
 void onTimer(int /*value*/) {
     playbackTick();

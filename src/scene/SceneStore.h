@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "scene/SceneRecords.h"
+#include "core/SceneRecords.h"
 
 class SceneStore {
 public:

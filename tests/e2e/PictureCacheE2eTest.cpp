@@ -106,6 +106,10 @@ TEST(PictureCacheE2e, EveryWindowShowsThePixelsOfADrawingEveryFrame) {
         {"Home", key("Home")},
         {"P play to the end", key("p")},
         {"O whole catalogue", key("o")},
+        {"main window resized to 650 x 325", [](const std::vector<unsigned long>& windows) {
+             return runCommand({"xdotool", "windowsize", "--sync", std::to_string(windows[mainView]), "650", "325"})
+                        .status == 0;
+         }},
     };
     const std::vector<Shots> kept = picturesThrough(controls, {});
     const std::vector<Shots> drawn = picturesThrough(controls, {"TREMVIS_REDRAW_EVERY_FRAME=1"});

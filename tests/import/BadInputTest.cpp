@@ -174,10 +174,10 @@ TEST(NothingKept, FailsSayingWhatWasReadAndWhy) {
         std::string message;
     } cases[] = {
         {{"quakes", fixture("usgs-week.csv"), "--box", "0,0,1,1"},
-         "read 6 quakes as usgs-csv and left out 3 without a magnitude above 0, 3 outside the box, 0 outside the "
+         "read 6 quakes as usgs-csv and left out 0 of other types, 3 without a magnitude above 0, 3 outside the box, 0 outside the "
          "time range"},
         {{"quakes", fixture("usgs-week.csv"), fixture("fdsn-events.txt"), "--from", "2030-01-01"},
-         "read 9 quakes as usgs-csv and fdsn-text and left out 4 without a magnitude above 0, 0 outside the box, 5 "
+         "read 9 quakes as usgs-csv and fdsn-text and left out 0 of other types, 4 without a magnitude above 0, 0 outside the box, 5 "
          "outside the time range"},
         {{"landscape", fixture("land.topojson"), "--box", "0,0,1,1"},
          "read 2 rings as topojson; none has 3 points inside the box"},

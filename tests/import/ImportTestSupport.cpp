@@ -2,7 +2,7 @@
 #include "ImportTestSupport.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-extern char** environ;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -28,7 +26,12 @@ ToolRun runImportTool(const std::vector<std::string>& arguments, const std::stri
     return runTool(TREMVIS_IMPORT_BINARY, arguments, standardInput);
 }
 
-ToolRun runTool(const std::string& binary, const std::vector<std::string>& arguments, const std::string& standardInput) {
+ToolRun runImportToolUnderMemoryLimit(const std::vector<std::string>& arguments, size_t memoryLimit) {
+    return runTool(TREMVIS_IMPORT_BINARY, arguments, "", memoryLimit);
+}
+
+ToolRun runTool(const std::string& binary, const std::vector<std::string>& arguments, const std::string& standardInput,
+                size_t memoryLimit) {
     ScratchFolder capture;
     const std::string outPath = capture.path("out");
     const std::string errPath = capture.path("err");
@@ -39,18 +42,24 @@ ToolRun runTool(const std::string& binary, const std::vector<std::string>& argum
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
     ToolRun run{-1, "", ""};
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = open(inPath.c_str(), O_RDONLY);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
+            dup2(err, STDERR_FILENO) < 0)
+            _exit(126);
+        if (memoryLimit > 0) {
+            const struct rlimit limit = {memoryLimit, memoryLimit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
     }
-    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
     run.out = readFile(outPath);
     run.err = readFile(errPath);
     return run;

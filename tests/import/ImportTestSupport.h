@@ -21,9 +21,12 @@ struct ToolRun {
 };
 
 // Runs the program binary with the arguments (no shell involved), standardInput as its
-// standard input.
+// standard input; with memoryLimit above 0, its address space is capped at that many bytes.
 ToolRun runTool(const std::string& binary, const std::vector<std::string>& arguments,
-                const std::string& standardInput = "");
+                const std::string& standardInput = "", size_t memoryLimit = 0);
 
 // Runs the tremvis-import executable.
 ToolRun runImportTool(const std::vector<std::string>& arguments, const std::string& standardInput = "");
+
+// Runs the tremvis-import executable with its address space capped at memoryLimit bytes.
+ToolRun runImportToolUnderMemoryLimit(const std::vector<std::string>& arguments, size_t memoryLimit);

@@ -82,7 +82,7 @@ std::vector<ImportedCity> readCityCsv(const std::string& file, const std::string
             double value = 0.0;
             if (!parseDouble(row.fields[index], value))
                 failAtLine(file, row.line,
-                           "column \"" + table.header[index] + "\": expected a number, found " + quotedInput(row.fields[index]));
+                           "column \"" + cutInput(table.header[index]) + "\": expected a number, found " + quotedInput(row.fields[index]));
             return value;
         };
         ImportedCity city{};

@@ -13,7 +13,16 @@ struct ImportedQuake {
     double depthKm;      // positive downwards
     double magnitude;
     bool hasMagnitude;
+    // What the event was, in lower case as the catalogue names it ("earthquake", "quarry
+    // blast"); empty when the source does not say, which counts as an earthquake.
+    std::string eventType;
+    std::string id;          // the catalogue's event id; empty when it gives none
+    int64_t updated;         // when the catalogue last revised it (hundredths since 1970)
+    bool hasUpdated;
 };
+
+// The type every reader gives an earthquake, and the only one kept by default.
+extern const char* const earthquakeType;
 
 struct GeoPoint {
     double latitude;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,8 +37,11 @@ struct Options {
     std::optional<Region> region;
     std::optional<int64_t> from;
     std::optional<int64_t> until;
+    std::vector<std::string> types;
+    bool allTypes = false;
     double thinSpacing = 0.0;
     std::vector<std::string> objects;
+    size_t maxPoints = defaultMaxPoints;
     size_t largest = 0;
     double citySpacing = 0.0;
     CityFields cityFields;
@@ -48,7 +52,7 @@ struct Options {
 
 // The texts as given, checked and converted once the parser has them all.
 struct GivenTexts {
-    std::string box, from, to, thin, largest, spacing, depthUnit;
+    std::string box, from, to, types, thin, largest, spacing, maxPoints, depthUnit;
 };
 
 const char* const recognisedQuakeFormats =
@@ -66,8 +70,8 @@ const char* const boxHelp =
 // The options a command takes besides its input and output.
 void addSharedOptions(CLI::App& command, Options& options, GivenTexts& given, const char* formats) {
     command.add_option("-o,--output", options.output,
-                       "The file to write (- for standard output); written beside it first and renamed at the end, "
-                       "so an older file is kept after an error")
+                       "The file to write (- for standard output); named only when complete, so an older file is "
+                       "kept after an error or a kill; a symlink's file is replaced, a FIFO or device written directly")
         ->option_text("OUTPUT");
     command.add_option("--format", options.format, std::string("The input format: ") + formats +
                                                        "; without it the format is recognised from the content")
@@ -77,8 +81,8 @@ void addSharedOptions(CLI::App& command, Options& options, GivenTexts& given, co
 
 // Options that name a command other than the one given, for a clear message.
 const std::pair<Kind, const char*> kindOptions[] = {
-    {Kind::quakes, "--from"},         {Kind::quakes, "--to"},       {Kind::landscape, "--thin"},
-    {Kind::landscape, "--object"},    {Kind::cities, "--largest"},  {Kind::cities, "--spacing"},
+    {Kind::quakes, "--from"},         {Kind::quakes, "--to"},       {Kind::quakes, "--types"},       {Kind::landscape, "--thin"},
+    {Kind::landscape, "--object"},    {Kind::landscape, "--max-points"},    {Kind::cities, "--largest"},  {Kind::cities, "--spacing"},
     {Kind::cities, "--name"},         {Kind::cities, "--population"}, {Kind::cities, "--lat"},
     {Kind::cities, "--lon"}};
 
@@ -123,10 +127,30 @@ void checkGivenTexts(Options& options, const GivenTexts& given) {
             bad(option, "an ISO 8601 date or time such as 2018-02-01 or 2018-02-01T12:00:00Z", value);
         return untilEndOfDay && !hasClock ? hundredths + hundredthsPerDay : hundredths;
     };
+    if (!given.types.empty()) {
+        // "quarry blast,explosion": names as the catalogues write them, in any case.
+        size_t start = 0;
+        while (start <= given.types.size()) {
+            const size_t comma = std::min(given.types.find(',', start), given.types.size());
+            std::string type = given.types.substr(start, comma - start);
+            type.erase(0, type.find_first_not_of(' '));
+            type.erase(type.find_last_not_of(' ') + 1);
+            for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (type.empty()) bad("--types", "event types separated by commas, or all", given.types);
+            if (type == "all") options.allTypes = true;
+            else options.types.push_back(type);
+            start = comma + 1;
+        }
+    }
     options.from = time("--from", given.from, false);
     options.until = time("--to", given.to, true);
     if (!given.thin.empty() && (!parseDouble(given.thin, options.thinSpacing) || options.thinSpacing < 0.0))
         bad("--thin", "a spacing of 0 or more degrees", given.thin);
+    if (!given.maxPoints.empty()) {
+        int64_t count = 0;
+        if (!parseInteger(given.maxPoints, count) || count < 1) bad("--max-points", "a count of 1 or more", given.maxPoints);
+        options.maxPoints = static_cast<size_t>(count);
+    }
     if (!given.largest.empty()) {
         int64_t count = 0;
         if (!parseInteger(given.largest, count) || count < 1) bad("--largest", "a count of 1 or more", given.largest);
@@ -173,6 +197,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         ->option_text("TIME");
     quakes->add_option("--to", given.to, "Keep quakes before TIME; a date without a time includes that day")
         ->option_text("TIME");
+    quakes->add_option("--types", given.types,
+                       "The event types to keep, separated by commas (\"earthquake,quarry blast\"), or all; "
+                       "earthquakes only by default")
+        ->option_text("LIST");
     // For a table whose header the guess cannot read; any of them makes the input a table.
     const std::pair<const char*, std::string*> tableOptions[] = {
         {"--time-column", &options.tableColumns.time},     {"--date-column", &options.tableColumns.date},
@@ -196,6 +224,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         ->option_text("DEGREES");
     landscape->add_option("--object", options.objects, "A TopoJSON object to read (repeatable); all by default")
         ->option_text("NAME");
+    landscape
+        ->add_option("--max-points", given.maxPoints,
+                     "The most points the rings may hold in all, counted as they are read (default 10000000)")
+        ->option_text("N");
 
     CLI::App* cities = app.add_subcommand("cities", "Convert a city list");
     cities->add_option("INPUT", options.inputs, "The city list to read (- for standard input)")->expected(0, -1);
@@ -325,58 +357,75 @@ std::string formatsRead(const std::vector<std::string>& formats) {
     return text;
 }
 
+// "2 repeated, 12 of other types (10 quarry blast, 2 explosion), 0 without ...": what the
+// quake steps left out and why, the types named most frequent first.
+std::string quakesLeftOut(const QuakeCounts& counts) {
+    size_t otherTypes = 0;
+    std::vector<std::pair<std::string, size_t>> types(counts.otherTypes.begin(), counts.otherTypes.end());
+    for (const auto& [type, count] : types) otherTypes += count;
+    std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text;
+    if (counts.repeated > 0) text += std::to_string(counts.repeated) + " repeated (an older revision of an event), ";
+    text += std::to_string(otherTypes) + " of other types";
+    for (size_t i = 0; i < types.size(); ++i)
+        text += (i == 0 ? " (" : ", ") + std::to_string(types[i].second) + " " + types[i].first + (i + 1 == types.size() ? ")" : "");
+    char rest[200];
+    std::snprintf(rest, sizeof rest, ", %zu without a magnitude above 0, %zu outside the box, %zu outside the time range",
+                  counts.withoutMagnitude, counts.outsideRegion, counts.outsideTime);
+    return text + rest;
+}
+
 // Nothing left to write is an error: the viewer refuses an empty file, and an older file is kept.
 [[noreturn]] void nothingKept(const std::string& what) {
     throw ImportError(exitBadInput, "nothing kept, no file written: " + what);
 }
 
-void convert(const Options& options, std::FILE* summary) {
+// reading names the input being read, for a message should memory run out.
+void convert(const Options& options, std::FILE* summary, std::string& reading) {
     const char* target = options.output == "-" ? "standard output" : options.output.c_str();
 
     if (options.kind == Kind::quakes) {
-        const QuakeSelection selection{options.region, options.from, options.until};
-        std::vector<ImportedQuake> quakes;
+        std::vector<ImportedQuake> read;
         std::vector<std::string> formats;
-        QuakeCounts counts;
-        const auto take = [&](ImportedQuake& quake) {
-            if (admitQuake(quake, selection, counts)) quakes.push_back(quake);
-        };
+        size_t withoutOrigin = 0;
         for (const std::string& path : options.inputs) {
+            reading = path == "-" ? "standard input" : path;
             InputSource input(path);
             const std::string& file = input.name();
             refuseNonText(input, formatsAccepted(options.kind));
             const std::string format = detectFormat(options, input.head(), file);
             formats.push_back(format);
             if (format == "quakeml") {
-                // Events without an origin are read too, though never handed on.
-                const size_t before = counts.withoutOrigin;
-                readQuakeMl(input, take, counts.withoutOrigin);
-                counts.read += counts.withoutOrigin - before;
+                readQuakeMl(input, [&](ImportedQuake& quake) { read.push_back(std::move(quake)); }, withoutOrigin);
                 continue;
             }
             const std::string content = input.readRest();
-            std::vector<ImportedQuake> read = format == "geojson"     ? readQuakeGeoJson(file, content)
-                                              : format == "fdsn-text" ? readFdsnText(file, content)
-                                              : format == "table"     ? readQuakeTable(file, content, options.tableColumns)
-                                                                      : readUsgsCsv(file, content);
-            for (ImportedQuake& quake : read) take(quake);
+            std::vector<ImportedQuake> quakes = format == "geojson"     ? readQuakeGeoJson(file, content)
+                                                : format == "fdsn-text" ? readFdsnText(file, content)
+                                                : format == "table"     ? readQuakeTable(file, content, options.tableColumns)
+                                                                        : readUsgsCsv(file, content);
+            if (read.empty()) read = std::move(quakes);
+            else read.insert(read.end(), std::make_move_iterator(quakes.begin()), std::make_move_iterator(quakes.end()));
         }
-        orderQuakes(quakes, counts);
-        char leftOut[240];
-        std::snprintf(leftOut, sizeof leftOut,
-                      "%zu without a magnitude above 0, %zu outside the box, %zu outside the time range",
-                      counts.withoutMagnitude, counts.outsideRegion, counts.outsideTime);
-        std::string leftOutText = leftOut;
-        if (counts.withoutOrigin > 0) leftOutText += ", " + std::to_string(counts.withoutOrigin) + " without an origin";
+        QuakeCounts counts;
+        const std::vector<ImportedQuake> quakes =
+            selectQuakes(std::move(read),
+                         QuakeSelection{options.region, options.from, options.until, options.types, options.allTypes},
+                         counts);
+        // QuakeML events without an origin were read too, though never handed on.
+        counts.read += withoutOrigin;
+        std::string leftOut = quakesLeftOut(counts);
+        if (withoutOrigin > 0) leftOut += ", " + std::to_string(withoutOrigin) + " without an origin";
         if (quakes.empty())
             nothingKept("read " + std::to_string(counts.read) + " quakes as " + formatsRead(formats) + " and left out " +
-                        leftOutText);
+                        leftOut);
         writeOutput(options.output, [&](std::FILE* stream) { writeQuakeFile(stream, quakes); });
         std::fprintf(summary, "tremvis-import: wrote %zu quakes to %s (read %zu as %s; left out %s)\n", counts.kept,
-                     target, counts.read, formatsRead(formats).c_str(), leftOutText.c_str());
+                     target, counts.read, formatsRead(formats).c_str(), leftOut.c_str());
         return;
     }
 
+    reading = options.inputs.front() == "-" ? "standard input" : options.inputs.front();
     InputSource input(options.inputs.front());
     const std::string& file = input.name();
     refuseNonText(input, formatsAccepted(options.kind));
@@ -386,7 +435,8 @@ void convert(const Options& options, std::FILE* summary) {
         if (format != "topojson" && !options.objects.empty())
             throw CommandLineError("--object applies to TopoJSON input only");
         const std::vector<GeoRing> read =
-            format == "topojson" ? readTopoJson(file, content, options.objects) : readPolygonGeoJson(file, content);
+            format == "topojson" ? readTopoJson(file, content, options.objects, options.maxPoints)
+                                 : readPolygonGeoJson(file, content, options.maxPoints);
         RingCounts counts;
         const std::vector<GeoRing> rings = selectRings(read, options.region, options.thinSpacing, counts);
         if (rings.empty())
@@ -417,12 +467,17 @@ void convert(const Options& options, std::FILE* summary) {
 }  // namespace
 
 int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+    std::string reading;
     try {
         Options options;
         if (const std::optional<int> status = parseOptions(argc, argv, options, out, err)) return *status;
         // With the output on standard output, the summary goes to err so as not to mix with it.
-        convert(options, options.output == "-" ? err : out);
+        convert(options, options.output == "-" ? err : out, reading);
         return exitOk;
+    } catch (const std::bad_alloc&) {
+        // Not the input's fault: the machine could not hold what it asks for.
+        std::fprintf(err, "tremvis-import: out of memory reading %s\n", reading.c_str());
+        return exitFileError;
     } catch (const CommandLineError& error) {
         std::fprintf(err, "%s\n", wrongCommandLine("tremvis-import", error.what()).c_str());
         return exitUsage;

@@ -28,5 +28,15 @@ private:
 // "file: path: what" for a bad JSON value; path is a JSON pointer such as /features/3/geometry.
 [[noreturn]] void failAtPath(const std::string& file, const std::string& path, const std::string& what);
 
-// Quotes a piece of input for a message, cut to a readable length.
+// The longest piece of input a message shows, in characters (UTF-8 code points).
+constexpr size_t longestQuotedInput = 80;
+
+// A piece of input for a message: at most longestQuotedInput characters, the last of
+// them "…" when the text had to be cut, so that no input makes a message long.
+std::string cutInput(const std::string& text);
+
+// The piece of input cut by cutInput, in double quotes.
 std::string quotedInput(const std::string& text);
+
+// A library's message with every single-quoted piece of input in it cut by cutInput.
+std::string cutQuotedPieces(const std::string& message);

@@ -3,47 +3,76 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "import/RingGeometry.h"
 #include "import/ViewerFiles.h"
 
-bool admitQuake(ImportedQuake& quake, const QuakeSelection& selection, QuakeCounts& counts) {
-    ++counts.read;
-    if (!quake.hasMagnitude || !(writtenMagnitude(quake.magnitude) > 0.0)) {
-        ++counts.withoutMagnitude;
-        return false;
-    }
-    if (selection.region) {
-        if (!regionContains(*selection.region, quake.latitude, quake.longitude)) {
-            ++counts.outsideRegion;
-            return false;
+const char* const earthquakeType = "earthquake";
+
+std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes, size_t& repeated) {
+    std::vector<ImportedQuake> kept;
+    kept.reserve(quakes.size());
+    std::unordered_map<std::string, size_t> byId;
+    for (ImportedQuake& quake : quakes) {
+        if (quake.id.empty()) {
+            kept.push_back(std::move(quake));
+            continue;
         }
-        quake.longitude = longitudeInRegionRange(*selection.region, quake.longitude);
+        const auto [found, added] = byId.emplace(quake.id, kept.size());
+        if (added) {
+            kept.push_back(std::move(quake));
+            continue;
+        }
+        ++repeated;
+        ImportedQuake& earlier = kept[found->second];
+        const bool newer = quake.hasUpdated && (!earlier.hasUpdated || quake.updated > earlier.updated);
+        if (newer) earlier = std::move(quake);
     }
-    if ((selection.from && quake.hundredths < *selection.from) ||
-        (selection.until && quake.hundredths >= *selection.until)) {
-        ++counts.outsideTime;
-        return false;
-    }
-    return true;
+    return kept;
 }
 
-void orderQuakes(std::vector<ImportedQuake>& kept, QuakeCounts& counts) {
-    // The viewer's time window walks the catalogue in file order, so it must be ascending.
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths < b.hundredths; });
-    counts.kept = kept.size();
+bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection) {
+    if (selection.allTypes) return true;
+    const std::string& type = eventType.empty() ? std::string(earthquakeType) : eventType;
+    if (selection.types.empty()) return type == earthquakeType;
+    return std::find(selection.types.begin(), selection.types.end(), type) != selection.types.end();
 }
 
 std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
                                         QuakeCounts& counts) {
     counts = QuakeCounts{};
+    counts.read = quakes.size();
+    quakes = dropRepeatedEvents(std::move(quakes), counts.repeated);
     std::vector<ImportedQuake> kept;
     kept.reserve(quakes.size());
     for (ImportedQuake& quake : quakes) {
-        if (admitQuake(quake, selection, counts)) kept.push_back(quake);
+        if (!quakeTypeKept(quake.eventType, selection)) {
+            ++counts.otherTypes[quake.eventType.empty() ? std::string(earthquakeType) : quake.eventType];
+            continue;
+        }
+        if (!quake.hasMagnitude || !(writtenMagnitude(quake.magnitude) > 0.0)) {
+            ++counts.withoutMagnitude;
+            continue;
+        }
+        if (selection.region) {
+            if (!regionContains(*selection.region, quake.latitude, quake.longitude)) {
+                ++counts.outsideRegion;
+                continue;
+            }
+            quake.longitude = longitudeInRegionRange(*selection.region, quake.longitude);
+        }
+        if ((selection.from && quake.hundredths < *selection.from) ||
+            (selection.until && quake.hundredths >= *selection.until)) {
+            ++counts.outsideTime;
+            continue;
+        }
+        kept.push_back(std::move(quake));
     }
-    orderQuakes(kept, counts);
+    // The viewer's time window walks the catalogue in file order, so it must be ascending.
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths < b.hundredths; });
+    counts.kept = kept.size();
     return kept;
 }
 

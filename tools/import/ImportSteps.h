@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "import/GeoRecords.h"
@@ -12,25 +14,33 @@ struct QuakeSelection {
     std::optional<Region> region;
     std::optional<int64_t> from;  // keep quakes at or after (hundredths since 1970)
     std::optional<int64_t> until;  // keep quakes before
+    // The event types kept, in lower case; empty keeps earthquakes only. An event whose
+    // source gives no type counts as an earthquake.
+    std::vector<std::string> types;
+    bool allTypes = false;  // keep every type
 };
 
 struct QuakeCounts {
     size_t read = 0;
+    size_t repeated = 0;  // an older revision of an event read again under the same id
     size_t withoutMagnitude = 0;  // no magnitude, or one that is not above 0 as written
     size_t outsideRegion = 0;
     size_t outsideTime = 0;
-    size_t withoutOrigin = 0;  // QuakeML events that give no origin to place them
+    std::map<std::string, size_t> otherTypes;  // left out by type, per type
     size_t kept = 0;
 };
 
-// Counts quake as read and tells whether it is kept: a magnitude above 0 as written, inside
-// the box (its longitude is then moved into the box's range) and inside the time range.
-bool admitQuake(ImportedQuake& quake, const QuakeSelection& selection, QuakeCounts& counts);
+// Keeps one event per id: of events with the same non-empty id, the one most recently
+// updated (the first read when neither is newer); events without an id are all kept.
+// The order of the events kept is that of their first appearance. Adds to repeated.
+std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes, size_t& repeated);
 
-// Sorts the kept quakes by time ascending (equal times keep their order) and counts them.
-void orderQuakes(std::vector<ImportedQuake>& kept, QuakeCounts& counts);
+// True when the selection keeps an event of that type.
+bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection);
 
-// admitQuake for each quake, then orderQuakes: the kept quakes, oldest first.
+// Drops repeated events, then leaves out quakes of types not kept, without a magnitude
+// above 0, outside the box or the time range; moves longitudes into the box's range; sorts
+// by time ascending (equal times keep file order).
 std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
                                         QuakeCounts& counts);
 

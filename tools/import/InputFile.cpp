@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <strings.h>
 
 #include <csv.h>
@@ -218,6 +219,7 @@ CsvTable parseCsv(const std::string& file, const std::string& content, char deli
             const int error = csv_error(&parser);
             csv_free(&parser);
             if (error == CSV_EPARSE) failAtLine(file, state.line, "malformed CSV: a quote inside an unquoted field or after a closing quote");
+            if (error == CSV_ENOMEM) throw std::bad_alloc();
             throw ImportError(exitFileError, file + ": " + csv_strerror(error));
         }
         ++state.line;
@@ -252,7 +254,8 @@ nlohmann::json parseJson(const std::string& file, const std::string& content) {
         std::string what = error.what();
         const size_t tagEnd = what.find("] ");
         if (what.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos) what.erase(0, tagEnd + 2);
-        throw ImportError(exitBadInput, file + ": invalid JSON: " + what);
+        // The library quotes the token it stopped at, however long (a number of a gigabyte).
+        throw ImportError(exitBadInput, file + ": invalid JSON: " + cutQuotedPieces(what));
     }
 }
 

@@ -113,7 +113,85 @@ Topology decodeArcs(const std::string& file, const json& root) {
     return topology;
 }
 
-GeoRing topoRing(const std::string& file, const Topology& topology, const json& indices, const std::string& path) {
+// Counts the points the rings of one conversion hold, so that a small file cannot
+// expand into gigabytes (a TopoJSON arc referenced over and over).
+struct PointBudget {
+    size_t left;
+    size_t limit;
+
+    void spend(const std::string& file, const std::string& path, size_t points) {
+        if (points > left)
+            failAtPath(file, path,
+                       "expected rings of at most " + std::to_string(limit) +
+                           " points in all, found more (--max-points raises the limit)");
+        left -= points;
+    }
+};
+
+// The rings of one Polygon or MultiPolygon, each read by readRing from its JSON at its
+// path; or, for a GeometryCollection, its array of member geometries (nullptr otherwise).
+// ringsKey names the member that holds the rings: "coordinates" (positions) in GeoJSON,
+// "arcs" (arc indices) in TopoJSON. A null geometry holds nothing; so does a geometry
+// whose type is null, where nullTypeIsEmpty (TopoJSON).
+template <typename ReadRing>
+const json* polygonRings(const std::string& file, const json& geometry, const std::string& path, const char* ringsKey,
+                         const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing,
+                         std::vector<GeoRing>& rings) {
+    if (geometry.is_null()) return nullptr;
+    const json& type = member(file, geometry, path, "type", polygonTypes);
+    if (nullTypeIsEmpty && type.is_null()) return nullptr;
+    if (type == "GeometryCollection") return &arrayMember(file, geometry, path, "geometries", "an array of geometries");
+    if (type != "Polygon" && type != "MultiPolygon")
+        failAtPath(file, path + "/type", std::string("expected ") + polygonTypes + ", found " + describeJson(type));
+    const json& polygons = arrayMember(file, geometry, path, ringsKey, ringsExpected);
+    const std::string at = path + "/" + ringsKey;
+    if (type == "Polygon") {
+        for (size_t r = 0; r < polygons.size(); ++r) addRing(readRing(polygons[r], at + "/" + std::to_string(r)), rings);
+        return nullptr;
+    }
+    for (size_t p = 0; p < polygons.size(); ++p) {
+        const json& polygon = polygons[p];
+        const std::string polygonPath = at + "/" + std::to_string(p);
+        if (!polygon.is_array()) failAtPath(file, polygonPath, "expected a polygon (an array of rings), found " + describeJson(polygon));
+        for (size_t r = 0; r < polygon.size(); ++r)
+            addRing(readRing(polygon[r], polygonPath + "/" + std::to_string(r)), rings);
+    }
+    return nullptr;
+}
+
+// The rings of geometry and of every geometry its GeometryCollections hold, in file order.
+// The collections are walked with a stack of their own, at most deepestCollections deep,
+// so no input can run the walk out of the process's stack.
+template <typename ReadRing>
+void geometryRings(const std::string& file, const json& geometry, const std::string& path, const char* ringsKey,
+                   const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing, std::vector<GeoRing>& rings) {
+    struct Collection {
+        const json* members;
+        size_t next;
+        std::string path;  // of the members array
+    };
+    std::vector<Collection> open;
+    const json* current = &geometry;
+    std::string currentPath = path;
+    for (;;) {
+        if (const json* members =
+                polygonRings(file, *current, currentPath, ringsKey, ringsExpected, nullTypeIsEmpty, readRing, rings)) {
+            if (open.size() == deepestCollections)
+                failAtPath(file, currentPath,
+                           "expected GeometryCollections nested at most " + std::to_string(deepestCollections) +
+                               " deep, found deeper nesting");
+            open.push_back(Collection{members, 0, currentPath + "/geometries"});
+        }
+        while (!open.empty() && open.back().next == open.back().members->size()) open.pop_back();
+        if (open.empty()) return;
+        Collection& top = open.back();
+        currentPath = top.path + "/" + std::to_string(top.next);
+        current = &(*top.members)[top.next++];
+    }
+}
+
+GeoRing topoRing(const std::string& file, const Topology& topology, const json& indices, const std::string& path,
+                 PointBudget& budget) {
     if (!indices.is_array()) failAtPath(file, path, "expected a ring (an array of arc indices), found " + describeJson(indices));
     GeoRing ring;
     const long arcCount = static_cast<long>(topology.arcs.size());
@@ -127,7 +205,10 @@ GeoRing topoRing(const std::string& file, const Topology& topology, const json& 
         if (arcIndex >= arcCount)
             failAtPath(file, path + "/" + std::to_string(i),
                        "expected an arc index below " + std::to_string(arcCount) + ", found " + std::to_string(value));
-        GeoRing arc = topology.arcs[static_cast<size_t>(arcIndex)];
+        const GeoRing& source = topology.arcs[static_cast<size_t>(arcIndex)];
+        // The budget is spent before the points are copied, so a bomb stops at the limit.
+        budget.spend(file, path + "/" + std::to_string(i), source.size());
+        GeoRing arc = source;
         if (reversed) std::reverse(arc.begin(), arc.end());
         // Consecutive arcs share their joining point; it is kept once.
         ring.insert(ring.end(), arc.begin() + (ring.empty() || arc.empty() ? 0 : 1), arc.end());
@@ -135,53 +216,24 @@ GeoRing topoRing(const std::string& file, const Topology& topology, const json& 
     return ring;
 }
 
-// The rings of a Polygon, MultiPolygon or GeometryCollection, each read by readRing
-// from its JSON at its path. ringsKey names the member that holds them: "coordinates"
-// (positions) in GeoJSON, "arcs" (arc indices) in TopoJSON. A null geometry holds
-// nothing; so does a geometry whose type is null, where nullTypeIsEmpty (TopoJSON).
-template <typename ReadRing>
-void polygonRings(const std::string& file, const json& geometry, const std::string& path, const char* ringsKey,
-                  const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing,
-                  std::vector<GeoRing>& rings) {
-    if (geometry.is_null()) return;
-    const json& type = member(file, geometry, path, "type", polygonTypes);
-    if (nullTypeIsEmpty && type.is_null()) return;
-    if (type == "GeometryCollection") {
-        const json& members = arrayMember(file, geometry, path, "geometries", "an array of geometries");
-        for (size_t i = 0; i < members.size(); ++i) {
-            polygonRings(file, members[i], path + "/geometries/" + std::to_string(i), ringsKey, ringsExpected,
-                         nullTypeIsEmpty, readRing, rings);
-        }
-        return;
-    }
-    if (type != "Polygon" && type != "MultiPolygon")
-        failAtPath(file, path + "/type", std::string("expected ") + polygonTypes + ", found " + describeJson(type));
-    const json& polygons = arrayMember(file, geometry, path, ringsKey, ringsExpected);
-    const std::string at = path + "/" + ringsKey;
-    if (type == "Polygon") {
-        for (size_t r = 0; r < polygons.size(); ++r) addRing(readRing(polygons[r], at + "/" + std::to_string(r)), rings);
-        return;
-    }
-    for (size_t p = 0; p < polygons.size(); ++p) {
-        const json& polygon = polygons[p];
-        const std::string polygonPath = at + "/" + std::to_string(p);
-        if (!polygon.is_array()) failAtPath(file, polygonPath, "expected a polygon (an array of rings), found " + describeJson(polygon));
-        for (size_t r = 0; r < polygon.size(); ++r)
-            addRing(readRing(polygon[r], polygonPath + "/" + std::to_string(r)), rings);
-    }
-}
-
-void geoJsonGeometry(const std::string& file, const json& geometry, const std::string& path, std::vector<GeoRing>& rings) {
-    polygonRings(file, geometry, path, "coordinates", "an array of rings", false,
-                 [&](const json& ring, const std::string& ringPath) { return geoJsonRing(file, ring, ringPath); },
-                 rings);
+void geoJsonGeometry(const std::string& file, const json& geometry, const std::string& path, PointBudget& budget,
+                     std::vector<GeoRing>& rings) {
+    geometryRings(file, geometry, path, "coordinates", "an array of rings", false,
+                  [&](const json& ring, const std::string& ringPath) {
+                      GeoRing read = geoJsonRing(file, ring, ringPath);
+                      budget.spend(file, ringPath, read.size());
+                      return read;
+                  },
+                  rings);
 }
 
 void topoGeometry(const std::string& file, const Topology& topology, const json& geometry, const std::string& path,
-                  std::vector<GeoRing>& rings) {
-    polygonRings(file, geometry, path, "arcs", "an array of rings of arc indices", true,
-                 [&](const json& ring, const std::string& ringPath) { return topoRing(file, topology, ring, ringPath); },
-                 rings);
+                  PointBudget& budget, std::vector<GeoRing>& rings) {
+    geometryRings(file, geometry, path, "arcs", "an array of rings of arc indices", true,
+                  [&](const json& ring, const std::string& ringPath) {
+                      return topoRing(file, topology, ring, ringPath, budget);
+                  },
+                  rings);
 }
 
 // A JSON pointer segment: '~' and '/' in an object name are escaped.
@@ -197,26 +249,27 @@ std::string pointerSegment(const std::string& name) {
 
 }  // namespace
 
-std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content) {
+std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content, size_t maxPoints) {
     const json root = parseJson(file, content);
     std::vector<GeoRing> rings;
+    PointBudget budget{maxPoints, maxPoints};
     const json& type = member(file, root, "", "type", "\"FeatureCollection\", \"Feature\" or a geometry");
     if (type == "FeatureCollection") {
         const json& features = arrayMember(file, root, "", "features", "an array of features");
         for (size_t i = 0; i < features.size(); ++i) {
             const std::string path = "/features/" + std::to_string(i);
-            geoJsonGeometry(file, member(file, features[i], path, "geometry", "a geometry or null"), path + "/geometry", rings);
+            geoJsonGeometry(file, member(file, features[i], path, "geometry", "a geometry or null"), path + "/geometry", budget, rings);
         }
     } else if (type == "Feature") {
-        geoJsonGeometry(file, member(file, root, "", "geometry", "a geometry or null"), "/geometry", rings);
+        geoJsonGeometry(file, member(file, root, "", "geometry", "a geometry or null"), "/geometry", budget, rings);
     } else {
-        geoJsonGeometry(file, root, "", rings);
+        geoJsonGeometry(file, root, "", budget, rings);
     }
     return rings;
 }
 
 std::vector<GeoRing> readTopoJson(const std::string& file, const std::string& content,
-                                  const std::vector<std::string>& objectNames) {
+                                  const std::vector<std::string>& objectNames, size_t maxPoints) {
     const json root = parseJson(file, content);
     const json& type = member(file, root, "", "type", "\"Topology\"");
     if (type != "Topology") failAtPath(file, "/type", "expected \"Topology\", found " + describeJson(type));
@@ -225,9 +278,10 @@ std::vector<GeoRing> readTopoJson(const std::string& file, const std::string& co
     const Topology topology = decodeArcs(file, root);
 
     std::vector<GeoRing> rings;
+    PointBudget budget{maxPoints, maxPoints};
     if (objectNames.empty()) {
         for (const auto& [name, geometry] : objects.items())
-            topoGeometry(file, topology, geometry, "/objects/" + pointerSegment(name), rings);
+            topoGeometry(file, topology, geometry, "/objects/" + pointerSegment(name), budget, rings);
         return rings;
     }
     for (const std::string& name : objectNames) {
@@ -235,9 +289,9 @@ std::vector<GeoRing> readTopoJson(const std::string& file, const std::string& co
         if (geometry == nullptr) {
             std::string known;
             for (const auto& item : objects.items()) known += (known.empty() ? "" : ", ") + item.key();
-            failAtPath(file, "/objects/" + pointerSegment(name), "no such object; the topology has: " + known);
+            failAtPath(file, "/objects/" + pointerSegment(name), "no such object; the topology has: " + cutInput(known));
         }
-        topoGeometry(file, topology, *geometry, "/objects/" + pointerSegment(name), rings);
+        topoGeometry(file, topology, *geometry, "/objects/" + pointerSegment(name), budget, rings);
     }
     return rings;
 }

@@ -2,18 +2,30 @@
 // Earth). Each throws ImportError on bad input.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "import/GeoRecords.h"
 
+// GeometryCollections may hold GeometryCollections this many levels deep; deeper is refused.
+constexpr size_t deepestCollections = 64;
+
+// The most points the rings of one conversion may hold in all, unless raised: far more
+// than any coast line the viewer can show, far less than a machine's memory.
+constexpr size_t defaultMaxPoints = 10000000;
+
 // Every ring (outer and holes) of the Polygon and MultiPolygon geometries of a GeoJSON
 // FeatureCollection, Feature or bare geometry; GeometryCollections are entered and null
 // geometries skipped. The repeated closing point of each ring is dropped.
-std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content);
+// More than maxPoints points in all is refused.
+std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content,
+                                        size_t maxPoints = defaultMaxPoints);
 
 // Every ring of the Polygon and MultiPolygon geometries of a TopoJSON Topology, its arcs
 // decoded (quantized and delta-encoded when the topology has a transform; a negative
 // arc index ~i is arc i reversed). objectNames picks objects by name; empty means all.
+// Rings of more than maxPoints points in all, counted as their arcs are joined, are refused,
+// so reusing one arc over and over cannot blow a small file up.
 std::vector<GeoRing> readTopoJson(const std::string& file, const std::string& content,
-                                  const std::vector<std::string>& objectNames);
+                                  const std::vector<std::string>& objectNames, size_t maxPoints = defaultMaxPoints);

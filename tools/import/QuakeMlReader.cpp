@@ -34,7 +34,7 @@ struct MagnitudeText {
 };
 
 // Where in an event the reader is; each value lives at .../<field>/value.
-enum class Field { none, time, latitude, longitude, depth, mag, preferredOrigin, preferredMagnitude, type };
+enum class Field { none, time, latitude, longitude, depth, mag, preferredOrigin, preferredMagnitude, type, creationInfo };
 
 struct ReaderContext {
     InputSource* input;
@@ -72,17 +72,23 @@ class EventBuilder {
 public:
     explicit EventBuilder(const std::string& file) : file(file) {}
 
-    void start() {
+    void start(std::string publicId) {
         origins.clear();
         magnitudes.clear();
         preferredOrigin.clear();
         preferredMagnitude.clear();
+        type.clear();
+        creationTime.clear();
+        id = std::move(publicId);
     }
 
     std::vector<OriginText> origins;
     std::vector<MagnitudeText> magnitudes;
     std::string preferredOrigin;
     std::string preferredMagnitude;
+    std::string type;
+    std::string creationTime;  // the event's creationInfo: when this revision was made
+    std::string id;            // the event's publicID
 
     // False when the event has no origin.
     bool finish(ImportedQuake& quake) const {
@@ -109,6 +115,10 @@ public:
             }
         }
         checkQuakeValues(quake, [&](const std::string& what) { failAtLine(file, origin->line, what); });
+        quake.eventType = normalType(type);
+        quake.id = std::string(trimmed(id));
+        // A revision time that does not read leaves the event without one rather than failing.
+        quake.hasUpdated = !trimmed(creationTime).empty() && parseIsoTime(trimmed(creationTime), quake.updated);
         return true;
     }
 
@@ -169,7 +179,9 @@ void readQuakeMl(InputSource& input, const std::function<void(ImportedQuake&)>& 
             if (eventDepth < 0) {
                 if (named(name, "event") && !empty) {
                     eventDepth = depth;
-                    event.start();
+                    xmlChar* publicId = xmlTextReaderGetAttribute(reader, BAD_CAST "publicID");
+                    event.start(publicId != nullptr ? reinterpret_cast<const char*>(publicId) : "");
+                    xmlFree(publicId);
                 }
                 continue;
             }
@@ -200,6 +212,18 @@ void readQuakeMl(InputSource& input, const std::function<void(ImportedQuake&)>& 
                     field = Field::preferredMagnitude;
                     fieldDepth = depth;
                     event.preferredMagnitude.clear();
+                } else if (named(name, "type")) {
+                    field = Field::type;
+                    fieldDepth = depth;
+                    event.type.clear();
+                } else if (named(name, "creationInfo")) {
+                    field = Field::creationInfo;
+                    fieldDepth = depth;
+                }
+            } else if (depth == eventDepth + 2 && field == Field::creationInfo) {
+                if (named(name, "creationTime")) {
+                    target = &event.creationTime;
+                    target->clear();
                 }
             } else if (depth == memberDepth + 1 && (inOrigin || inMagnitude)) {
                 field = Field::none;
@@ -234,6 +258,8 @@ void readQuakeMl(InputSource& input, const std::function<void(ImportedQuake&)>& 
                 event.preferredOrigin.append(text);
             } else if (depth == fieldDepth + 1 && field == Field::preferredMagnitude) {
                 event.preferredMagnitude.append(text);
+            } else if (depth == fieldDepth + 1 && field == Field::type) {
+                event.type.append(text);
             }
         } else if (type == XML_READER_TYPE_END_ELEMENT) {
             target = nullptr;

@@ -3,6 +3,7 @@
 #include "import/QuakeReaders.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <strings.h>
@@ -30,7 +31,24 @@ int64_t hundredthsFromMilliseconds(int64_t milliseconds) {
     return q;
 }
 
+// EMSC writes a two-letter code: known (k), suspected (s) or felt (f), then e for an
+// earthquake or x for an explosion. Other codes are kept as written, so they can be named.
+std::string emscType(std::string_view code) {
+    const std::string type = normalType(code);
+    if (type.size() == 2 && (type[0] == 'k' || type[0] == 's' || type[0] == 'f')) {
+        if (type[1] == 'e') return earthquakeType;
+        if (type[1] == 'x') return "explosion";
+    }
+    return type.empty() ? type : "evtype " + type;
+}
+
 }  // namespace
+
+std::string normalType(std::string_view text) {
+    std::string type(trimmed(text));
+    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return type;
+}
 
 // No scale reaches past 10 and no quake lies below the centre of the Earth: a value
 // beyond either is garbage, and one beyond a float's range the viewer cannot read.
@@ -52,6 +70,9 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
     const int longitudeColumn = table.column({"longitude", "lon", "lng"});
     const int depthColumn = table.column({"depth"});
     const int magnitudeColumn = table.column({"mag", "magnitude"});
+    const int typeColumn = table.column({"type"});
+    const int idColumn = table.column({"id"});
+    const int updatedColumn = table.column({"updated"});
     const std::pair<int, const char*> required[] = {
         {timeColumn, "time"}, {latitudeColumn, "latitude"}, {longitudeColumn, "longitude"},
         {depthColumn, "depth"}, {magnitudeColumn, "mag"}};
@@ -78,6 +99,15 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
         quake.depthKm = number(depthColumn, "depth");
         quake.hasMagnitude = !trimmed(row.fields[magnitudeColumn]).empty();
         if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "mag");
+        if (typeColumn >= 0) quake.eventType = normalType(row.fields[typeColumn]);
+        if (idColumn >= 0) quake.id = std::string(trimmed(row.fields[idColumn]));
+        if (updatedColumn >= 0 && !trimmed(row.fields[updatedColumn]).empty()) {
+            quake.hasUpdated = parseIsoTime(trimmed(row.fields[updatedColumn]), quake.updated);
+            if (!quake.hasUpdated)
+                failAtLine(file, row.line,
+                           std::string("column \"updated\": expected ") + isoExample + ", found " +
+                               quotedInput(row.fields[updatedColumn]));
+        }
         checkQuakeValues(quake, [&](const std::string& what) { failAtLine(file, row.line, what); });
         quakes.push_back(quake);
     }
@@ -149,6 +179,20 @@ std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const std::
                 failAtPath(file, at + "/properties/mag", "expected a number or null, found " + describeJson(*magnitude));
             quake.magnitude = magnitude->get<double>();
         }
+        // USGS names the type in "type", EMSC in a code in "evtype"; either may be absent.
+        if (const json* type = findMember(*properties, "type"); type != nullptr && type->is_string())
+            quake.eventType = normalType(type->get<std::string>());
+        else if (const json* code = findMember(*properties, "evtype"); code != nullptr && code->is_string())
+            quake.eventType = emscType(code->get<std::string>());
+        if (const json* id = findMember(feature, "id"); id != nullptr && (id->is_string() || id->is_number_integer()))
+            quake.id = id->is_string() ? id->get<std::string>() : id->dump();
+        if (const json* updated = findMember(*properties, "updated"); updated != nullptr && updated->is_number()) {
+            const double milliseconds = std::floor(updated->get<double>());
+            quake.hasUpdated = milliseconds >= earliestMilliseconds && milliseconds <= latestMilliseconds;
+            if (quake.hasUpdated) quake.updated = hundredthsFromMilliseconds(static_cast<int64_t>(milliseconds));
+        } else if (const json* revised = findMember(*properties, "lastupdate"); revised != nullptr && revised->is_string()) {
+            quake.hasUpdated = parseIsoTime(revised->get<std::string>(), quake.updated);
+        }
         checkQuakeValues(quake, [&](const std::string& what) { failAtPath(file, at, what); });
         quakes.push_back(quake);
     }
@@ -162,6 +206,7 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
     int longitudeColumn = 3;
     int depthColumn = 4;
     int magnitudeColumn = 10;
+    int idColumn = 0;
     bool headerSeen = false;
 
     std::vector<ImportedQuake> quakes;
@@ -200,6 +245,7 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
             longitudeColumn = find({"Longitude"});
             depthColumn = find({"Depth/km", "Depth"});
             magnitudeColumn = find({"Magnitude"});
+            idColumn = find({"EventID"});
             const std::pair<int, const char*> required[] = {{timeColumn, "Time"}, {latitudeColumn, "Latitude"},
                                                             {longitudeColumn, "Longitude"}, {depthColumn, "Depth/km"},
                                                             {magnitudeColumn, "Magnitude"}};
@@ -230,6 +276,8 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
         quake.depthKm = number(depthColumn, "Depth/km");
         quake.hasMagnitude = !fields[magnitudeColumn].empty();
         if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "Magnitude");
+        // The format has no event type: every event is taken as an earthquake.
+        if (idColumn >= 0 && idColumn < static_cast<int>(fields.size())) quake.id = fields[idColumn];
         checkQuakeValues(quake, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
         quakes.push_back(quake);
     }

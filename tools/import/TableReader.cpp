@@ -52,6 +52,9 @@ const std::vector<std::string> magnitudeNames = {"mag", "magnitude", "preferred 
                                                  "magnitudo", "buyukluk", "büyüklük", "mw", "mww", "ml", "mb", "ms",
                                                  "md", "mwp", "me", "m"};
 
+const std::vector<std::string> idNames = {"eventid", "event id", "event_id", "evid", "id"};
+const std::vector<std::string> typeNames = {"event type", "eventtype", "event_type", "type"};
+
 // What catalogues write for "no value" in a number column.
 bool noValue(std::string_view text) {
     return text.empty() || text == "-" || text == "--" || text == "-.-" || text == "-.--";
@@ -217,6 +220,8 @@ std::vector<ImportedQuake> readQuakeTable(const std::string& file, const std::st
     const int hour = findColumn(header, table.header, "", hourNames);
     const int minute = findColumn(header, table.header, "", minuteNames);
     const int second = findColumn(header, table.header, "", secondNames);
+    const int id = findColumn(header, table.header, "", idNames);
+    const int type = findColumn(header, table.header, "", typeNames);
 
     if (!columns.date.empty() && date < 0) lacking("date", columns.date, "", "--date-column");
     const bool splitDate = dateTime < 0 && date < 0 && year >= 0 && month >= 0 && day >= 0 && columns.time.empty();
@@ -306,6 +311,8 @@ std::vector<ImportedQuake> readQuakeTable(const std::string& file, const std::st
         quake.depthKm = number(depth, present) * depthScale;
         quake.magnitude = number(magnitude, quake.hasMagnitude);
         checkQuakeValues(quake, fail);
+        if (id >= 0) quake.id = std::string(trimmed(row.fields[id]));
+        if (type >= 0) quake.eventType = normalType(row.fields[type]);
         quakes.push_back(quake);
     }
     return quakes;

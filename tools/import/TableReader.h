@@ -41,7 +41,8 @@ bool parseTableTime(std::string_view text, int64_t& hundredths);
 // ignored: the time (time, datetime, origin time, origintime; date and time as two columns;
 // or year, month, day, hour, minute, second), latitude (lat, latitude), longitude (lon,
 // long, lng, longitude), depth (depth, depth_km, depth (km)) and magnitude (mag, magnitude,
-// then ml, mw, mb, ms, md and the like). An empty magnitude is an event without one, an
+// then ml, mw, mb, ms, md and the like); an id (eventid, id) and an event type (event type,
+// type) when present. An empty magnitude is an event without one, an
 // empty depth is 0 km. In ';'-separated tables a decimal comma is read too. Throws
 // ImportError: a missing column is named together with the columns found.
 std::vector<ImportedQuake> readQuakeTable(const std::string& file, const std::string& content,

@@ -6,6 +6,7 @@
 
 #include "core/SharedState.h"
 #include "app/Startup.h"
+#include "render/SceneDrawing.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -130,6 +131,47 @@ TEST_F(StartupTest, DayStepIsTheSpanOver1800ButAtLeastOneDay) {
         ASSERT_TRUE(startUp(4, argv.data(), fresh));
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(dateStepDays, c.step);
+    }
+}
+
+// The divisor is minus the magnitude of the sum of the depth extremes, so the deepest
+// quake draws lowest even when heights above sea level (negative depths) outweigh it.
+TEST_F(StartupTest, DeeperQuakesDrawLowerWhateverTheSignOfTheDepthSum) {
+    struct Case {
+        const char* name;
+        float shallowest;
+        float deepest;
+        float divisor;
+    };
+    const Case cases[] = {
+        {"all below sea level", 10.0f, 40.0f, -50.0f},
+        {"a larger height above sea level than the deepest depth", -5.0f, 3.0f, -2.0f},
+        {"all above sea level", -9.0f, -1.0f, -10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shutDown();
+        resetSharedState();
+        SceneStore fresh;
+        std::vector<std::string> arguments = filesWithQuakes("2000,1,1,0,1,1,3," + std::to_string(c.shallowest) +
+                                                             "\n2000,1,2,0,1,1,3," + std::to_string(c.deepest) + "\n");
+        std::vector<char*> argv = {const_cast<char*>("tremvis"), &arguments[0][0], &arguments[1][0],
+                                   &arguments[2][0], nullptr};
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(startUp(4, argv.data(), fresh));
+        testing::internal::GetCapturedStdout();
+        EXPECT_FLOAT_EQ(sceneArrays.depthDivisor, c.divisor);
+        const float scale = viewSettings.depthScale;
+        EXPECT_LT(quakeHeight(sceneArrays.quakes[1].position.depth, scale, sceneArrays.depthDivisor),
+                  quakeHeight(sceneArrays.quakes[0].position.depth, scale, sceneArrays.depthDivisor));
+    }
+}
+
+TEST(DepthDivisorFor, ASpanOfZeroKeepsEveryCrossInTheMapPlane) {
+    for (float span : {0.0f, -0.0f}) {
+        SCOPED_TRACE(span);
+        EXPECT_EQ(quakeHeight(-10.0f, 8.0f, depthDivisorFor(span)), 0.0f);
+        EXPECT_EQ(quakeHeight(10.0f, 8.0f, depthDivisorFor(span)), 0.0f);
     }
 }
 

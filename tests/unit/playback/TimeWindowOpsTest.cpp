@@ -39,20 +39,6 @@ const char* opName(Op op) {
     return "?";
 }
 
-void run(Op op) {
-    switch (op) {
-    case Op::Reset: resetWindow(); break;
-    case Op::Open: openWindow(); break;
-    case Op::PauseForStep: pauseForStep(); break;
-    case Op::Play: play(); break;
-    case Op::StepForward: stepForward(); break;
-    case Op::StepBack: stepBack(); break;
-    case Op::Tick: playbackTick(); break;
-    case Op::KeyG: pauseForStep(); stepForward(); break;
-    case Op::KeyH: pauseForStep(); stepBack(); break;
-    }
-}
-
 // The window after one operation; dates as their text, e.g. "2001/01/31".
 struct Expected {
     PlayState state;
@@ -78,6 +64,8 @@ constexpr PlayState stopped = PlayState::Stopped;
 constexpr PlayState playing = PlayState::Playing;
 constexpr PlayState paused = PlayState::Paused;
 
+// Each test walks its own window over its own records, as the operations take them;
+// only dateStepDays is process-wide.
 class TimeWindowOpsTest : public ::testing::Test {
 protected:
     void SetUp() override { resetSharedState(); }
@@ -95,25 +83,46 @@ protected:
         setCatalogue(full);
     }
     void setCatalogue(const std::vector<CalendarDate>& dates) {
-        const int n = static_cast<int>(dates.size());
-        quakes.reset(n > 0 ? new QuakeRecord[n] : nullptr);
-        for (int i = 0; i < n; ++i) {
+        quakeCount = static_cast<int>(dates.size());
+        quakes.reset(quakeCount > 0 ? new QuakeRecord[quakeCount] : nullptr);
+        for (int i = 0; i < quakeCount; ++i) {
             quakes[i].date.set(dates[i]);
             quakes[i].magnitude = 4.0f;
         }
-        sceneArrays.quakes = quakes.get();
-        sceneArrays.quakeCount = n;
     }
 
+    void run(Op op) {
+        const QuakeRecord* records = quakes.get();
+        switch (op) {
+        case Op::Reset: resetWindow(window, records, quakeCount); break;
+        case Op::Open: openWindow(window, records, quakeCount); break;
+        case Op::PauseForStep: pauseForStep(window, records, quakeCount); break;
+        case Op::Play: play(window, records, quakeCount); break;
+        case Op::StepForward: stepForward(window, records, quakeCount); break;
+        case Op::StepBack: stepBack(window, records, quakeCount); break;
+        case Op::Tick: playbackTick(window, records, quakeCount); break;
+        case Op::KeyG:
+            pauseForStep(window, records, quakeCount);
+            stepForward(window, records, quakeCount);
+            break;
+        case Op::KeyH:
+            pauseForStep(window, records, quakeCount);
+            stepBack(window, records, quakeCount);
+            break;
+        }
+    }
+
+    TimeWindow window;
     std::unique_ptr<QuakeRecord[]> quakes;
+    int quakeCount = 0;
 };
 
-void expectWindow(const Expected& e) {
-    EXPECT_EQ(timeWindow.playState, e.state);
-    EXPECT_EQ(timeWindow.firstIndex, e.firstIndex);
-    EXPECT_EQ(timeWindow.endIndex, e.endIndex);
-    EXPECT_STREQ(timeWindow.windowStart.text(), e.windowStart);
-    EXPECT_STREQ(timeWindow.windowEnd.text(), e.windowEnd);
+void expectWindow(const TimeWindow& window, const Expected& e) {
+    EXPECT_EQ(window.playState, e.state);
+    EXPECT_EQ(window.firstIndex, e.firstIndex);
+    EXPECT_EQ(window.endIndex, e.endIndex);
+    EXPECT_STREQ(window.windowStart.text(), e.windowStart);
+    EXPECT_STREQ(window.windowEnd.text(), e.windowEnd);
 }
 
 TEST_F(TimeWindowOpsTest, ScenariosFollowTheWindowRule) {
@@ -204,13 +213,13 @@ TEST_F(TimeWindowOpsTest, ScenariosFollowTheWindowRule) {
 
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
-        resetSharedState();
+        window = TimeWindow();
         setCatalogue(scenario.records);
         setDateStepDays(scenario.stepDays);
         for (size_t i = 0; i < scenario.steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i) + ": " + opName(scenario.steps[i].op));
             run(scenario.steps[i].op);
-            expectWindow(scenario.steps[i].after);
+            expectWindow(window, scenario.steps[i].after);
         }
         EXPECT_EQ(dateStepDays, scenario.stepDays);
     }
@@ -263,23 +272,23 @@ TEST_F(TimeWindowOpsTest, DrawnRecordsAreThoseDatedInsideTheWindow) {
         setCatalogue(dates);
         const int32_t stepDays = 1 + random.below(70);
         setDateStepDays(stepDays);
-        resetWindow();
+        run(Op::Reset);
         for (int i = 0; i < 200; ++i) {
             const Op op = ops[random.below(static_cast<int>(sizeof ops / sizeof ops[0]))];
             run(op);
             SCOPED_TRACE("catalogue " + std::to_string(catalogue) + " of " +
                          std::to_string(count) + " records, step " + std::to_string(stepDays) +
                          " days, operation " + std::to_string(i) + ": " + opName(op));
-            ASSERT_LE(0, timeWindow.firstIndex);
-            ASSERT_LE(timeWindow.firstIndex, timeWindow.endIndex);
-            ASSERT_LE(timeWindow.endIndex, count);
+            ASSERT_LE(0, window.firstIndex);
+            ASSERT_LE(window.firstIndex, window.endIndex);
+            ASSERT_LE(window.endIndex, count);
             for (int r = 0; r < count; ++r) {
-                const bool drawn = r >= timeWindow.firstIndex && r < timeWindow.endIndex;
-                const bool inside = !dates[r].isBefore(timeWindow.windowStart) &&
-                                    !dates[r].isAfter(timeWindow.windowEnd);
+                const bool drawn = r >= window.firstIndex && r < window.endIndex;
+                const bool inside = !dates[r].isBefore(window.windowStart) &&
+                                    !dates[r].isAfter(window.windowEnd);
                 ASSERT_EQ(drawn, inside) << "record " << r << " dated " << dates[r].text()
-                                         << ", window " << timeWindow.windowStart.text()
-                                         << " to " << timeWindow.windowEnd.text();
+                                         << ", window " << window.windowStart.text()
+                                         << " to " << window.windowEnd.text();
             }
         }
     }
@@ -300,12 +309,12 @@ TEST_F(TimeWindowOpsTest, OutOfOrderCatalogueKeepsScansInRange) {
         }
         setCatalogue(dates);
         setDateStepDays(1 + random.below(40));
-        resetWindow();
+        run(Op::Reset);
         for (int i = 0; i < 300; ++i) {
             run(ops[random.below(static_cast<int>(sizeof ops / sizeof ops[0]))]);
-            ASSERT_LE(0, timeWindow.firstIndex);
-            ASSERT_LE(timeWindow.firstIndex, timeWindow.endIndex);
-            ASSERT_LE(timeWindow.endIndex, count);
+            ASSERT_LE(0, window.firstIndex);
+            ASSERT_LE(window.firstIndex, window.endIndex);
+            ASSERT_LE(window.endIndex, count);
         }
     }
 }
@@ -317,9 +326,9 @@ TEST_F(TimeWindowOpsTest, EmptyCatalogueReadsNoRecord) {
     for (Op op : ops) {
         SCOPED_TRACE(opName(op));
         run(op);
-        EXPECT_EQ(timeWindow.firstIndex, 0);
-        EXPECT_EQ(timeWindow.endIndex, 0);
-        EXPECT_EQ(findEndIndex(timeWindow.windowEnd), 0);
+        EXPECT_EQ(window.firstIndex, 0);
+        EXPECT_EQ(window.endIndex, 0);
+        EXPECT_EQ(findEndIndex(window, quakes.get(), quakeCount, window.windowEnd), 0);
     }
 }
 

@@ -1,14 +1,12 @@
 // Day arithmetic on the 365-day calendar and the date's own text.
-#include "scene/CalendarDate.h"
+#include "core/CalendarDate.h"
 
 #include <climits>
 #include <cstring>
 
+#include "core/SharedState.h"
+
 const int32_t daysInMonth[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-int32_t dateStepDays = 1;
-
-void setDateStepDays(int32_t days) { dateStepDays = days; }
 
 namespace {
 
@@ -165,10 +163,8 @@ void CalendarDate::advance() {
 }
 
 void CalendarDate::advanceMonth() {
-    int32_t savedStep = dateStepDays;
-    dateStepDays = 30;
-    advance();
-    dateStepDays = savedStep;
+    moveForward(30);
+    rebuildText();
 }
 
 void CalendarDate::retreat() {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/CalendarDate.h"
+#include "core/CalendarDate.h"
+#include "core/SharedState.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "scene/CalendarDate.h"
+#include "core/CalendarDate.h"
 
 // A point of the map plane; y comes from the first coordinate field of a line, x from the second.
 struct MapPoint {

@@ -6,12 +6,6 @@
 // Month lengths indexed by month number 1 to 12; entry 0 is 0 and never a month length.
 extern const int32_t daysInMonth[13];
 
-// Days by which advance() and retreat() move a date; start-up sets it once.
-extern int32_t dateStepDays;
-
-// Sets dateStepDays.
-void setDateStepDays(int32_t days);
-
 class CalendarDate {
 public:
     // Year, month and day 1; the text reads 01/01/01.
@@ -21,9 +15,9 @@ public:
     void set(const CalendarDate& other);
     // Takes the three fields as given (no validation) and rebuilds the text.
     void setDay(int32_t newYear, int32_t newMonth, int32_t newDay);
-    // Moves dateStepDays days later.
+    // Moves dateStepDays (core/SharedState.h) days later.
     void advance();
-    // Moves 30 days later; dateStepDays is the same afterwards.
+    // Moves 30 days later, whatever dateStepDays is.
     void advanceMonth();
     // Moves dateStepDays days earlier.
     void retreat();

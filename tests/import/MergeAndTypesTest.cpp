@@ -1,0 +1,122 @@
+// Several catalogues in one conversion: one event per id (its latest revision), and only
+// earthquakes unless other event types are asked for.
+#include <gtest/gtest.h>
+
+#include "ImportTestSupport.h"
+#include "import/ImportSteps.h"
+
+namespace {
+
+const char* const box = "-125,31,-113,43";
+
+ImportedQuake event(const char* id, double magnitude, bool hasUpdated, int64_t updated) {
+    ImportedQuake quake{};
+    quake.id = id;
+    quake.magnitude = magnitude;
+    quake.hasMagnitude = true;
+    quake.hasUpdated = hasUpdated;
+    quake.updated = updated;
+    return quake;
+}
+
+TEST(DropRepeatedEvents, KeepsTheLatestRevisionOfEachId) {
+    struct Row {
+        const char* name;
+        std::vector<ImportedQuake> input;
+        std::vector<double> keptMagnitudes;  // in the order kept
+        size_t repeated;
+    };
+    const Row rows[] = {
+        {"a later revision replaces the first, in its place",
+         {event("a", 1, true, 100), event("b", 2, true, 100), event("a", 3, true, 200)}, {3, 2}, 1},
+        {"an older revision read later is dropped", {event("a", 1, true, 200), event("a", 3, true, 100)}, {1}, 1},
+        {"equal revisions keep the first read", {event("a", 1, true, 100), event("a", 3, true, 100)}, {1}, 1},
+        {"a dated revision beats an undated one", {event("a", 1, false, 0), event("a", 3, true, 5)}, {3}, 1},
+        {"an undated one never replaces", {event("a", 1, true, 5), event("a", 3, false, 0)}, {1}, 1},
+        {"events without an id are never merged", {event("", 1, true, 5), event("", 3, true, 9)}, {1, 3}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        size_t repeated = 0;
+        std::vector<double> kept;
+        for (const ImportedQuake& quake : dropRepeatedEvents(row.input, repeated)) kept.push_back(quake.magnitude);
+        EXPECT_EQ(kept, row.keptMagnitudes);
+        EXPECT_EQ(repeated, row.repeated);
+    }
+}
+
+TEST(QuakeTypeKept, EarthquakesByDefaultOthersWhenNamed) {
+    QuakeSelection byDefault;
+    QuakeSelection blasts;
+    blasts.types = {"quarry blast"};
+    QuakeSelection all;
+    all.allTypes = true;
+    struct Row {
+        const char* type;
+        bool byDefault, blasts, all;
+    };
+    const Row rows[] = {
+        {"earthquake", true, false, true},
+        {"", true, false, true},  // no type given: an earthquake
+        {"quarry blast", false, true, true},
+        {"explosion", false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        EXPECT_EQ(quakeTypeKept(row.type, byDefault), row.byDefault);
+        EXPECT_EQ(quakeTypeKept(row.type, blasts), row.blasts);
+        EXPECT_EQ(quakeTypeKept(row.type, all), row.all);
+    }
+}
+
+// A week of USGS CSV, later revisions of two of its events among blasts in a second CSV
+// (not in time order), and an EMSC feed whose evtype codes mark an explosion.
+const std::vector<std::string> mixedInputs = {"quakes", fixture("usgs-week.csv"), fixture("usgs-revisions.csv"),
+                                              fixture("emsc-types.geojson"), "--box", box};
+
+TEST(MergedCatalogues, OneEventPerIdOnlyEarthquakesSortedOldestFirst) {
+    ScratchFolder folder;
+    std::vector<std::string> arguments = mixedInputs;
+    arguments.insert(arguments.end(), {"-o", folder.path("q.txt")});
+    const ToolRun run = runImportTool(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The Ridgecrest event's March revision (3.61, 7.4 km) replaces the February one; the
+    // Castaic event's revision is older than the one read first and is dropped.
+    EXPECT_EQ(readFile(folder.path("q.txt")),
+              "year,month,day,time,latitude,longitude,magnitude,depth\n"
+              "2018,02,05,100000.00,34.0000,-117.0000,3.00,5.00\n"
+              "2018,02,05,120000.00,34.2000,-117.2000,2.50,2.00\n"
+              "2018,02,06,235959.99,35.6512,-117.6598,3.61,7.40\n"
+              "2018,02,07,012613.84,34.4945,-118.6672,2.00,26.49\n");
+    EXPECT_EQ(run.out, "tremvis-import: wrote 4 quakes to " + folder.path("q.txt") +
+                           " (read 14 as usgs-csv and geojson; left out 2 repeated (an older revision of an event), "
+                           "4 of other types (2 explosion, 2 quarry blast), 3 without a magnitude above 0, 1 outside "
+                           "the box, 0 outside the time range)\n");
+}
+
+TEST(MergedCatalogues, TypesOptionKeepsTheNamedTypesOrAll) {
+    struct Row {
+        const char* types;
+        size_t kept;
+        const char* otherTypes;
+    };
+    const Row rows[] = {
+        {"Quarry Blast", 2, "10 of other types (8 earthquake, 2 explosion)"},
+        {"earthquake, explosion", 6, "2 of other types (2 quarry blast)"},
+        {"all", 8, "0 of other types,"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.types);
+        ScratchFolder folder;
+        std::vector<std::string> arguments = mixedInputs;
+        arguments.insert(arguments.end(), {"--types", row.types, "-o", folder.path("q.txt")});
+        const ToolRun run = runImportTool(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("wrote " + std::to_string(row.kept) + " quakes"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(row.otherTypes), std::string::npos) << run.out;
+    }
+    const ToolRun empty = runImportTool({"quakes", fixture("usgs-week.csv"), "--types", "earthquake,,", "-o", "-"});
+    EXPECT_EQ(empty.status, 2);
+}
+
+}  // namespace
