@@ -15,11 +15,21 @@
 #include "common/Numbers.h"
 #include "import/ImportError.h"
 
+// Members clean up after themselves, so that an input whose first read fails (in the
+// constructor) leaks nothing.
 struct InputSource::Inflater {
     z_stream stream{};
     unsigned char input[65536];
     bool ended = false;  // the last member ended and no more input followed
+    bool initialised = false;
+    ~Inflater() {
+        if (initialised) inflateEnd(&stream);
+    }
 };
+
+void InputSource::FileCloser::operator()(std::FILE* file) const {
+    if (file != stdin) std::fclose(file);
+}
 
 namespace {
 
@@ -32,13 +42,8 @@ std::string systemReason(const std::string& name, const char* what, int error) {
 }  // namespace
 
 InputSource::InputSource(const std::string& path) : displayName(path == "-" ? "standard input" : path) {
-    if (path == "-") {
-        file = stdin;
-    } else {
-        file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr) throw ImportError(exitFileError, systemReason(path, "cannot open", errno));
-        ownsFile = true;
-    }
+    file.reset(path == "-" ? stdin : std::fopen(path.c_str(), "rb"));
+    if (file == nullptr) throw ImportError(exitFileError, systemReason(path, "cannot open", errno));
     // The first two bytes decide whether the rest is gzip: 1f 8b starts every gzip member.
     pending.resize(2);
     const size_t got = readRaw(pending.data(), 2);
@@ -49,6 +54,7 @@ InputSource::InputSource(const std::string& path) : displayName(path == "-" ? "s
         // 16 + MAX_WBITS: gzip headers and trailers, checked against their CRC.
         if (inflateInit2(&inflater->stream, 16 + MAX_WBITS) != Z_OK)
             throw ImportError(exitFileError, displayName + ": cannot set up gzip decompression");
+        inflater->initialised = true;
         std::memcpy(inflater->input, pending.data(), 2);
         inflater->stream.next_in = inflater->input;
         inflater->stream.avail_in = 2;
@@ -67,14 +73,11 @@ InputSource::InputSource(const std::string& path) : displayName(path == "-" ? "s
     if (pending.compare(0, 3, "\xEF\xBB\xBF") == 0) pendingStart = 3;
 }
 
-InputSource::~InputSource() {
-    if (inflater) inflateEnd(&inflater->stream);
-    if (ownsFile) std::fclose(file);
-}
+InputSource::~InputSource() = default;
 
 size_t InputSource::readRaw(char* buffer, size_t size) {
-    const size_t got = std::fread(buffer, 1, size, file);
-    if (got < size && std::ferror(file)) throw ImportError(exitFileError, systemReason(displayName, "cannot read", errno));
+    const size_t got = std::fread(buffer, 1, size, file.get());
+    if (got < size && std::ferror(file.get())) throw ImportError(exitFileError, systemReason(displayName, "cannot read", errno));
     return got;
 }
 

@@ -36,9 +36,11 @@ private:
     size_t readDecoded(char* buffer, size_t size);
     size_t readRaw(char* buffer, size_t size);
 
+    struct FileCloser {
+        void operator()(std::FILE* file) const;  // closes any file but standard input
+    };
     std::string displayName;
-    std::FILE* file = nullptr;
-    bool ownsFile = false;
+    std::unique_ptr<std::FILE, FileCloser> file;
     bool compressed = false;
     struct Inflater;
     std::unique_ptr<Inflater> inflater;
