@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Installs the Debian packages named, when any is missing; sourced by the scripts.
 # Uses sudo when not root, and runs apt-get update once per call first.
 ensurePackages() {
@@ -27,6 +28,6 @@ buildPackages=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev l
 # What the tests need besides: GoogleTest, sanitizer and fuzzer runtimes, X under Xvfb.
 testPackages=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils xauth)
 # What building and checking the Debian package needs besides (scripts/lib/package.sh).
-packagePackages=(dpkg-dev lintian groff-base mandoc)
+packagePackages=(dpkg-dev file lintian groff-base mandoc)
 # What scripts/demo needs besides when there is no display: Xvfb, xdotool, xwd and ImageMagick.
 demoPackages=(xvfb xdotool x11-apps imagemagick)

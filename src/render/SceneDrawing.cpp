@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/SharedState.h"
+#include "render/BitmapFonts.h"
 
 QuakeRange drawnQuakeRange(int firstIndex, int endIndex, int quakeCount) {
     QuakeRange range{firstIndex < 0 ? 0 : firstIndex, endIndex > quakeCount ? quakeCount : endIndex};
@@ -51,10 +52,6 @@ void setColour(const Colour& colour) {
     glColor3f(colour.red, colour.green, colour.blue);
 }
 
-static void drawBitmapString(void* font, const char* text) {
-    for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(font, static_cast<unsigned char>(*c));
-}
-
 static void drawQuakes() {
     const QuakeRange range = drawnQuakeRange(timeWindow.firstIndex, timeWindow.endIndex, sceneArrays.quakeCount);
     const float minMagnitude = viewSettings.minMagnitude;
@@ -88,22 +85,30 @@ static void drawCoast() {
     glEnd();
 }
 
-static void drawCities() {
+static void drawCities(bool inMainWindow) {
     for (int i = 0; i < sceneArrays.cityCount; ++i) {
         const CityRecord& city = sceneArrays.cities[i];
-        drawCityMarker(city.position.x, city.position.y, 0.0f, city.name);
+        drawCityMarker(city.position.x, city.position.y, 0.0f, city.name, inMainWindow);
     }
 }
 
-void drawScene() {
+void drawScene(bool inMainWindow) {
     // Without a depth test the order decides what covers what: cities over
     // coast lines over quake crosses.
     drawQuakes();
     drawCoast();
-    drawCities();
+    drawCities(inMainWindow);
+}
+
+void drawScene() {
+    drawScene(glutGetWindow() == mainWindow);
 }
 
 void drawCityMarker(float x, float y, float z, const char* name) {
+    drawCityMarker(x, y, z, name, glutGetWindow() == mainWindow);
+}
+
+void drawCityMarker(float x, float y, float z, const char* name, bool inMainWindow) {
     const float s = citySquareHalfSide;
     setColour(cityColour);
     glBegin(GL_POLYGON);
@@ -115,7 +120,7 @@ void drawCityMarker(float x, float y, float z, const char* name) {
 
     setColour(labelColour);
     glRasterPos3f(x + labelOffsetX, y, z);
-    drawBitmapString(labelFont(viewSettings.zoom, glutGetWindow() == mainWindow), name);
+    drawBitmapString(labelFont(viewSettings.zoom, inMainWindow), name);
 }
 
 void drawText(float x, float y, const char* text) {

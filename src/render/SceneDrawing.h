@@ -57,9 +57,16 @@ void* labelFont(float zoom, bool inMainWindow);
 // coast loops, then the cities, from the shared records into the current window.
 void drawScene();
 
+// drawScene with the city labels of the main window (inMainWindow) or of a fixed
+// view, for pictures drawn where no GLUT window is current.
+void drawScene(bool inMainWindow);
+
 // Draws one city: a green square about (x, y, z), then its name in white,
 // starting at the square's right edge, in labelFont for the current window.
 void drawCityMarker(float x, float y, float z, const char* name);
+
+// drawCityMarker with the label font of the main window or of a fixed view.
+void drawCityMarker(float x, float y, float z, const char* name, bool inMainWindow);
 
 // Writes text in GLUT_BITMAP_HELVETICA_18 from the 2D raster position (x, y),
 // in the colour current at the call.

@@ -62,11 +62,15 @@ void setUpWindows(int& argc, char** argv) {
     glutMainLoop();
 }
 
-void beginFrame() {
+void clearFrame() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void beginFrame() {
+    clearFrame();
     if (glutGet(GLUT_WINDOW_COLORMAP_SIZE) != 0) {
         printLine("Error: Invalud RGBA colormap size");
         std::exit(1);
@@ -107,7 +111,7 @@ void drawMainPicture() {
     glRotatef(viewSettings.rotationY, 0.0f, 1.0f, 0.0f);
     glTranslatef(viewSettings.panX, viewSettings.panY, viewSettings.panZ);
     glScalef(viewSettings.zoom, viewSettings.zoom, viewSettings.zoom);
-    drawScene();
+    drawScene(true);
     glPopMatrix();
     drawStatusLine();
     glPopMatrix();
@@ -119,7 +123,7 @@ void drawFixedPicture(int view) {
     glPushMatrix();
     applyCamera(view);
     glPushMatrix();
-    drawScene();
+    drawScene(false);
     glPopMatrix();
     glPopMatrix();
 }
@@ -130,10 +134,10 @@ void drawMainFrame() {
     drawMainPicture();
 }
 
-// What a display routine shows: the kept picture when the state it was drawn
-// from still holds, else the view drawn anew in immediate mode and kept. The
-// scene is drawn only when something it shows has changed, the window still
-// takes its frame, its swap and its next redisplay as before.
+// What a display routine puts in the back buffer: the kept picture while the
+// state it was drawn from still holds, else the view drawn anew in immediate
+// mode, which is then kept. Only the drawing is skipped: every window still
+// takes a frame, a swap and a redisplay request each time GLUT calls it.
 static void presentPicture(int view, const PictureState& state) {
     KeptPicture& kept = keptPictures.windows[view];
     GLint renderMode = GL_RENDER;

@@ -35,6 +35,10 @@ void displayEast();
 // ("Error: Invalud RGBA colormap size") if the window has a colour map.
 void beginFrame();
 
+// beginFrame without its colour-map check, for a GL context that GLUT did not
+// make (offscreen rendering): identity projection, black clear of colour and depth.
+void clearFrame();
+
 // Applies gluPerspective and the gluLookAt camera of a view (a ViewIndex)
 // to the current matrix.
 void applyCamera(int view);
@@ -46,11 +50,13 @@ void drawStatusLine();
 
 // The main window's picture on a begun frame: the camera, the user's turn,
 // pan and zoom pushed on top of it for the scene alone, then the status line.
+// Its city labels are the main window's, whichever window is current.
 // Pushes the projection matrix twice and pops it twice.
 void drawMainPicture();
 
 // A fixed view's picture (view: topDownView, southView or eastView) on a begun
-// frame: its camera and the scene. Pushes twice and pops twice.
+// frame: its camera and the scene, with a fixed view's city labels. Pushes
+// twice and pops twice.
 void drawFixedPicture(int view);
 
 // The main window's frame up to its swap: selects the main window, begins the

@@ -22,7 +22,7 @@ protected:
     // drawScene in the top-down window under the orthographic test projection.
     std::vector<FeedbackPrimitive> drawnScene() {
         useOrthographicView(topDownWindow);
-        return captureFeedback(drawScene);
+        return captureFeedback([] { drawScene(); });
     }
 };
 

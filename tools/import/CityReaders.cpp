@@ -55,34 +55,41 @@ std::string expectedField(const std::string& wanted, std::initializer_list<const
 }  // namespace
 
 std::vector<ImportedCity> readCityCsv(const std::string& file, const std::string& content, const CityFields& fields) {
-    const CsvTable table = parseCsv(file, content);
-    const auto find = [&](const std::string& wanted, std::initializer_list<const char*> usual, const char* role,
-                          bool needed) {
-        int index = -1;
-        if (!wanted.empty()) {
-            index = table.column({wanted.c_str()});
-        } else {
-            index = table.column(usual);
-        }
-        if (index < 0 && needed)
-            failAtLine(file, 1, std::string("expected ") + (wanted.empty() ? "a column named one of " + listOf(usual)
-                                                                          : "a column named \"" + wanted + "\"") +
-                                    " for the " + role + " in the header");
-        return index;
+    std::vector<std::string> header;
+    int latitudeColumn = -1;
+    int longitudeColumn = -1;
+    int nameColumn = -1;
+    int populationColumn = -1;
+    const auto onHeader = [&](const CsvTable& table) {
+        const auto find = [&](const std::string& wanted, std::initializer_list<const char*> usual, const char* role,
+                              bool needed) {
+            int index = -1;
+            if (!wanted.empty()) {
+                index = table.column({wanted.c_str()});
+            } else {
+                index = table.column(usual);
+            }
+            if (index < 0 && needed)
+                failAtLine(file, 1, std::string("expected ") + (wanted.empty() ? "a column named one of " + listOf(usual)
+                                                                              : "a column named \"" + wanted + "\"") +
+                                        " for the " + role + " in the header");
+            return index;
+        };
+        latitudeColumn = find(fields.latitude, latitudeNames, "latitude", true);
+        longitudeColumn = find(fields.longitude, longitudeNames, "longitude", true);
+        nameColumn = find(fields.name, nameNames, "name", true);
+        populationColumn = find(fields.population, populationNames, "population",
+                                fields.populationNeeded || !fields.population.empty());
+        header = table.header;
     };
-    const int latitudeColumn = find(fields.latitude, latitudeNames, "latitude", true);
-    const int longitudeColumn = find(fields.longitude, longitudeNames, "longitude", true);
-    const int nameColumn = find(fields.name, nameNames, "name", true);
-    const int populationColumn = find(fields.population, populationNames, "population",
-                                      fields.populationNeeded || !fields.population.empty());
 
     std::vector<ImportedCity> cities;
-    for (const CsvRow& row : table.rows) {
+    readCsv(file, content, onHeader, [&](const CsvRow& row) {
         const auto number = [&](int index) {
             double value = 0.0;
             if (!parseDouble(row.fields[index], value))
                 failAtLine(file, row.line,
-                           "column \"" + cutInput(table.header[index]) + "\": expected a number, found " + quotedInput(row.fields[index]));
+                           "column \"" + cutInput(header[index]) + "\": expected a number, found " + quotedInput(row.fields[index]));
             return value;
         };
         ImportedCity city{};
@@ -92,7 +99,7 @@ std::vector<ImportedCity> readCityCsv(const std::string& file, const std::string
         if (populationColumn >= 0 && !trimmed(row.fields[populationColumn]).empty()) city.population = number(populationColumn);
         checkLatitude(city.latitude, city.longitude, [&](const std::string& what) { failAtLine(file, row.line, what); });
         cities.push_back(std::move(city));
-    }
+    });
     return cities;
 }
 

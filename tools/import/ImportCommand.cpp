@@ -269,10 +269,12 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     return std::nullopt;
 }
 
+// The first line that is not blank, at most 4096 bytes of it: enough to tell the formats
+// apart, and no copy of a whole file that is one line (JSON often is).
 std::string firstLine(std::string_view content) {
     const size_t start = content.find_first_not_of(" \t\r\n");
     if (start == std::string::npos) return std::string();
-    return std::string(content.substr(start, content.find('\n', start) - start));
+    return std::string(content.substr(start, std::min(content.find('\n', start) - start, size_t{4096})));
 }
 
 // What each conversion reads, for the message that refuses anything else.

@@ -11,25 +11,27 @@
 const char* const earthquakeType = "earthquake";
 
 std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes, size_t& repeated) {
-    std::vector<ImportedQuake> kept;
-    kept.reserve(quakes.size());
+    // The events kept move forward in place (an earlier one always lies before the one
+    // read now), so a large catalogue is not held twice.
+    size_t kept = 0;
     std::unordered_map<std::string, size_t> byId;
     for (ImportedQuake& quake : quakes) {
-        if (quake.id.empty()) {
-            kept.push_back(std::move(quake));
-            continue;
+        if (!quake.id.empty()) {
+            const auto [found, added] = byId.emplace(quake.id, kept);
+            if (!added) {
+                ++repeated;
+                ImportedQuake& earlier = quakes[found->second];
+                const bool newer = quake.hasUpdated && (!earlier.hasUpdated || quake.updated > earlier.updated);
+                if (newer) earlier = std::move(quake);
+                continue;
+            }
         }
-        const auto [found, added] = byId.emplace(quake.id, kept.size());
-        if (added) {
-            kept.push_back(std::move(quake));
-            continue;
-        }
-        ++repeated;
-        ImportedQuake& earlier = kept[found->second];
-        const bool newer = quake.hasUpdated && (!earlier.hasUpdated || quake.updated > earlier.updated);
-        if (newer) earlier = std::move(quake);
+        // Moving a string onto itself would empty it.
+        if (&quakes[kept] != &quake) quakes[kept] = std::move(quake);
+        ++kept;
     }
-    return kept;
+    quakes.resize(kept);
+    return quakes;
 }
 
 bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection) {
@@ -44,8 +46,8 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
     counts = QuakeCounts{};
     counts.read = quakes.size();
     quakes = dropRepeatedEvents(std::move(quakes), counts.repeated);
-    std::vector<ImportedQuake> kept;
-    kept.reserve(quakes.size());
+    // The quakes kept move forward in place, so selecting needs no second array.
+    size_t kept = 0;
     for (ImportedQuake& quake : quakes) {
         if (!quakeTypeKept(quake.eventType, selection)) {
             ++counts.otherTypes[quake.eventType.empty() ? std::string(earthquakeType) : quake.eventType];
@@ -67,13 +69,15 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
             ++counts.outsideTime;
             continue;
         }
-        kept.push_back(std::move(quake));
+        if (&quakes[kept] != &quake) quakes[kept] = std::move(quake);
+        ++kept;
     }
+    quakes.resize(kept);
     // The viewer's time window walks the catalogue in file order, so it must be ascending.
-    std::stable_sort(kept.begin(), kept.end(),
+    std::stable_sort(quakes.begin(), quakes.end(),
                      [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths < b.hundredths; });
-    counts.kept = kept.size();
-    return kept;
+    counts.kept = quakes.size();
+    return quakes;
 }
 
 std::vector<GeoRing> selectRings(const std::vector<GeoRing>& rings, const std::optional<Region>& region,

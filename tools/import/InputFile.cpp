@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <csv.h>
 #include <zlib.h>
@@ -127,7 +128,13 @@ size_t InputSource::read(char* buffer, size_t size) {
 }
 
 std::string InputSource::readRest() {
-    std::string content(pending, pendingStart);
+    std::string content;
+    // A plain file of known size is read into a string of that size: a string grown by
+    // doubling would, while it moves, hold up to three times the file.
+    struct stat status;
+    if (!compressed && fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        content.reserve(static_cast<size_t>(status.st_size));
+    content.append(pending, pendingStart);
     pending.clear();
     pending.shrink_to_fit();
     pendingStart = 0;
@@ -206,13 +213,38 @@ int isCsvSpaceOnly(unsigned char c) { return c == CSV_SPACE; }
 
 }  // namespace
 
-CsvTable parseCsv(const std::string& file, const std::string& content, char delimiter) {
+void readCsv(const std::string& file, const std::string& content, const std::function<void(const CsvTable&)>& onHeader,
+             const std::function<void(const CsvRow&)>& onRow, char delimiter) {
     csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
-        throw ImportError(exitFileError, file + ": cannot set up the CSV reader");
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
+    struct ParserGuard {
+        csv_parser& parser;
+        ~ParserGuard() { csv_free(&parser); }
+    } guard{parser};
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
     csv_set_space_func(&parser, delimiter == '\t' ? isCsvSpaceOnly : isCsvSpace);
     CsvState state;
+    CsvTable table;
+    bool headerSeen = false;
+    // The records libcsv finished are handed on between its calls, never from inside its
+    // callbacks, so that a reader's error does not unwind through the C library.
+    const auto handOn = [&] {
+        for (CsvRow& row : state.rows) {
+            if (!headerSeen) {
+                table.header = std::move(row.fields);
+                for (std::string& name : table.header) name = std::string(trimmed(name));
+                headerSeen = true;
+                onHeader(table);
+                continue;
+            }
+            if (row.fields.size() < table.header.size())
+                failAtLine(file, row.line,
+                           "expected " + std::to_string(table.header.size()) + " fields as in the header, found " +
+                               std::to_string(row.fields.size()));
+            onRow(row);
+        }
+        state.rows.clear();
+    };
     // The text goes in one line at a time so that each record knows the line it starts on.
     size_t start = 0;
     while (start < content.size()) {
@@ -220,37 +252,28 @@ CsvTable parseCsv(const std::string& file, const std::string& content, char deli
         end = end == std::string::npos ? content.size() : end + 1;
         if (csv_parse(&parser, content.data() + start, end - start, onCsvField, onCsvRowEnd, &state) != end - start) {
             const int error = csv_error(&parser);
-            csv_free(&parser);
+            handOn();
             if (error == CSV_EPARSE) failAtLine(file, state.line, "malformed CSV: a quote inside an unquoted field or after a closing quote");
             if (error == CSV_ENOMEM) throw std::bad_alloc();
             throw ImportError(exitFileError, file + ": " + csv_strerror(error));
         }
         ++state.line;
         start = end;
+        handOn();
     }
     --state.line;
     const int finished = csv_fini(&parser, onCsvField, onCsvRowEnd, &state);
-    csv_free(&parser);
+    handOn();
     if (finished != 0) failAtLine(file, state.line, "malformed CSV: a quoted field is not closed before the end of the file");
-
-    CsvTable table;
-    if (state.rows.empty()) failAtLine(file, 1, "expected a header line of column names, found an empty file");
-    table.header = std::move(state.rows.front().fields);
-    for (std::string& name : table.header) name = std::string(trimmed(name));
-    for (size_t i = 1; i < state.rows.size(); ++i) {
-        CsvRow& row = state.rows[i];
-        if (row.fields.size() < table.header.size())
-            failAtLine(file, row.line,
-                       "expected " + std::to_string(table.header.size()) + " fields as in the header, found " +
-                           std::to_string(row.fields.size()));
-        table.rows.push_back(std::move(row));
-    }
-    return table;
+    if (!headerSeen) failAtLine(file, 1, "expected a header line of column names, found an empty file");
 }
 
-nlohmann::json parseJson(const std::string& file, const std::string& content) {
+namespace {
+
+nlohmann::json parseJsonWith(const std::string& file, const std::string& content,
+                             const nlohmann::json::parser_callback_t& callback) {
     try {
-        return nlohmann::json::parse(content);
+        return nlohmann::json::parse(content, callback);
     } catch (const nlohmann::json::exception& error) {
         // A syntax error, or a number too large for a double (out_of_range.406).
         // The library's text starts with its own tag, "[json.exception.parse_error.101] ".
@@ -260,6 +283,81 @@ nlohmann::json parseJson(const std::string& file, const std::string& content) {
         // The library quotes the token it stopped at, however long (a number of a gigabyte).
         throw ImportError(exitBadInput, file + ": invalid JSON: " + cutQuotedPieces(what));
     }
+}
+
+}  // namespace
+
+nlohmann::json parseJson(const std::string& file, const std::string& content) {
+    return parseJsonWith(file, content, nullptr);
+}
+
+nlohmann::json parseJson(const std::string& file, const std::string& content, const JsonStream& stream) {
+    using Event = nlohmann::json::parse_event_t;
+    // The parser reports each event with the depth of the container it opens or closes, and
+    // members and elements one deeper; keys[d] is the member being read in the object at d.
+    std::vector<bool> isObject;
+    JsonKeys keys;
+    std::string rootType;
+    bool rootTypeSeen = false;
+    size_t elementIndex = 0;
+    const auto isElement = [&](size_t depth) {
+        return stream.elementsKey != nullptr && depth == 2 && isObject[0] && !isObject[1] && keys[0] == stream.elementsKey;
+    };
+    const auto handElement = [&](const nlohmann::json& element) {
+        return !(stream.onElement && stream.onElement(elementIndex++, element, rootTypeSeen ? &rootType : nullptr));
+    };
+    return parseJsonWith(file, content, [&](int depthValue, Event event, nlohmann::json& parsed) {
+        const size_t depth = static_cast<size_t>(depthValue);
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                isObject.resize(depth + 1);
+                isObject[depth] = event == Event::object_start;
+                keys.resize(depth + 1);
+                return true;
+            case Event::key:
+                keys.resize(depth);
+                keys[depth - 1] = parsed.get<std::string>();
+                return true;
+            case Event::value:
+                if (depth == 1 && isObject[0] && keys[0] == "type" && parsed.is_string()) {
+                    rootType = parsed.get<std::string>();
+                    rootTypeSeen = true;
+                }
+                return isElement(depth) ? handElement(parsed) : true;
+            case Event::array_end:
+                keys.resize(depth);
+                if (stream.onArray) stream.onArray(keys, parsed);
+                return isElement(depth) ? handElement(parsed) : true;
+            case Event::object_end:
+                keys.resize(depth);
+                return isElement(depth) ? handElement(parsed) : true;
+        }
+        return true;
+    });
+}
+
+bool packPositions(nlohmann::json& array, const std::function<bool(double x, double y)>& accept) {
+    if (!array.is_array() || array.empty()) return false;
+    for (const nlohmann::json& position : array) {
+        if (!position.is_array() || position.size() < 2 || !position[0].is_number() || !position[1].is_number() ||
+            !accept(position[0].get<double>(), position[1].get<double>()))
+            return false;
+    }
+    std::vector<std::uint8_t> bytes(array.size() * 2 * sizeof(double));
+    double* packed = reinterpret_cast<double*>(bytes.data());
+    for (const nlohmann::json& position : array) {
+        *packed++ = position[0].get<double>();
+        *packed++ = position[1].get<double>();
+    }
+    array = nlohmann::json::binary(std::move(bytes));
+    return true;
+}
+
+const double* packedPositions(const nlohmann::json& packed, size_t& count) {
+    const auto& bytes = packed.get_binary();
+    count = bytes.size() / (2 * sizeof(double));
+    return reinterpret_cast<const double*>(bytes.data());
 }
 
 std::string describeJson(const nlohmann::json& value) {

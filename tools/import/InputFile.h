@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,23 +66,52 @@ struct CsvRow {
     std::vector<std::string> fields;
 };
 
-// A CSV file with a header of column names.
+// The header of a CSV file: its column names.
 struct CsvTable {
     std::vector<std::string> header;
-    std::vector<CsvRow> rows;
 
     // Index of the first column whose name matches one of names (case-insensitively), or -1.
     int column(std::initializer_list<const char*> names) const;
 };
 
-// Parses quoted CSV (RFC 4180: quotes around fields, doubled quotes inside, separators and
-// line feeds inside quotes) with libcsv, fields separated by delimiter. Throws ImportError
-// (exitBadInput) naming the line for broken quoting, an empty file, or a row with fewer
-// fields than the header.
-CsvTable parseCsv(const std::string& file, const std::string& content, char delimiter = ',');
+// Reads quoted CSV (RFC 4180: quotes around fields, doubled quotes inside, separators and
+// line feeds inside quotes) with libcsv, fields separated by delimiter, one record at a time: onHeader gets the header,
+// then onRow each later record in file order; no record is kept once onRow returns, so
+// memory does not grow with the file. Throws ImportError (exitBadInput) naming the line
+// for broken quoting, an empty file, or a row with fewer fields than the header.
+void readCsv(const std::string& file, const std::string& content, const std::function<void(const CsvTable&)>& onHeader,
+             const std::function<void(const CsvRow&)>& onRow, char delimiter = ',');
 
 // Parses JSON. Throws ImportError (exitBadInput) with the line and column of a syntax error.
 nlohmann::json parseJson(const std::string& file, const std::string& content);
+
+// The keys of the object members that enclose a value being parsed, outermost first; an
+// array level holds "".
+using JsonKeys = std::vector<std::string>;
+
+// What a streaming parse does with values as soon as they are complete, so that large
+// documents need not be held whole.
+struct JsonStream {
+    // The root object's member whose array elements go to onElement.
+    const char* elementsKey = nullptr;
+    // Gets each element of that array with its index and the root's "type" when it came
+    // before the array (nullptr otherwise); true when it took the element, which is then
+    // dropped from the document, false to leave it there.
+    std::function<bool(size_t index, const nlohmann::json& element, const std::string* rootType)> onElement;
+    // Gets every complete array with the keys that enclose it; may replace it by a smaller value.
+    std::function<void(const JsonKeys& keys, nlohmann::json& array)> onArray;
+};
+
+// Parses JSON as parseJson does, handing values to stream as they complete.
+nlohmann::json parseJson(const std::string& file, const std::string& content, const JsonStream& stream);
+
+// An array of positions [x, y, ...] packed as pairs of doubles (x, y) in a binary value,
+// 16 bytes a position instead of some 100 in the document; the positions must be arrays of
+// at least two numbers, and accept(x, y) must hold for each. False (array untouched) otherwise.
+bool packPositions(nlohmann::json& array, const std::function<bool(double x, double y)>& accept);
+
+// The positions of an array packed by packPositions: count pairs of doubles, x then y.
+const double* packedPositions(const nlohmann::json& packed, size_t& count);
 
 // "a string", "null", "an array" and so on, for messages about unexpected JSON values.
 std::string describeJson(const nlohmann::json& value);

@@ -19,6 +19,21 @@ namespace {
 
 const char* const isoExample = "an ISO 8601 time such as 2018-02-07T01:26:13.840Z";
 
+void checkPosition(double latitude, double longitude, const std::function<void(const std::string&)>& fail) {
+    if (latitude < -90.0 || latitude > 90.0) fail("latitude " + std::to_string(latitude) + " lies outside -90 to 90");
+    if (longitude < -360.0 || longitude > 360.0)
+        fail("longitude " + std::to_string(longitude) + " lies outside -360 to 360");
+}
+
+// No scale reaches past 10 and no quake lies below the centre of the Earth: a value
+// beyond either is garbage, and one beyond a float's range the viewer cannot read.
+void checkMagnitudeAndDepth(const ImportedQuake& quake, const std::function<void(const std::string&)>& fail) {
+    if (quake.hasMagnitude && !(quake.magnitude >= -10.0 && quake.magnitude <= 10.0))
+        fail("magnitude " + std::to_string(quake.magnitude) + " lies outside -10 to 10");
+    if (!(quake.depthKm >= -1000.0 && quake.depthKm <= 6371.0))
+        fail("depth " + std::to_string(quake.depthKm) + " km lies outside -1000 to 6371");
+}
+
 // Times in milliseconds since 1970 are taken for the years 0 to 9999 that ISO times
 // can write; beyond them no catalogue holds a quake, and the number need not fit 64 bits.
 constexpr double earliestMilliseconds = -62167219200000.0;  // 0000-01-01T00:00:00Z
@@ -50,39 +65,41 @@ std::string normalType(std::string_view text) {
     return type;
 }
 
-// No scale reaches past 10 and no quake lies below the centre of the Earth: a value
-// beyond either is garbage, and one beyond a float's range the viewer cannot read.
 void checkQuakeValues(const ImportedQuake& quake, const std::function<void(const std::string&)>& fail) {
-    if (!(quake.latitude >= -90.0 && quake.latitude <= 90.0))
-        fail("latitude " + std::to_string(quake.latitude) + " lies outside -90 to 90");
-    if (!(quake.longitude >= -360.0 && quake.longitude <= 360.0))
-        fail("longitude " + std::to_string(quake.longitude) + " lies outside -360 to 360");
-    if (quake.hasMagnitude && !(quake.magnitude >= -10.0 && quake.magnitude <= 10.0))
-        fail("magnitude " + std::to_string(quake.magnitude) + " lies outside -10 to 10");
-    if (!(quake.depthKm >= -1000.0 && quake.depthKm <= 6371.0))
-        fail("depth " + std::to_string(quake.depthKm) + " km lies outside -1000 to 6371");
+    checkPosition(quake.latitude, quake.longitude, fail);
+    checkMagnitudeAndDepth(quake, fail);
 }
 
 std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::string& content) {
-    const CsvTable table = parseCsv(file, content);
-    const int timeColumn = table.column({"time"});
-    const int latitudeColumn = table.column({"latitude", "lat"});
-    const int longitudeColumn = table.column({"longitude", "lon", "lng"});
-    const int depthColumn = table.column({"depth"});
-    const int magnitudeColumn = table.column({"mag", "magnitude"});
-    const int typeColumn = table.column({"type"});
-    const int idColumn = table.column({"id"});
-    const int updatedColumn = table.column({"updated"});
-    const std::pair<int, const char*> required[] = {
-        {timeColumn, "time"}, {latitudeColumn, "latitude"}, {longitudeColumn, "longitude"},
-        {depthColumn, "depth"}, {magnitudeColumn, "mag"}};
-    for (const auto& [index, name] : required) {
-        if (index < 0) failAtLine(file, 1, std::string("expected a column named \"") + name + "\" in the header");
-    }
+    int timeColumn = -1;
+    int latitudeColumn = -1;
+    int longitudeColumn = -1;
+    int depthColumn = -1;
+    int magnitudeColumn = -1;
+    int typeColumn = -1;
+    int idColumn = -1;
+    int updatedColumn = -1;
+    const auto onHeader = [&](const CsvTable& table) {
+        timeColumn = table.column({"time"});
+        latitudeColumn = table.column({"latitude", "lat"});
+        longitudeColumn = table.column({"longitude", "lon", "lng"});
+        depthColumn = table.column({"depth"});
+        magnitudeColumn = table.column({"mag", "magnitude"});
+        typeColumn = table.column({"type"});
+        idColumn = table.column({"id"});
+        updatedColumn = table.column({"updated"});
+        const std::pair<int, const char*> required[] = {
+            {timeColumn, "time"}, {latitudeColumn, "latitude"}, {longitudeColumn, "longitude"},
+            {depthColumn, "depth"}, {magnitudeColumn, "mag"}};
+        for (const auto& [index, name] : required) {
+            if (index < 0) failAtLine(file, 1, std::string("expected a column named \"") + name + "\" in the header");
+        }
+    };
 
+    // One record per line at most: reserving that many spares the copies of a growing vector.
     std::vector<ImportedQuake> quakes;
-    quakes.reserve(table.rows.size());
-    for (const CsvRow& row : table.rows) {
+    quakes.reserve(static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+    readCsv(file, content, onHeader, [&](const CsvRow& row) {
         const auto number = [&](int index, const char* name) {
             double value = 0.0;
             if (!parseDouble(row.fields[index], value))
@@ -108,94 +125,110 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
                            std::string("column \"updated\": expected ") + isoExample + ", found " +
                                quotedInput(row.fields[updatedColumn]));
         }
-        checkQuakeValues(quake, [&](const std::string& what) { failAtLine(file, row.line, what); });
-        quakes.push_back(quake);
-    }
+        checkPosition(quake.latitude, quake.longitude, [&](const std::string& what) { failAtLine(file, row.line, what); });
+        checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtLine(file, row.line, what); });
+        quakes.push_back(std::move(quake));
+    });
     return quakes;
 }
 
+namespace {
+
+// One quake from a Feature of a USGS or EMSC feed at path at.
+ImportedQuake quakeOfFeature(const std::string& file, const json& feature, const std::string& at) {
+    const json* geometry = findMember(feature, "geometry");
+    const json* geometryType = geometry ? findMember(*geometry, "type") : nullptr;
+    if (geometryType == nullptr || *geometryType != "Point")
+        failAtPath(file, at + "/geometry/type",
+                   "expected \"Point\", found " + (geometryType ? describeJson(*geometryType) : "nothing"));
+    const json* coordinates = findMember(*geometry, "coordinates");
+    if (coordinates == nullptr || !coordinates->is_array() || coordinates->size() < 2)
+        failAtPath(file, at + "/geometry/coordinates",
+                   "expected [longitude, latitude, depth], found " + (coordinates ? describeJson(*coordinates) : "nothing"));
+    for (size_t k = 0; k < coordinates->size() && k < 3; ++k) {
+        if (!(*coordinates)[k].is_number())
+            failAtPath(file, at + "/geometry/coordinates/" + std::to_string(k),
+                       "expected a number, found " + describeJson((*coordinates)[k]));
+    }
+    const json* properties = findMember(feature, "properties");
+    if (properties == nullptr || !properties->is_object())
+        failAtPath(file, at + "/properties", "expected an object, found " + (properties ? describeJson(*properties) : "nothing"));
+
+    ImportedQuake quake{};
+    quake.longitude = (*coordinates)[0].get<double>();
+    quake.latitude = (*coordinates)[1].get<double>();
+    const json* time = findMember(*properties, "time");
+    bool emsc = false;
+    if (time != nullptr && time->is_number()) {
+        const double milliseconds = std::floor(time->get<double>());
+        if (!(milliseconds >= earliestMilliseconds && milliseconds <= latestMilliseconds))
+            failAtPath(file, at + "/properties/time",
+                       "expected milliseconds since 1970 of a year from 0 to 9999, found " + time->dump());
+        quake.hundredths = hundredthsFromMilliseconds(static_cast<int64_t>(milliseconds));
+    } else if (time != nullptr && time->is_string() && parseIsoTime(time->get<std::string>(), quake.hundredths)) {
+        emsc = true;
+    } else {
+        failAtPath(file, at + "/properties/time",
+                   std::string("expected milliseconds since 1970 or ") + isoExample + ", found " +
+                       (time ? describeJson(*time) : "nothing"));
+    }
+    const json* depth = findMember(*properties, "depth");
+    if (emsc && depth != nullptr && depth->is_number()) {
+        quake.depthKm = depth->get<double>();
+    } else if (coordinates->size() >= 3) {
+        quake.depthKm = (*coordinates)[2].get<double>() * (emsc ? -1.0 : 1.0);
+    } else {
+        failAtPath(file, at + "/geometry/coordinates", "expected [longitude, latitude, depth], found no depth");
+    }
+    const json* magnitude = findMember(*properties, "mag");
+    quake.hasMagnitude = magnitude != nullptr && !magnitude->is_null();
+    if (quake.hasMagnitude) {
+        if (!magnitude->is_number())
+            failAtPath(file, at + "/properties/mag", "expected a number or null, found " + describeJson(*magnitude));
+        quake.magnitude = magnitude->get<double>();
+    }
+    // USGS names the type in "type", EMSC in a code in "evtype"; either may be absent.
+    if (const json* type = findMember(*properties, "type"); type != nullptr && type->is_string())
+        quake.eventType = normalType(type->get<std::string>());
+    else if (const json* code = findMember(*properties, "evtype"); code != nullptr && code->is_string())
+        quake.eventType = emscType(code->get<std::string>());
+    if (const json* id = findMember(feature, "id"); id != nullptr && (id->is_string() || id->is_number_integer()))
+        quake.id = id->is_string() ? id->get<std::string>() : id->dump();
+    if (const json* updated = findMember(*properties, "updated"); updated != nullptr && updated->is_number()) {
+        const double milliseconds = std::floor(updated->get<double>());
+        quake.hasUpdated = milliseconds >= earliestMilliseconds && milliseconds <= latestMilliseconds;
+        if (quake.hasUpdated) quake.updated = hundredthsFromMilliseconds(static_cast<int64_t>(milliseconds));
+    } else if (const json* revised = findMember(*properties, "lastupdate"); revised != nullptr && revised->is_string()) {
+        quake.hasUpdated = parseIsoTime(revised->get<std::string>(), quake.updated);
+    }
+    checkPosition(quake.latitude, quake.longitude,
+                  [&](const std::string& what) { failAtPath(file, at + "/geometry/coordinates", what); });
+    checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtPath(file, at, what); });
+    return quake;
+}
+
+}  // namespace
+
 std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const std::string& content) {
-    const json root = parseJson(file, content);
+    // Each feature becomes a quake as soon as it is parsed and is then dropped, so the
+    // document is never held whole; a feed whose "type" comes after its features is read whole.
+    std::vector<ImportedQuake> quakes;
+    JsonStream stream;
+    stream.elementsKey = "features";
+    stream.onElement = [&](size_t index, const json& feature, const std::string* rootType) {
+        if (rootType == nullptr || *rootType != "FeatureCollection") return false;
+        quakes.push_back(quakeOfFeature(file, feature, "/features/" + std::to_string(index)));
+        return true;
+    };
+    const json root = parseJson(file, content, stream);
     const json* type = findMember(root, "type");
     if (type == nullptr || *type != "FeatureCollection")
         failAtPath(file, "/type", "expected \"FeatureCollection\", found " + (type ? describeJson(*type) : "nothing"));
     const json* features = findMember(root, "features");
     if (features == nullptr || !features->is_array())
         failAtPath(file, "/features", "expected an array of features, found " + (features ? describeJson(*features) : "nothing"));
-
-    std::vector<ImportedQuake> quakes;
-    quakes.reserve(features->size());
-    for (size_t i = 0; i < features->size(); ++i) {
-        const json& feature = (*features)[i];
-        const std::string at = "/features/" + std::to_string(i);
-        const json* geometry = findMember(feature, "geometry");
-        const json* geometryType = geometry ? findMember(*geometry, "type") : nullptr;
-        if (geometryType == nullptr || *geometryType != "Point")
-            failAtPath(file, at + "/geometry/type",
-                       "expected \"Point\", found " + (geometryType ? describeJson(*geometryType) : "nothing"));
-        const json* coordinates = findMember(*geometry, "coordinates");
-        if (coordinates == nullptr || !coordinates->is_array() || coordinates->size() < 2)
-            failAtPath(file, at + "/geometry/coordinates",
-                       "expected [longitude, latitude, depth], found " + (coordinates ? describeJson(*coordinates) : "nothing"));
-        for (size_t k = 0; k < coordinates->size() && k < 3; ++k) {
-            if (!(*coordinates)[k].is_number())
-                failAtPath(file, at + "/geometry/coordinates/" + std::to_string(k),
-                           "expected a number, found " + describeJson((*coordinates)[k]));
-        }
-        const json* properties = findMember(feature, "properties");
-        if (properties == nullptr || !properties->is_object())
-            failAtPath(file, at + "/properties", "expected an object, found " + (properties ? describeJson(*properties) : "nothing"));
-
-        ImportedQuake quake{};
-        quake.longitude = (*coordinates)[0].get<double>();
-        quake.latitude = (*coordinates)[1].get<double>();
-        const json* time = findMember(*properties, "time");
-        bool emsc = false;
-        if (time != nullptr && time->is_number()) {
-            const double milliseconds = std::floor(time->get<double>());
-            if (!(milliseconds >= earliestMilliseconds && milliseconds <= latestMilliseconds))
-                failAtPath(file, at + "/properties/time",
-                           "expected milliseconds since 1970 of a year from 0 to 9999, found " + time->dump());
-            quake.hundredths = hundredthsFromMilliseconds(static_cast<int64_t>(milliseconds));
-        } else if (time != nullptr && time->is_string() && parseIsoTime(time->get<std::string>(), quake.hundredths)) {
-            emsc = true;
-        } else {
-            failAtPath(file, at + "/properties/time",
-                       std::string("expected milliseconds since 1970 or ") + isoExample + ", found " +
-                           (time ? describeJson(*time) : "nothing"));
-        }
-        const json* depth = findMember(*properties, "depth");
-        if (emsc && depth != nullptr && depth->is_number()) {
-            quake.depthKm = depth->get<double>();
-        } else if (coordinates->size() >= 3) {
-            quake.depthKm = (*coordinates)[2].get<double>() * (emsc ? -1.0 : 1.0);
-        } else {
-            failAtPath(file, at + "/geometry/coordinates", "expected [longitude, latitude, depth], found no depth");
-        }
-        const json* magnitude = findMember(*properties, "mag");
-        quake.hasMagnitude = magnitude != nullptr && !magnitude->is_null();
-        if (quake.hasMagnitude) {
-            if (!magnitude->is_number())
-                failAtPath(file, at + "/properties/mag", "expected a number or null, found " + describeJson(*magnitude));
-            quake.magnitude = magnitude->get<double>();
-        }
-        // USGS names the type in "type", EMSC in a code in "evtype"; either may be absent.
-        if (const json* type = findMember(*properties, "type"); type != nullptr && type->is_string())
-            quake.eventType = normalType(type->get<std::string>());
-        else if (const json* code = findMember(*properties, "evtype"); code != nullptr && code->is_string())
-            quake.eventType = emscType(code->get<std::string>());
-        if (const json* id = findMember(feature, "id"); id != nullptr && (id->is_string() || id->is_number_integer()))
-            quake.id = id->is_string() ? id->get<std::string>() : id->dump();
-        if (const json* updated = findMember(*properties, "updated"); updated != nullptr && updated->is_number()) {
-            const double milliseconds = std::floor(updated->get<double>());
-            quake.hasUpdated = milliseconds >= earliestMilliseconds && milliseconds <= latestMilliseconds;
-            if (quake.hasUpdated) quake.updated = hundredthsFromMilliseconds(static_cast<int64_t>(milliseconds));
-        } else if (const json* revised = findMember(*properties, "lastupdate"); revised != nullptr && revised->is_string()) {
-            quake.hasUpdated = parseIsoTime(revised->get<std::string>(), quake.updated);
-        }
-        checkQuakeValues(quake, [&](const std::string& what) { failAtPath(file, at, what); });
-        quakes.push_back(quake);
-    }
+    for (size_t i = 0; i < features->size(); ++i)
+        quakes.push_back(quakeOfFeature(file, (*features)[i], "/features/" + std::to_string(i)));
     return quakes;
 }
 
@@ -278,7 +311,8 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
         if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "Magnitude");
         // The format has no event type: every event is taken as an earthquake.
         if (idColumn >= 0 && idColumn < static_cast<int>(fields.size())) quake.id = fields[idColumn];
-        checkQuakeValues(quake, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
+        checkPosition(quake.latitude, quake.longitude, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
+        checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
         quakes.push_back(quake);
     }
     return quakes;

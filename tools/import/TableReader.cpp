@@ -183,17 +183,19 @@ bool parseTableTime(std::string_view text, int64_t& hundredths) {
     return parseIsoTime(rebuilt, hundredths);
 }
 
-std::vector<ImportedQuake> readQuakeTable(const std::string& file, const std::string& content,
-                                          const TableColumns& columns) {
-    if (trimmed(content).empty()) failAtLine(file, 1, "expected a header line of column names, found an empty file");
-    const size_t lineEnd = content.find('\n');
-    const std::string_view headerLine = std::string_view(content).substr(0, lineEnd);
-    const char separator = detectSeparator(headerLine);
-    if (separator == '\0')
-        failAtLine(file, 1,
-                   "expected a header of column names separated by ',', ';', '|' or tab, found " +
-                       quotedInput(std::string(trimmed(headerLine))));
-    const CsvTable table = parseCsv(file, content, separator);
+namespace {
+
+// Where a table holds what, found once from its header.
+struct TableLayout {
+    std::vector<std::string> header;  // the names as written, for messages
+    int latitude, longitude, depth, magnitude, dateTime, date, year, month, day, hour, minute, second, id, type;
+    bool splitDate;      // the time is given as year, month, day, ... columns
+    double depthScale;   // to km
+    char separator;
+};
+
+// The layout of a table with this header; throws ImportError naming a column it lacks.
+TableLayout layoutOf(const std::string& file, const CsvTable& table, const TableColumns& columns, char separator) {
     std::vector<ColumnName> header;
     for (const std::string& name : table.header) header.push_back(normaliseColumnName(name));
 
@@ -207,6 +209,9 @@ std::vector<ImportedQuake> readQuakeTable(const std::string& file, const std::st
                                 ", or one chosen with " + optionName + " NAME");
     };
 
+    TableLayout layout{};
+    layout.header = table.header;
+    layout.separator = separator;
     const int latitude = findColumn(header, table.header, columns.latitude, latitudeNames);
     const int longitude = findColumn(header, table.header, columns.longitude, longitudeNames);
     const int depth = findColumn(header, table.header, columns.depth, depthNames);
@@ -241,79 +246,131 @@ std::vector<ImportedQuake> readQuakeTable(const std::string& file, const std::st
         failAtLine(file, 1, "column " + quotedInput(table.header[depth]) + ": expected depths in km or m, found the unit " +
                                 quotedInput(unit) + "; give it with --depth-unit km or --depth-unit m");
     const double depthScale = unit == "m" ? 0.001 : 1.0;
+    layout.latitude = latitude;
+    layout.longitude = longitude;
+    layout.depth = depth;
+    layout.magnitude = magnitude;
+    layout.dateTime = dateTime;
+    layout.date = date;
+    layout.year = year;
+    layout.month = month;
+    layout.day = day;
+    layout.hour = hour;
+    layout.minute = minute;
+    layout.second = second;
+    layout.id = id;
+    layout.type = type;
+    layout.splitDate = splitDate;
+    layout.depthScale = depthScale;
+    return layout;
+}
 
-    std::vector<ImportedQuake> quakes;
-    quakes.reserve(table.rows.size());
-    for (const CsvRow& row : table.rows) {
-        const auto fail = [&](const std::string& what) { failAtLine(file, row.line, what); };
-        const auto number = [&](int index, bool& present) {
-            const std::string_view text = trimmed(row.fields[index]);
-            present = !noValue(text);
-            double value = 0.0;
-            if (!present) return value;
-            if (parseDouble(text, value)) return value;
-            if (separator == ';') {
-                std::string decimalPoint(text);
-                std::replace(decimalPoint.begin(), decimalPoint.end(), ',', '.');
-                if (parseDouble(decimalPoint, value)) return value;
-            }
-            fail("column " + quotedInput(table.header[index]) + ": expected a number, found " +
-                 quotedInput(row.fields[index]));
-            return value;
-        };
-        ImportedQuake quake{};
-        if (splitDate) {
-            const auto whole = [&](int index, int low, int high, int& value) {
-                int64_t parsed = 0;
-                if (index < 0) return;
-                if (!parseInteger(row.fields[index], parsed) || parsed < low || parsed > high)
-                    fail("column " + quotedInput(table.header[index]) + ": expected a whole number from " +
-                         std::to_string(low) + " to " + std::to_string(high) + ", found " + quotedInput(row.fields[index]));
-                value = static_cast<int>(parsed);
-            };
-            CivilTime time{};
-            whole(year, 0, 9999, time.year);
-            whole(month, 1, 12, time.month);
-            whole(day, 1, 31, time.day);
-            whole(hour, 0, 23, time.hour);
-            whole(minute, 0, 59, time.minute);
-            if (second >= 0 && !trimmed(row.fields[second]).empty() &&
-                !secondsText(row.fields[second], time.second, time.hundredths))
-                fail("column " + quotedInput(table.header[second]) + ": expected seconds such as 53.64, found " +
-                     quotedInput(row.fields[second]));
-            if (!isValidDate(time.year, time.month, time.day))
-                fail("no such date: " + std::to_string(time.year) + "-" + std::to_string(time.month) + "-" +
-                     std::to_string(time.day));
-            if (time.second == 60) {
-                time.second = 59;
-                time.hundredths = 99;
-            }
-            quake.hundredths = hundredthsFromCivil(time);
-        } else {
-            // A time column beside a date column may hold the time of day only.
-            const std::string& whenText = row.fields[dateTime >= 0 ? dateTime : date];
-            bool parsed = parseTableTime(whenText, quake.hundredths);
-            if (!parsed && date >= 0 && dateTime >= 0)
-                parsed = parseTableTime(std::string(trimmed(row.fields[date])) + " " + std::string(trimmed(whenText)),
-                                        quake.hundredths);
-            if (!parsed) {
-                const int shown = dateTime >= 0 ? dateTime : date;
-                fail("column " + quotedInput(table.header[shown]) +
-                     ": expected a time such as 2018-02-07T01:26:13.84Z or 2018/02/07 01:26:13.84, found " +
-                     quotedInput(row.fields[shown]));
-            }
+// One row as a quake; throws ImportError naming the line and the column at fault.
+ImportedQuake quakeOfRow(const std::string& file, const TableLayout& layout, const CsvRow& row) {
+    const int latitude = layout.latitude;
+    const int longitude = layout.longitude;
+    const int depth = layout.depth;
+    const int magnitude = layout.magnitude;
+    const int dateTime = layout.dateTime;
+    const int date = layout.date;
+    const int year = layout.year;
+    const int month = layout.month;
+    const int day = layout.day;
+    const int hour = layout.hour;
+    const int minute = layout.minute;
+    const int second = layout.second;
+    const int id = layout.id;
+    const int type = layout.type;
+    const bool splitDate = layout.splitDate;
+    const char separator = layout.separator;
+    const std::vector<std::string>& header = layout.header;
+    const auto fail = [&](const std::string& what) { failAtLine(file, row.line, what); };
+    const auto number = [&](int index, bool& present) {
+        const std::string_view text = trimmed(row.fields[index]);
+        present = !noValue(text);
+        double value = 0.0;
+        if (!present) return value;
+        if (parseDouble(text, value)) return value;
+        if (separator == ';') {
+            std::string decimalPoint(text);
+            std::replace(decimalPoint.begin(), decimalPoint.end(), ',', '.');
+            if (parseDouble(decimalPoint, value)) return value;
         }
-        bool present = false;
-        quake.latitude = number(latitude, present);
-        if (!present) fail("column " + quotedInput(table.header[latitude]) + ": expected a number, found nothing");
-        quake.longitude = number(longitude, present);
-        if (!present) fail("column " + quotedInput(table.header[longitude]) + ": expected a number, found nothing");
-        quake.depthKm = number(depth, present) * depthScale;
-        quake.magnitude = number(magnitude, quake.hasMagnitude);
-        checkQuakeValues(quake, fail);
-        if (id >= 0) quake.id = std::string(trimmed(row.fields[id]));
-        if (type >= 0) quake.eventType = normalType(row.fields[type]);
-        quakes.push_back(quake);
+        fail("column " + quotedInput(header[index]) + ": expected a number, found " +
+             quotedInput(row.fields[index]));
+        return value;
+    };
+    ImportedQuake quake{};
+    if (splitDate) {
+        const auto whole = [&](int index, int low, int high, int& value) {
+            int64_t parsed = 0;
+            if (index < 0) return;
+            if (!parseInteger(row.fields[index], parsed) || parsed < low || parsed > high)
+                fail("column " + quotedInput(header[index]) + ": expected a whole number from " +
+                     std::to_string(low) + " to " + std::to_string(high) + ", found " + quotedInput(row.fields[index]));
+            value = static_cast<int>(parsed);
+        };
+        CivilTime time{};
+        whole(year, 0, 9999, time.year);
+        whole(month, 1, 12, time.month);
+        whole(day, 1, 31, time.day);
+        whole(hour, 0, 23, time.hour);
+        whole(minute, 0, 59, time.minute);
+        if (second >= 0 && !trimmed(row.fields[second]).empty() &&
+            !secondsText(row.fields[second], time.second, time.hundredths))
+            fail("column " + quotedInput(header[second]) + ": expected seconds such as 53.64, found " +
+                 quotedInput(row.fields[second]));
+        if (!isValidDate(time.year, time.month, time.day))
+            fail("no such date: " + std::to_string(time.year) + "-" + std::to_string(time.month) + "-" +
+                 std::to_string(time.day));
+        if (time.second == 60) {
+            time.second = 59;
+            time.hundredths = 99;
+        }
+        quake.hundredths = hundredthsFromCivil(time);
+    } else {
+        // A time column beside a date column may hold the time of day only.
+        const std::string& whenText = row.fields[dateTime >= 0 ? dateTime : date];
+        bool parsed = parseTableTime(whenText, quake.hundredths);
+        if (!parsed && date >= 0 && dateTime >= 0)
+            parsed = parseTableTime(std::string(trimmed(row.fields[date])) + " " + std::string(trimmed(whenText)),
+                                    quake.hundredths);
+        if (!parsed) {
+            const int shown = dateTime >= 0 ? dateTime : date;
+            fail("column " + quotedInput(header[shown]) +
+                 ": expected a time such as 2018-02-07T01:26:13.84Z or 2018/02/07 01:26:13.84, found " +
+                 quotedInput(row.fields[shown]));
+        }
     }
+    bool present = false;
+    quake.latitude = number(latitude, present);
+    if (!present) fail("column " + quotedInput(header[latitude]) + ": expected a number, found nothing");
+    quake.longitude = number(longitude, present);
+    if (!present) fail("column " + quotedInput(header[longitude]) + ": expected a number, found nothing");
+    quake.depthKm = number(depth, present) * layout.depthScale;
+    quake.magnitude = number(magnitude, quake.hasMagnitude);
+    checkQuakeValues(quake, fail);
+    if (id >= 0) quake.id = std::string(trimmed(row.fields[id]));
+    if (type >= 0) quake.eventType = normalType(row.fields[type]);
+    return quake;
+}
+
+}  // namespace
+
+std::vector<ImportedQuake> readQuakeTable(const std::string& file, const std::string& content,
+                                          const TableColumns& columns) {
+    if (trimmed(content).empty()) failAtLine(file, 1, "expected a header line of column names, found an empty file");
+    const size_t lineEnd = content.find('\n');
+    const std::string_view headerLine = std::string_view(content).substr(0, std::min(lineEnd, size_t{65536}));
+    const char separator = detectSeparator(headerLine);
+    if (separator == '\0')
+        failAtLine(file, 1,
+                   "expected a header of column names separated by ',', ';', '|' or tab, found " +
+                       quotedInput(std::string(trimmed(headerLine))));
+    TableLayout layout{};
+    std::vector<ImportedQuake> quakes;
+    readCsv(
+        file, content, [&](const CsvTable& table) { layout = layoutOf(file, table, columns, separator); },
+        [&](const CsvRow& row) { quakes.push_back(quakeOfRow(file, layout, row)); }, separator);
     return quakes;
 }
