@@ -80,22 +80,28 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
     return quakes;
 }
 
-std::vector<GeoRing> selectRings(const std::vector<GeoRing>& rings, const std::optional<Region>& region,
-                                 double spacing, RingCounts& counts) {
+GeoOutlines selectRings(const GeoOutlines& outlines, const std::optional<Region>& region, double spacing,
+                        RingCounts& counts) {
     counts = RingCounts{};
-    counts.read = rings.size();
-    std::vector<GeoRing> kept;
-    for (const GeoRing& ring : rings) {
-        GeoRing thinned = thinRing(ring, spacing);
+    counts.read = outlines.rings.size();
+    counts.linesRead = outlines.lines.size();
+    GeoOutlines kept;
+    for (const GeoRing& ring : outlines.rings) {
+        const GeoRing thinned = thinRing(ring, spacing);
         if (thinned.empty()) continue;
-        if (!region) {
-            kept.push_back(std::move(thinned));
-            continue;
-        }
-        for (GeoRing& part : clipRingToRegion(thinned, *region)) kept.push_back(std::move(part));
+        if (region) clipRingToRegion(thinned, *region, kept);
+        else splitAtClosingEdges(thinned, kept);
     }
-    counts.kept = kept.size();
-    for (const GeoRing& ring : kept) counts.points += ring.size();
+    for (const GeoLine& line : outlines.lines) {
+        GeoLine thinned = thinLine(line, spacing);
+        if (thinned.empty()) continue;
+        if (region) clipLineToRegion(thinned, *region, kept.lines);
+        else kept.lines.push_back(std::move(thinned));
+    }
+    counts.kept = kept.rings.size();
+    counts.linesKept = kept.lines.size();
+    for (const GeoRing& ring : kept.rings) counts.points += ring.size();
+    for (const GeoLine& line : kept.lines) counts.points += retracedLoop(line).size();
     return kept;
 }
 

@@ -236,6 +236,50 @@ void topoGeometry(const std::string& file, const Topology& topology, const json&
                   rings);
 }
 
+// The arcs that two or more members of the object share, as lines. A GeometryCollection's
+// members are its areas (a country, a state); any other geometry is one area and has none.
+void topoBorders(const std::string& file, const Topology& topology, const json& object, const std::string& path,
+                 PointBudget& budget, std::vector<GeoLine>& lines) {
+    std::vector<int> owners(topology.arcs.size(), 0);
+    std::vector<int> lastOwner(topology.arcs.size(), -1);
+    const json* members = nullptr;
+    if (object.is_object()) {
+        const json* type = findMember(object, "type");
+        if (type != nullptr && *type == "GeometryCollection")
+            members = &arrayMember(file, object, path, "geometries", "an array of geometries");
+    }
+    if (members == nullptr) return;
+    const long arcCount = static_cast<long>(topology.arcs.size());
+    for (size_t m = 0; m < members->size(); ++m) {
+        const std::string memberPath = path + "/geometries/" + std::to_string(m);
+        std::vector<GeoRing> unused;
+        geometryRings(file, (*members)[m], memberPath, "arcs", "an array of rings of arc indices", true,
+                      [&](const json& indices, const std::string& ringPath) {
+                          if (!indices.is_array())
+                              failAtPath(file, ringPath, "expected a ring (an array of arc indices), found " + describeJson(indices));
+                          for (size_t i = 0; i < indices.size(); ++i) {
+                              const json& index = indices[i];
+                              const long value = index.is_number_integer() ? index.get<long>() : arcCount;
+                              const long arc = value < 0 ? ~value : value;
+                              if (arc >= arcCount)
+                                  failAtPath(file, ringPath + "/" + std::to_string(i),
+                                             "expected an arc index below " + std::to_string(arcCount) + ", found " +
+                                                 describeJson(index));
+                              const size_t at = static_cast<size_t>(arc);
+                              if (lastOwner[at] != static_cast<int>(m)) ++owners[at];
+                              lastOwner[at] = static_cast<int>(m);
+                          }
+                          return GeoRing();
+                      },
+                      unused);
+    }
+    for (size_t a = 0; a < topology.arcs.size(); ++a) {
+        if (owners[a] < 2 || topology.arcs[a].size() < 2) continue;
+        budget.spend(file, path, topology.arcs[a].size());
+        lines.push_back(topology.arcs[a]);
+    }
+}
+
 // A JSON pointer segment: '~' and '/' in an object name are escaped.
 std::string pointerSegment(const std::string& name) {
     std::string escaped;
@@ -268,8 +312,9 @@ std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::stri
     return rings;
 }
 
-std::vector<GeoRing> readTopoJson(const std::string& file, const std::string& content,
-                                  const std::vector<std::string>& objectNames, size_t maxPoints) {
+TopoJsonOutlines readTopoJson(const std::string& file, const std::string& content,
+                              const std::vector<std::string>& objectNames, const std::vector<std::string>& borderNames,
+                              size_t maxPoints) {
     const json root = parseJson(file, content);
     const json& type = member(file, root, "", "type", "\"Topology\"");
     if (type != "Topology") failAtPath(file, "/type", "expected \"Topology\", found " + describeJson(type));
@@ -277,12 +322,19 @@ std::vector<GeoRing> readTopoJson(const std::string& file, const std::string& co
     if (!objects.is_object()) failAtPath(file, "/objects", "expected an object of named geometries, found " + describeJson(objects));
     const Topology topology = decodeArcs(file, root);
 
-    std::vector<GeoRing> rings;
+    TopoJsonOutlines result;
+    for (const std::string& name : borderNames) {
+        if (findMember(objects, name.c_str()) != nullptr) result.borderObjects.push_back(name);
+    }
+    std::vector<GeoRing>& rings = result.outlines.rings;
     PointBudget budget{maxPoints, maxPoints};
     if (objectNames.empty()) {
-        for (const auto& [name, geometry] : objects.items())
-            topoGeometry(file, topology, geometry, "/objects/" + pointerSegment(name), budget, rings);
-        return rings;
+        if (const json* land = findMember(objects, "land")) {
+            topoGeometry(file, topology, *land, "/objects/land", budget, rings);
+        } else if (result.borderObjects.empty()) {
+            for (const auto& [name, geometry] : objects.items())
+                topoGeometry(file, topology, geometry, "/objects/" + pointerSegment(name), budget, rings);
+        }
     }
     for (const std::string& name : objectNames) {
         const json* geometry = findMember(objects, name.c_str());
@@ -293,5 +345,7 @@ std::vector<GeoRing> readTopoJson(const std::string& file, const std::string& co
         }
         topoGeometry(file, topology, *geometry, "/objects/" + pointerSegment(name), budget, rings);
     }
-    return rings;
+    for (const std::string& name : result.borderObjects)
+        topoBorders(file, topology, objects[name], "/objects/" + pointerSegment(name), budget, result.outlines.lines);
+    return result;
 }

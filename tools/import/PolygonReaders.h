@@ -22,10 +22,23 @@ constexpr size_t defaultMaxPoints = 10000000;
 std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content,
                                         size_t maxPoints = defaultMaxPoints);
 
-// Every ring of the Polygon and MultiPolygon geometries of a TopoJSON Topology, its arcs
+// What a TopoJSON Topology gives: the rings of its land and the lines of its borders.
+struct TopoJsonOutlines {
+    GeoOutlines outlines;
+    std::vector<std::string> borderObjects;  // the names of borderNames the topology has
+};
+
+// The rings of the Polygon and MultiPolygon geometries of a TopoJSON Topology, its arcs
 // decoded (quantized and delta-encoded when the topology has a transform; a negative
-// arc index ~i is arc i reversed). objectNames picks objects by name; empty means all.
-// Rings of more than maxPoints points in all, counted as their arcs are joined, are refused,
-// so reusing one arc over and over cannot blow a small file up.
-std::vector<GeoRing> readTopoJson(const std::string& file, const std::string& content,
-                                  const std::vector<std::string>& objectNames, size_t maxPoints = defaultMaxPoints);
+// arc index ~i is arc i reversed). objectNames picks the objects whose rings are read;
+// when it is empty, an object named "land" alone (world-atlas ships it beside "countries",
+// whose rings would draw the coast again), else none when the topology has one of
+// borderNames (it is read for its borders), else every object.
+// For each object of borderNames that the topology has, the arcs that two of its member
+// geometries share (the borders between countries or states, never the coast, which only
+// one of them has) are added as open lines, in arc order.
+// More than maxPoints points in all, counted as arcs are joined, are refused, so reusing
+// one arc over and over cannot blow a small file up.
+TopoJsonOutlines readTopoJson(const std::string& file, const std::string& content,
+                              const std::vector<std::string>& objectNames,
+                              const std::vector<std::string>& borderNames = {}, size_t maxPoints = defaultMaxPoints);

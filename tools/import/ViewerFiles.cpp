@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/QuakeLine.h"
+#include "import/RingGeometry.h"
 
 double writtenMagnitude(double magnitude) { return std::round(magnitude * 100.0) / 100.0; }
 
@@ -17,12 +18,14 @@ void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
     }
 }
 
-void writeLandscapeFile(std::FILE* out, const std::vector<GeoRing>& rings) {
+void writeLandscapeFile(std::FILE* out, const GeoOutlines& outlines) {
     std::fprintf(out, "%s\n", landscapeFileHeader);
-    for (const GeoRing& ring : rings) {
+    const auto writeRing = [out](const GeoRing& ring) {
         for (const GeoPoint& point : ring) std::fprintf(out, "%.4f,%.4f\n", point.latitude, point.longitude);
         std::fputc('\n', out);
-    }
+    };
+    for (const GeoRing& ring : outlines.rings) writeRing(ring);
+    for (const GeoLine& line : outlines.lines) writeRing(retracedLoop(line));
 }
 
 void writeCityFile(std::FILE* out, const std::vector<ImportedCity>& cities) {

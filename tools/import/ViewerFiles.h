@@ -15,8 +15,10 @@ double writtenMagnitude(double magnitude);
 // "year,month,day,HHMMSS.hh,latitude,longitude,magnitude,depth" per quake, in the order given.
 void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes);
 
-// "latitude,longitude" per point; each ring is ended by an empty line (a line without a comma).
-void writeLandscapeFile(std::FILE* out, const std::vector<GeoRing>& rings);
+// "latitude,longitude" per point; each ring is ended by an empty line (a line without a
+// comma), which the viewer closes. Open lines follow the rings, each written as its retraced
+// loop, so that the viewer's closing draws no edge the line does not have.
+void writeLandscapeFile(std::FILE* out, const GeoOutlines& outlines);
 
 // "latitude,longitude,name" per city; names must already be cleaned by viewerCityName.
 void writeCityFile(std::FILE* out, const std::vector<ImportedCity>& cities);
