@@ -261,17 +261,34 @@ std::string detectFormat(const Options& options, const std::string& content) {
     return std::string();
 }
 
+// Where a conversion writes: standard output, or the AtomicFile of path.
+class Output {
+public:
+    explicit Output(const std::string& path) : toStandardOutput(path == "-") {
+        if (!toStandardOutput && !file.open(path)) throw ImportError(exitFileError, file.error());
+    }
+    std::FILE* stream() const { return toStandardOutput ? stdout : file.stream(); }
+    // True when what is written reaches the reader at once (standard output, a FIFO, a
+    // device): nothing may be written there before the input has been read whole.
+    bool immediate() const { return toStandardOutput || file.routeTaken() == AtomicFile::Route::direct; }
+    void commit() {
+        if (toStandardOutput) {
+            if (std::fflush(stdout) != 0) throw ImportError(exitFileError, "standard output: write failed");
+        } else if (!file.commit()) {
+            throw ImportError(exitFileError, file.error());
+        }
+    }
+
+private:
+    bool toStandardOutput;
+    AtomicFile file;
+};
+
 template <typename Write>
 void writeOutput(const std::string& path, Write write) {
-    if (path == "-") {
-        write(stdout);
-        if (std::fflush(stdout) != 0) throw ImportError(exitFileError, "standard output: write failed");
-        return;
-    }
-    AtomicFile file;
-    if (!file.open(path)) throw ImportError(exitFileError, file.error());
-    write(file.stream());
-    if (!file.commit()) throw ImportError(exitFileError, file.error());
+    Output output(path);
+    write(output.stream());
+    output.commit();
 }
 
 // What the summary and the nothing-kept message say was read: "as usgs-csv", or each file's format.
@@ -349,16 +366,28 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
     if (options.kind == Kind::landscape) {
         if (format != "topojson" && !options.objects.empty())
             throw CommandLineError("--object applies to TopoJSON input only");
-        const std::vector<GeoRing> read =
-            format == "topojson" ? readTopoJson(file, content, options.objects, options.maxPoints)
-                                 : readPolygonGeoJson(file, content, options.maxPoints);
+        // Each ring is thinned, clipped and written as soon as it is read, so that one ring
+        // is held at a time; a target that shows what is written at once gets the rings
+        // only after the whole input has been read.
+        Output output(options.output);
+        std::vector<GeoRing> held;
+        if (!output.immediate()) writeLandscapeHeader(output.stream());
         RingCounts counts;
-        const std::vector<GeoRing> rings = selectRings(read, options.region, options.thinSpacing, counts);
-        if (rings.empty())
+        const auto keep = [&](GeoRing&& part) {
+            if (output.immediate()) held.push_back(std::move(part));
+            else writeLandscapeRing(output.stream(), part);
+        };
+        const auto onRing = [&](GeoRing&& ring) {
+            selectRing(std::move(ring), options.region, options.thinSpacing, counts, keep);
+        };
+        if (format == "topojson") readTopoJson(file, content, options.objects, onRing, options.maxPoints);
+        else readPolygonGeoJson(file, content, onRing, options.maxPoints);
+        if (counts.kept == 0)
             nothingKept("read " + std::to_string(counts.read) + " rings as " + format + "; none has 3 points " +
                         (options.region ? "inside the box" : "left") +
                         (options.thinSpacing > 0.0 ? " after thinning" : ""));
-        writeOutput(options.output, [&](std::FILE* stream) { writeLandscapeFile(stream, rings); });
+        if (output.immediate()) writeLandscapeFile(output.stream(), held);
+        output.commit();
         std::fprintf(summary, "tremvis-import: wrote %zu rings of %zu points to %s (read %zu rings as %s)\n", counts.kept,
                      counts.points, target, counts.read, format.c_str());
     } else {

@@ -83,20 +83,27 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
 std::vector<GeoRing> selectRings(const std::vector<GeoRing>& rings, const std::optional<Region>& region,
                                  double spacing, RingCounts& counts) {
     counts = RingCounts{};
-    counts.read = rings.size();
     std::vector<GeoRing> kept;
-    for (const GeoRing& ring : rings) {
-        GeoRing thinned = thinRing(ring, spacing);
-        if (thinned.empty()) continue;
-        if (!region) {
-            kept.push_back(std::move(thinned));
-            continue;
-        }
-        for (GeoRing& part : clipRingToRegion(thinned, *region)) kept.push_back(std::move(part));
-    }
-    counts.kept = kept.size();
-    for (const GeoRing& ring : kept) counts.points += ring.size();
+    for (const GeoRing& ring : rings)
+        selectRing(ring, region, spacing, counts, [&](GeoRing&& part) { kept.push_back(std::move(part)); });
     return kept;
+}
+
+void selectRing(GeoRing ring, const std::optional<Region>& region, double spacing, RingCounts& counts,
+                const std::function<void(GeoRing&&)>& keep) {
+    ++counts.read;
+    const auto take = [&](GeoRing&& part) {
+        ++counts.kept;
+        counts.points += part.size();
+        keep(std::move(part));
+    };
+    GeoRing thinned = spacing > 0.0 ? thinRing(ring, spacing) : std::move(ring);
+    if (thinned.size() < 3) return;
+    if (!region) {
+        take(std::move(thinned));
+        return;
+    }
+    for (GeoRing& part : clipRingToRegion(thinned, *region)) take(std::move(part));
 }
 
 std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const std::optional<Region>& region,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +54,11 @@ struct RingCounts {
 // Thins each ring (spacing in degrees, 0 for none), then clips it to the box when one is given.
 std::vector<GeoRing> selectRings(const std::vector<GeoRing>& rings, const std::optional<Region>& region,
                                  double spacing, RingCounts& counts);
+
+// selectRings for one ring, so that rings can be read, selected and written one at a time:
+// adds it to counts and hands each part kept to keep.
+void selectRing(GeoRing ring, const std::optional<Region>& region, double spacing, RingCounts& counts,
+                const std::function<void(GeoRing&&)>& keep);
 
 struct CityCounts {
     size_t read = 0;

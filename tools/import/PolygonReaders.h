@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,16 @@ constexpr size_t deepestCollections = 64;
 // than any coast line the viewer can show, far less than a machine's memory.
 constexpr size_t defaultMaxPoints = 10000000;
 
+// Takes each ring as it is read.
+using RingSink = std::function<void(GeoRing&&)>;
+
 // Every ring (outer and holes) of the Polygon and MultiPolygon geometries of a GeoJSON
 // FeatureCollection, Feature or bare geometry; GeometryCollections are entered and null
 // geometries skipped. The repeated closing point of each ring is dropped.
-// More than maxPoints points in all is refused.
+// More than maxPoints points in all is refused. Each ring goes to onRing as soon as it is read.
+void readPolygonGeoJson(const std::string& file, const std::string& content, const RingSink& onRing,
+                        size_t maxPoints = defaultMaxPoints);
+// The same, the rings collected.
 std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content,
                                         size_t maxPoints = defaultMaxPoints);
 
@@ -27,5 +34,9 @@ std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::stri
 // arc index ~i is arc i reversed). objectNames picks objects by name; empty means all.
 // Rings of more than maxPoints points in all, counted as their arcs are joined, are refused,
 // so reusing one arc over and over cannot blow a small file up.
+// Each ring goes to onRing as soon as it is joined.
+void readTopoJson(const std::string& file, const std::string& content, const std::vector<std::string>& objectNames,
+                  const RingSink& onRing, size_t maxPoints = defaultMaxPoints);
+// The same, the rings collected.
 std::vector<GeoRing> readTopoJson(const std::string& file, const std::string& content,
                                   const std::vector<std::string>& objectNames, size_t maxPoints = defaultMaxPoints);

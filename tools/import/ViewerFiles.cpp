@@ -27,11 +27,15 @@ void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
 }
 
 void writeLandscapeFile(std::FILE* out, const std::vector<GeoRing>& rings) {
-    std::fprintf(out, "%s\n", landscapeFileHeader);
-    for (const GeoRing& ring : rings) {
-        for (const GeoPoint& point : ring) std::fprintf(out, "%.4f,%.4f\n", point.latitude, point.longitude);
-        std::fputc('\n', out);
-    }
+    writeLandscapeHeader(out);
+    for (const GeoRing& ring : rings) writeLandscapeRing(out, ring);
+}
+
+void writeLandscapeHeader(std::FILE* out) { std::fprintf(out, "%s\n", landscapeFileHeader); }
+
+void writeLandscapeRing(std::FILE* out, const GeoRing& ring) {
+    for (const GeoPoint& point : ring) std::fprintf(out, "%.4f,%.4f\n", point.latitude, point.longitude);
+    std::fputc('\n', out);
 }
 
 void writeCityFile(std::FILE* out, const std::vector<ImportedCity>& cities) {

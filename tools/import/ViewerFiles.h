@@ -21,6 +21,10 @@ void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes);
 
 // "latitude,longitude" per point; each ring is ended by an empty line (a line without a comma).
 void writeLandscapeFile(std::FILE* out, const std::vector<GeoRing>& rings);
+// The landscape file's header line, and one ring of it; writeLandscapeFile is the header
+// and then each ring.
+void writeLandscapeHeader(std::FILE* out);
+void writeLandscapeRing(std::FILE* out, const GeoRing& ring);
 
 // "latitude,longitude,name" per city; names must already be cleaned by viewerCityName.
 void writeCityFile(std::FILE* out, const std::vector<ImportedCity>& cities);
