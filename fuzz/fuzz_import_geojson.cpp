@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const ImportError&) {
     }
     try {
-        roundTripRings(readPolygonGeoJson("input.geojson", content), size);
+        roundTripRings(GeoOutlines{readPolygonGeoJson("input.geojson", content), {}}, size);
     } catch (const ImportError&) {
     }
     try {

@@ -1,5 +1,5 @@
-// Any bytes through the importer's TopoJSON reader, with all objects and with one
-// named object, then its steps and writers and the viewer's loader. The reader may
+// Any bytes through the importer's TopoJSON reader, by default with the borders of a
+// "countries" object and with one named object, then its steps and writers and the viewer's loader. The reader may
 // refuse the input only with an ImportError; any other exception is a finding.
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string content = inputText(data, size);
     try {
-        roundTripRings(readTopoJson("input.topojson", content, {}), size);
+        roundTripRings(readTopoJson("input.topojson", content, {}, {"countries"}).outlines, size);
     } catch (const ImportError&) {
     }
     try {

@@ -88,16 +88,15 @@ void roundTripQuakes(const std::vector<ImportedQuake>& quakes, size_t variant) {
     }
 }
 
-void roundTripRings(const std::vector<GeoRing>& rings, size_t variant) {
+void roundTripRings(const GeoOutlines& outlines, size_t variant) {
     constexpr double spacings[] = {0.0, 0.5};
     for (size_t i = 0; i < selectionCount; ++i) {
         RingCounts counts;
         const double spacing = spacings[(variant / selectionCount) % 2];
-        const std::vector<GeoRing> kept = selectRings(rings, selections[i], spacing, counts);
+        const GeoOutlines kept = selectRings(outlines, selections[i], spacing, counts);
         std::string bytes = written([&](std::FILE* out) { writeLandscapeFile(out, kept); });
         if (i != variant % selectionCount) continue;
-        size_t nonEmpty = 0;
-        for (const GeoRing& ring : kept) nonEmpty += ring.empty() ? 0 : 1;
+        const size_t nonEmpty = kept.rings.size() + kept.lines.size();
         SceneStore store;
         loadWith(SceneFile::landscape, bytes, store);
         check(store.skippedLandscapeLines().count == 0, "the viewer skips no written point");

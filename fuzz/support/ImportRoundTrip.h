@@ -18,5 +18,5 @@ std::string inputText(const uint8_t* data, size_t size);
 // viewer's loader: every record written must come back, none skipped. Aborts
 // when one does not.
 void roundTripQuakes(const std::vector<ImportedQuake>& quakes, size_t variant);
-void roundTripRings(const std::vector<GeoRing>& rings, size_t variant);
+void roundTripRings(const GeoOutlines& outlines, size_t variant);
 void roundTripCities(const std::vector<ImportedCity>& cities, size_t variant);

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The libFuzzer targets and how each one runs; sourced by scripts/test and tools/fuzz.
 
 fuzzTargets=(fuzz_landscape fuzz_quakes fuzz_cities fuzz_line_reader fuzz_number_conversion

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Installs the Debian packages named, when any is missing; sourced by the scripts.
 # Uses sudo when not root, and runs apt-get update once per call first.
 ensurePackages() {

@@ -1,4 +1,4 @@
-// The loader: the three file readers, the growable arrays, the extents and the centring.
+// The loader: the three file readers, the growth of the arrays, the extents and the centring.
 #include "scene/SceneStore.h"
 
 #include <sys/stat.h>
@@ -12,7 +12,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <type_traits>
 
 #include "core/Console.h"
 #include "scene/FieldSplitter.h"
@@ -20,8 +19,6 @@
 #include "scene/NumberConversion.h"
 
 namespace {
-
-constexpr int initialCapacity = 10;
 
 // Running minimum and maximum of one axis over every value seen so far.
 struct AxisExtent {
@@ -96,66 +93,6 @@ bool allFinite(float a, float b) { return std::isfinite(a) && std::isfinite(b); 
 
 float fieldAsFloat(const char* field) { return static_cast<float>(convertFloat(field)); }
 
-// The store's own arrays live in malloc'd storage, so that doubling and trimming
-// can be realloc: the records are trivially copyable, a large block then moves by
-// remapping its pages instead of copying them, and slots not yet filled are never
-// touched. The observable rule is the same: a full array doubles, a finished one
-// is cut to its record count.
-template <typename Record>
-Record* allocateRecords(int count) {
-    static_assert(std::is_trivially_copyable<Record>::value, "records move by realloc");
-    void* storage = std::malloc(sizeof(Record) * static_cast<size_t>(count));
-    if (storage == nullptr) return nullptr;
-    Record* records = static_cast<Record*>(storage);
-    for (int i = 0; i < count; ++i) new (&records[i]) Record();
-    return records;
-}
-
-template <typename Record>
-struct GrowingArray {
-    Record*& slots;
-    int& capacity;
-    int recordBytes;  // the store's element size, the unit of every move
-    int count = 0;
-
-    // The slot the next record is built in.
-    Record& nextSlot() { return *new (&slots[count]) Record; }
-
-    // Counts the record just built; false when memory runs out (the stored records stay valid).
-    bool storeLast() {
-        ++count;
-        if (count < capacity) return true;
-        if (capacity > INT_MAX / 2) return false;
-        void* grown = std::realloc(slots, static_cast<size_t>(recordBytes) * static_cast<size_t>(capacity) * 2);
-        if (grown == nullptr) return false;
-        slots = static_cast<Record*>(grown);
-        capacity *= 2;
-        return true;
-    }
-
-    // Cuts the array to exactly count records.
-    bool trim() {
-        if (count == 0) {
-            std::free(slots);
-            slots = nullptr;
-        } else {
-            void* exact = std::realloc(slots, static_cast<size_t>(recordBytes) * static_cast<size_t>(count));
-            if (exact == nullptr) return false;
-            slots = static_cast<Record*>(exact);
-        }
-        capacity = count;
-        return true;
-    }
-};
-
-template <typename Record>
-Record* copyOf(const Record* records, int count, int recordBytes) {
-    if (count <= 0) return nullptr;
-    Record* copy = new (std::nothrow) Record[static_cast<size_t>(count)];
-    if (copy != nullptr) std::memcpy(copy, records, static_cast<size_t>(recordBytes) * static_cast<size_t>(count));
-    return copy;
-}
-
 constexpr int landscapeFields = 2;
 constexpr int quakeFields = 8;
 constexpr int cityFields = 3;
@@ -163,11 +100,13 @@ constexpr int cityFields = 3;
 // How a reader ended: the whole file read, or stopped by memory or a read error.
 enum class ReadOutcome { complete, outOfMemory, readError };
 
-// How a reader ends once its lines are done.
-ReadOutcome outcomeOf(const LineReader& reader, bool trimmed) {
+// How a reader ends once its lines are done; the finished array is cut to its records.
+template <typename Record>
+ReadOutcome finish(const LineReader& reader, RecordArray<Record>& records) {
+    records.trim();
     if (reader.outOfMemory()) return ReadOutcome::outOfMemory;
     if (reader.readFailed()) return ReadOutcome::readError;
-    return trimmed ? ReadOutcome::complete : ReadOutcome::outOfMemory;
+    return ReadOutcome::complete;
 }
 
 // Reports a reader that did not finish; true when it read its file whole.
@@ -200,10 +139,6 @@ public:
 };
 
 bool SceneFileReaders::readAll(SceneStore& store, std::FILE* const files[3], const char* const paths[3]) {
-    if (store.quakes == nullptr || store.coastPoints == nullptr || store.cities == nullptr) {
-        reportOutOfMemory("landscape file");
-        return false;
-    }
     SceneExtents extents;
     if (!reportOutcome(readLandscape(store, files[0], extents), "landscape file", paths[0])) return false;
     reportSkipped(store.skippedLandscape, "landscape file");
@@ -217,7 +152,7 @@ bool SceneFileReaders::readAll(SceneStore& store, std::FILE* const files[3], con
 
 ReadOutcome SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, SceneExtents& extents) {
     LineReader reader(file);
-    GrowingArray<MapPoint> points{store.coastPoints, store.coastPointCapacity, store.coastPointBytes};
+    RecordArray<MapPoint>& points = store.coastPoints;
     int64_t lineNumber = 1;
     if (reader.nextLine() != nullptr) {
         while (char* line = reader.nextLine()) {
@@ -227,7 +162,7 @@ ReadOutcome SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, 
                 continue;
             }
             if (!hasComma(line)) {
-                if (points.count > 0) store.coastPoints[points.count - 1].endsRing = 1;
+                if (!points.empty()) points.back().endsRing = 1;
                 continue;
             }
             char* fields[landscapeFields];
@@ -243,17 +178,18 @@ ReadOutcome SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, 
             }
             extents.y.include(y);
             extents.x.include(x);
-            points.nextSlot() = MapPoint{x, y, 0};
-            if (!points.storeLast()) return ReadOutcome::outOfMemory;
+            MapPoint* point = points.append();
+            if (point == nullptr) return ReadOutcome::outOfMemory;
+            *point = MapPoint{x, y, 0};
         }
     }
-    if (points.count > 0) store.coastPoints[points.count - 1].endsRing = 1;
-    return outcomeOf(reader, points.trim());
+    if (!points.empty()) points.back().endsRing = 1;
+    return finish(reader, points);
 }
 
 ReadOutcome SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, SceneExtents& extents) {
     LineReader reader(file);
-    GrowingArray<QuakeRecord> quakes{store.quakes, store.quakeCapacity, store.quakeBytes};
+    RecordArray<QuakeRecord>& quakes = store.quakes;
     int64_t lineNumber = 1;
     if (reader.nextLine() != nullptr) {
         while (char* line = reader.nextLine()) {
@@ -283,7 +219,9 @@ ReadOutcome SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, Sce
             }
             if (!(magnitude > 0.0f)) continue;
 
-            QuakeRecord& quake = quakes.nextSlot();
+            QuakeRecord* stored = quakes.append();
+            if (stored == nullptr) return ReadOutcome::outOfMemory;
+            QuakeRecord& quake = *stored;
             quake.date.setDay(convertInt(fields[0]), month, convertInt(fields[2]));
             // The time is read by position: HH MM SS . hh; a short field reads as absent digits.
             const char* time = fields[3];
@@ -296,15 +234,14 @@ ReadOutcome SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, Sce
             extents.y.include(y);
             extents.x.include(x);
             extents.depth.include(depth);
-            if (!quakes.storeLast()) return ReadOutcome::outOfMemory;
         }
     }
-    return outcomeOf(reader, quakes.trim());
+    return finish(reader, quakes);
 }
 
 ReadOutcome SceneFileReaders::readCities(SceneStore& store, std::FILE* file) {
     LineReader reader(file);
-    GrowingArray<CityRecord> cities{store.cities, store.cityCapacity, store.cityBytes};
+    RecordArray<CityRecord>& cities = store.cities;
     int64_t lineNumber = 1;
     if (reader.nextLine() != nullptr) {
         while (char* line = reader.nextLine()) {
@@ -326,35 +263,20 @@ ReadOutcome SceneFileReaders::readCities(SceneStore& store, std::FILE* file) {
                 noteSkipped(store.skippedCities, lineNumber);
                 continue;
             }
-            CityRecord& city = cities.nextSlot();
+            CityRecord* stored = cities.append();
+            if (stored == nullptr) return ReadOutcome::outOfMemory;
+            CityRecord& city = *stored;
             city.position = MapPoint{x, y, 0};
             const char* name = found == cityFields ? fields[2] : "";
             size_t nameLength = strnlen(name, cityNameLength);
             std::memcpy(city.name, name, nameLength);
             city.name[nameLength] = '\0';
-            if (!cities.storeLast()) return ReadOutcome::outOfMemory;
         }
     }
-    return outcomeOf(reader, cities.trim());
+    return finish(reader, cities);
 }
 
-SceneStore::SceneStore()
-    : coastPointBytes(sizeof(MapPoint)),
-      quakeBytes(sizeof(QuakeRecord)),
-      cityBytes(sizeof(CityRecord)),
-      cityCapacity(initialCapacity),
-      quakeCapacity(initialCapacity),
-      coastPointCapacity(initialCapacity),
-      quakes(allocateRecords<QuakeRecord>(initialCapacity)),
-      coastPoints(allocateRecords<MapPoint>(initialCapacity)),
-      cities(allocateRecords<CityRecord>(initialCapacity)),
-      depthSpanValue(0.0f) {}
-
-SceneStore::~SceneStore() {
-    std::free(coastPoints);
-    std::free(quakes);
-    std::free(cities);
-}
+SceneStore::SceneStore() = default;
 
 bool SceneStore::load(const char* landscapePath, const char* quakePath, const char* cityPath) {
     printLine((std::string("Trying to open landscape file: ") + landscapePath).c_str());
@@ -381,23 +303,23 @@ bool SceneStore::load(const char* landscapePath, const char* quakePath, const ch
 }
 
 void SceneStore::recenter(const SpacePoint& centre) {
-    for (int i = 0; i < coastPointCapacity; ++i) {
-        coastPoints[i].x -= centre.x;
-        coastPoints[i].y -= centre.y;
+    for (MapPoint& point : coastPoints) {
+        point.x -= centre.x;
+        point.y -= centre.y;
     }
-    for (int i = 0; i < quakeCapacity; ++i) {
-        quakes[i].position.x -= centre.x;
-        quakes[i].position.y -= centre.y;
+    for (QuakeRecord& quake : quakes) {
+        quake.position.x -= centre.x;
+        quake.position.y -= centre.y;
     }
-    for (int i = 0; i < cityCapacity; ++i) {
-        cities[i].position.x -= centre.x;
-        cities[i].position.y -= centre.y;
+    for (CityRecord& city : cities) {
+        city.position.x -= centre.x;
+        city.position.y -= centre.y;
     }
     depthSpanValue = 2.0f * centre.depth;
 }
 
-MapPoint* SceneStore::copyCoastPoints() const { return copyOf(coastPoints, coastPointCapacity, coastPointBytes); }
+MapPoint* SceneStore::copyCoastPoints() const { return coastPoints.copy(); }
 
-QuakeRecord* SceneStore::copyQuakes() const { return copyOf(quakes, quakeCapacity, quakeBytes); }
+QuakeRecord* SceneStore::copyQuakes() const { return quakes.copy(); }
 
-CityRecord* SceneStore::copyCities() const { return copyOf(cities, cityCapacity, cityBytes); }
+CityRecord* SceneStore::copyCities() const { return cities.copy(); }

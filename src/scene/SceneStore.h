@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "core/SceneRecords.h"
+#include "scene/RecordArray.h"
 
 class SceneStore {
 public:
-    // Three arrays of 10 default records each.
+    // Three empty arrays; each takes room for 10 records with its first record and
+    // doubles whenever it fills.
     SceneStore();
-    // Frees the store's arrays (coast points, quakes, cities); never the handed-out copies.
-    ~SceneStore();
     SceneStore(const SceneStore&) = delete;
     SceneStore& operator=(const SceneStore&) = delete;
 
@@ -28,9 +28,9 @@ public:
     QuakeRecord* copyQuakes() const;
     CityRecord* copyCities() const;
 
-    int coastPointCount() const { return coastPointCapacity; }
-    int quakeCount() const { return quakeCapacity; }
-    int cityCount() const { return cityCapacity; }
+    int coastPointCount() const { return coastPoints.size(); }
+    int quakeCount() const { return quakes.size(); }
+    int cityCount() const { return cities.size(); }
     float depthSpan() const { return depthSpanValue; }
 
     // Lines of the last load that no reader could use, per file: how many and the first one's
@@ -46,16 +46,10 @@ public:
 private:
     friend class SceneFileReaders;
 
-    int coastPointBytes;
-    int quakeBytes;
-    int cityBytes;
-    int cityCapacity;
-    int quakeCapacity;
-    int coastPointCapacity;
-    QuakeRecord* quakes;
-    MapPoint* coastPoints;
-    CityRecord* cities;
-    float depthSpanValue;
+    RecordArray<MapPoint> coastPoints;
+    RecordArray<QuakeRecord> quakes;
+    RecordArray<CityRecord> cities;
+    float depthSpanValue = 0.0f;
 
     SkippedLines skippedLandscape;
     SkippedLines skippedQuakes;

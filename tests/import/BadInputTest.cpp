@@ -160,7 +160,7 @@ TEST(NothingKept, FailsSayingWhatWasReadAndWhy) {
          "read 9 quakes as usgs-csv and fdsn-text and left out 0 of other types, 4 without a magnitude above 0, 0 outside the box, 5 "
          "outside the time range"},
         {{"landscape", fixture("land.topojson"), "--box", "0,0,1,1"},
-         "read 2 rings as topojson; none has 3 points inside the box"},
+         "read 1 rings as topojson; none has 3 points inside the box"},
         {{"cities", fixture("cities.csv"), "--box", "0,0,1,1"},
          "read 5 cities as csv and left out 0 without a name, 5 outside the box, 0 closer than the spacing, 0 beyond "
          "the largest"},

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrongLine{"OptionOfAnotherKind", importer, {"quakes", usgs, "-o", "OUT", "--largest", "3"},
                   "option --largest does not apply to quakes"},
         WrongLine{"UnknownOption", importer, {"cities", usgs, "-o", "OUT", "--bogus=1"}, "unknown option --bogus"},
-        WrongLine{"TwoLandscapes", importer, {"landscape", "a.json", "b.json", "-o", "OUT"},
+        WrongLine{"TwoCityLists", importer, {"cities", "a.json", "b.json", "-o", "OUT"},
                   "more than one input file: \"a.json\" and \"b.json\""},
         WrongLine{"BadFormat", importer, {"landscape", usgs, "-o", "OUT", "--format", "shapefile"},
                   "option --format: expected geojson or topojson, found \"shapefile\""},

@@ -68,16 +68,38 @@ INSTANTIATE_TEST_SUITE_P(
                    "year,month,day,time,latitude,longitude,magnitude,depth\n"
                    "2018,02,05,000001.99,37.9000,15.1000,5.00,120.50\n"
                    "2018,02,07,030405.67,38.1000,15.6000,3.40,12.30\n"},
-        // A square cut by the box follows the box edge; an outside part and a null geometry vanish.
+        // Of a square cut by the box only its coast inside is written, as an open line that runs
+        // back over itself (no box edge); a ring inside stays whole, written first; an outside
+        // part and a null geometry vanish.
         Conversion{"GeoJsonLandClipped", {"landscape", fixture("land.geojson"), "--box", "0,0,10,10"},
                    "latitude,longitude\n"
-                   "10.0000,5.0000\n5.0000,5.0000\n5.0000,10.0000\n10.0000,10.0000\n\n"
-                   "1.0000,1.0000\n1.0000,2.0000\n2.0000,2.0000\n\n"},
+                   "1.0000,1.0000\n1.0000,2.0000\n2.0000,2.0000\n\n"
+                   "10.0000,5.0000\n5.0000,5.0000\n5.0000,10.0000\n5.0000,5.0000\n\n"},
         // Quantized, delta-encoded arcs; the second object walks both arcs reversed (~1, ~0).
-        Conversion{"TopoJsonArcs", {"landscape", fixture("land.topojson")},
+        Conversion{"TopoJsonArcs", {"landscape", fixture("land.topojson"), "--object", "land", "--object", "other"},
                    "latitude,longitude\n"
                    "20.0000,0.0000\n20.0000,2.0000\n22.0000,2.0000\n22.0000,0.0000\n\n"
                    "20.0000,0.0000\n22.0000,0.0000\n22.0000,2.0000\n20.0000,2.0000\n\n"},
+        // Countries A (west) and B (east) share the arc along longitude 0; "land" is both.
+        // By default the land is read once, and --borders adds the shared arc alone.
+        Conversion{"TopoJsonLandByDefault", {"landscape", fixture("borders.topojson")},
+                   "latitude,longitude\n"
+                   "2.0000,0.0000\n2.0000,-2.0000\n0.0000,-2.0000\n0.0000,0.0000\n0.0000,2.0000\n2.0000,2.0000\n\n"},
+        Conversion{"TopoJsonBorders", {"landscape", fixture("borders.topojson"), "--borders", "countries"},
+                   "latitude,longitude\n"
+                   "2.0000,0.0000\n2.0000,-2.0000\n0.0000,-2.0000\n0.0000,0.0000\n0.0000,2.0000\n2.0000,2.0000\n\n"
+                   "0.0000,0.0000\n2.0000,0.0000\n\n"},
+        Conversion{"TopoJsonBordersInTheBox", {"landscape", fixture("borders.topojson"), "--borders", "countries", "--box", "-1,-1,1,1"},
+                   "latitude,longitude\n"
+                   "0.0000,-1.0000\n0.0000,0.0000\n0.0000,1.0000\n0.0000,0.0000\n\n"
+                   "0.0000,0.0000\n1.0000,0.0000\n\n"},
+        // A topology without "land" that gives borders adds no land of its own (its states
+        // would draw their coast again) to the land of another file.
+        Conversion{"LandAndBordersFromTwoFiles",
+                   {"landscape", fixture("land.geojson"), fixture("states.topojson"), "--borders", "states", "--box", "-1,-1,3,3"},
+                   "latitude,longitude\n"
+                   "1.0000,1.0000\n1.0000,2.0000\n2.0000,2.0000\n\n"
+                   "0.0000,0.0000\n2.0000,0.0000\n\n"},
         Conversion{"TopoJsonOneObject", {"landscape", fixture("land.topojson"), "--object", "land"},
                    "latitude,longitude\n"
                    "20.0000,0.0000\n20.0000,2.0000\n22.0000,2.0000\n22.0000,0.0000\n\n"},

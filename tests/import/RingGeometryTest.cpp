@@ -1,4 +1,5 @@
-// The importer's ring steps: clipping rings to a box and thinning them.
+// The importer's outline steps: cutting rings and lines to a box, closing edges, thinning,
+// and the retraced loop that writes an open line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,9 +27,11 @@ std::string text(const GeoRing& points) {
     return out;
 }
 
-std::vector<std::string> texts(const std::vector<GeoRing>& rings) {
+// "ring (..)" for each ring kept whole, then "line (..)" for each open line.
+std::vector<std::string> texts(const GeoOutlines& outlines) {
     std::vector<std::string> out;
-    for (const GeoRing& r : rings) out.push_back(text(r));
+    for (const GeoRing& r : outlines.rings) out.push_back("ring " + text(r));
+    for (const GeoLine& l : outlines.lines) out.push_back("line " + text(l));
     return out;
 }
 
@@ -42,25 +45,67 @@ struct ClipCase {
 TEST(ClipRingToRegion, Table) {
     const Region unit{0, 0, 10, 10};
     const ClipCase cases[] = {
-        {"inside is unchanged", ring({{1, 1}, {2, 1}, {2, 2}}), unit, {"(1 1)(2 1)(2 2)"}},
+        {"inside is unchanged", ring({{1, 1}, {2, 1}, {2, 2}}), unit, {"ring (1 1)(2 1)(2 2)"}},
+        {"inside touching the edge is unchanged", ring({{0, 1}, {2, 1}, {0, 2}}), unit, {"ring (0 1)(2 1)(0 2)"}},
         {"outside vanishes", ring({{11, 1}, {12, 1}, {12, 2}}), unit, {}},
-        {"cut at a corner follows the box edges", ring({{5, 5}, {15, 5}, {15, 15}, {5, 15}}), unit,
-         {"(5 10)(5 5)(10 5)(10 10)"}},
-        {"cut through one side", ring({{-5, 2}, {5, 2}, {5, 4}, {-5, 4}}), unit, {"(0 2)(5 2)(5 4)(0 4)"}},
-        {"around the whole box becomes the box", ring({{-1, -1}, {11, -1}, {11, 11}, {-1, 11}}), unit,
-         {"(0 10)(0 0)(10 0)(10 10)"}},
-        {"a vertex on the edge is not doubled", ring({{10, 5}, {12, 3}, {12, 7}}), unit, {}},
+        // What lies inside is the coast up to the cuts; the box edge between them is no coast.
+        {"cut at a corner gives the coast inside, no box edge", ring({{5, 5}, {15, 5}, {15, 15}, {5, 15}}), unit,
+         {"line (5 10)(5 5)(10 5)"}},
+        {"cut through one side", ring({{-5, 2}, {5, 2}, {5, 4}, {-5, 4}}), unit, {"line (0 2)(5 2)(5 4)(0 4)"}},
+        {"in and out twice gives two lines",
+         ring({{-5, 2}, {5, 2}, {5, 4}, {-5, 4}, {-5, 6}, {5, 6}, {5, 8}, {-5, 8}}), unit,
+         {"line (0 2)(5 2)(5 4)(0 4)", "line (0 6)(5 6)(5 8)(0 8)"}},
+        {"land around the whole box has no coast in it", ring({{-1, -1}, {11, -1}, {11, 11}, {-1, 11}}), unit, {}},
+        {"a vertex touching the edge from outside is nothing", ring({{10, 5}, {12, 3}, {12, 7}}), unit, {}},
         // Source longitudes in -180..180 meet a box in degrees east, and the result is in the box's range.
         {"box in degrees east", ring({{-120, 35}, {-118, 35}, {-118, 37}, {-120, 37}}), Region{235, 31, 247, 43},
-         {"(240 35)(242 35)(242 37)(240 37)"}},
+         {"ring (240 35)(242 35)(242 37)(240 37)"}},
         // A ring that crosses the date line, as a source may split it, is unwrapped before clipping.
         {"across the date line", ring({{179, 1}, {-179, 1}, {-179, 3}, {179, 3}}), Region{170, 0, 190, 10},
-         {"(179 1)(181 1)(181 3)(179 3)"}},
+         {"ring (179 1)(181 1)(181 3)(179 3)"}},
+        // Natural Earth splits land at 180 degrees and closes Antarctica along the pole.
+        {"the edge along 180 degrees is no coast", ring({{170, 65}, {180, 65}, {180, 70}, {170, 70}}),
+         Region{160, 60, 200, 75}, {"line (180 70)(170 70)(170 65)(180 65)"}},
+        {"the polar edges are no coast",
+         ring({{-180, -90}, {-180, -70}, {0, -65}, {180, -70}, {180, -90}}), Region{-180, -90, 180, -60},
+         {"line (-180 -70)(0 -65)(180 -70)"}},
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(texts(clipRingToRegion(c.input, c.box)), c.expected);
+        GeoOutlines out;
+        clipRingToRegion(c.input, c.box, out);
+        EXPECT_EQ(texts(out), c.expected);
     }
+}
+
+TEST(SplitAtClosingEdges, WithoutABoxOnlyTheClosingEdgesGo) {
+    GeoOutlines out;
+    splitAtClosingEdges(ring({{1, 1}, {2, 1}, {2, 2}}), out);
+    splitAtClosingEdges(ring({{-180, -90}, {-180, -70}, {0, -65}, {180, -70}, {180, -90}}), out);
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"ring (1 1)(2 1)(2 2)", "line (-180 -70)(0 -65)(180 -70)"}));
+}
+
+TEST(ClipLineToRegion, PiecesInsideTheBox) {
+    const Region unit{0, 0, 10, 10};
+    std::vector<GeoLine> lines;
+    clipLineToRegion(ring({{-5, 5}, {5, 5}, {15, 5}}), unit, lines);
+    clipLineToRegion(ring({{-5, 1}, {5, 1}, {5, 15}, {8, 15}, {8, 1}}), unit, lines);
+    clipLineToRegion(ring({{11, 1}, {12, 2}}), unit, lines);
+    std::vector<std::string> got;
+    for (const GeoLine& line : lines) got.push_back(text(line));
+    EXPECT_EQ(got, (std::vector<std::string>{"(0 5)(5 5)(10 5)", "(0 1)(5 1)(5 10)", "(8 10)(8 1)"}));
+}
+
+TEST(RetracedLoop, RunsBackWithoutRepeatingEitherEnd) {
+    EXPECT_EQ(text(retracedLoop(ring({{0, 0}, {1, 0}}))), "(0 0)(1 0)");
+    EXPECT_EQ(text(retracedLoop(ring({{0, 0}, {1, 0}, {2, 1}, {3, 3}}))), "(0 0)(1 0)(2 1)(3 3)(2 1)(1 0)");
+}
+
+TEST(ThinLine, KeepsBothEnds) {
+    const GeoLine dense = ring({{0, 0}, {0.4, 0}, {1, 0}, {1.5, 0}, {2, 0}, {2.3, 0}});
+    EXPECT_EQ(text(thinLine(dense, 0.9)), "(0 0)(1 0)(2.3 0)");  // (2 0) gives way to the end
+    EXPECT_EQ(text(thinLine(ring({{0, 0}, {0.1, 0}}), 0.9)), "(0 0)(0.1 0)");
+    EXPECT_TRUE(thinLine(ring({{0, 0}}), 0.9).empty());
 }
 
 TEST(ThinRing, KeepsPointsTheSpacingApart) {

@@ -44,7 +44,7 @@ TEST(RoundTrip, LoaderReadsWhatTheImporterWrote) {
     const std::string landscape = folder.path("landscape.txt");
     const std::string cities = folder.path("cities.txt");
     ASSERT_EQ(runImportTool({"quakes", fixture("usgs-week.csv"), "-o", quakes}).status, 0);
-    ASSERT_EQ(runImportTool({"landscape", fixture("land.topojson"), "-o", landscape}).status, 0);
+    ASSERT_EQ(runImportTool({"landscape", fixture("land.topojson"), "--object", "land", "--object", "other", "-o", landscape}).status, 0);
     ASSERT_EQ(runImportTool({"cities", fixture("cities.csv"), "-o", cities}).status, 0);
 
     Loaded loaded = load(landscape, quakes, cities);

@@ -91,10 +91,10 @@ TEST(StreamingReadTest, GivesWhatAWholeDocumentGives) {
         // With "arcs" first the arcs are parsed before the objects, in either order of "type".
         const std::string arcsFirst = "{\"type\":\"Topology\"," + members.substr(members.find("\"arcs\":[[[")) + "," +
                                       members.substr(0, members.find(",\"arcs\":[[[")) + "}";
-        const std::vector<GeoRing> expected = readTopoJson("land.topojson", last, {});
+        const std::vector<GeoRing> expected = readTopoJson("land.topojson", last, {}).outlines.rings;
         ASSERT_FALSE(expected.empty());
         for (const std::string& document : {first, arcsFirst}) {
-            const std::vector<GeoRing> got = readTopoJson("land.topojson", document, {});
+            const std::vector<GeoRing> got = readTopoJson("land.topojson", document, {}).outlines.rings;
             ASSERT_EQ(got.size(), expected.size());
             for (size_t r = 0; r < got.size(); ++r) {
                 ASSERT_EQ(got[r].size(), expected[r].size());

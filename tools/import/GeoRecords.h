@@ -32,6 +32,15 @@ struct GeoPoint {
 // A closed outline without the repeated closing point.
 using GeoRing = std::vector<GeoPoint>;
 
+// An open line from its first point to its last: a piece of coast, a border.
+using GeoLine = std::vector<GeoPoint>;
+
+// What a landscape holds: closed rings and open lines.
+struct GeoOutlines {
+    std::vector<GeoRing> rings;
+    std::vector<GeoLine> lines;
+};
+
 struct ImportedCity {
     double latitude;
     double longitude;

@@ -38,6 +38,7 @@ struct Options {
     bool allTypes = false;
     double thinSpacing = 0.0;
     std::vector<std::string> objects;
+    std::vector<std::string> borders;
     size_t maxPoints = defaultMaxPoints;
     size_t largest = 0;
     double citySpacing = 0.0;
@@ -70,7 +71,7 @@ void addSharedOptions(CLI::App& command, Options& options, GivenTexts& given, co
 // Options that name a command other than the one given, for a clear message.
 const std::pair<Kind, const char*> kindOptions[] = {
     {Kind::quakes, "--from"},         {Kind::quakes, "--to"},       {Kind::quakes, "--types"},       {Kind::landscape, "--thin"},
-    {Kind::landscape, "--object"},    {Kind::landscape, "--max-points"},    {Kind::cities, "--largest"},  {Kind::cities, "--spacing"},
+    {Kind::landscape, "--object"},    {Kind::landscape, "--borders"},   {Kind::landscape, "--max-points"},    {Kind::cities, "--largest"},  {Kind::cities, "--spacing"},
     {Kind::cities, "--name"},         {Kind::cities, "--population"}, {Kind::cities, "--lat"},
     {Kind::cities, "--lon"}};
 
@@ -180,11 +181,18 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         ->option_text("LIST");
 
     CLI::App* landscape = app.add_subcommand("landscape", "Convert land or coast polygons");
-    landscape->add_option("INPUT", options.inputs, "The polygons to read (- for standard input)")->expected(0, -1);
+    landscape->add_option("INPUT", options.inputs, "The polygons to read (- for standard input), drawn together")
+        ->expected(0, -1);
     addSharedOptions(*landscape, options, given, "geojson, topojson");
     landscape->add_option("--thin", given.thin, "Keep coast points at least that far apart (before clipping)")
         ->option_text("DEGREES");
-    landscape->add_option("--object", options.objects, "A TopoJSON object to read (repeatable); all by default")
+    landscape
+        ->add_option("--borders", options.borders,
+                     "A TopoJSON object (countries, states) whose shared arcs are written as border lines (repeatable)")
+        ->option_text("NAME");
+    landscape->add_option("--object", options.objects,
+                          "A TopoJSON object to read as land (repeatable); by default land, else every object of an input "
+                          "without --borders objects")
         ->option_text("NAME");
     landscape
         ->add_option("--max-points", given.maxPoints,
@@ -225,7 +233,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         options.kind = kind;
         rejectLeftovers(command->remaining(), command->get_name(), options);
     }
-    if (options.kind != Kind::quakes && options.inputs.size() > 1)
+    if (options.kind == Kind::cities && options.inputs.size() > 1)
         usageError("more than one input file: \"" + options.inputs[0] + "\" and \"" + options.inputs[1] + "\"");
     checkGivenTexts(options, given);
     return std::nullopt;
@@ -359,53 +367,86 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
         return;
     }
 
+    if (options.kind == Kind::landscape) {
+        // Each ring is thinned, clipped and written as soon as it is read, so that one ring is
+        // held at a time. The open lines follow the rings in the file and wait until then; a
+        // target that shows what is written at once gets everything only once all input has
+        // been read, so a bad input leaves nothing there either.
+        Output output(options.output);
+        const bool streaming = !output.immediate();
+        if (streaming) writeLandscapeHeader(output.stream());
+        GeoOutlines kept;
+        RingCounts counts;
+        const auto onRing = [&](GeoRing&& ring) {
+            selectRing(std::move(ring), options.region, options.thinSpacing, counts, kept);
+            if (!streaming) return;
+            for (const GeoRing& part : kept.rings) writeLandscapeRing(output.stream(), part);
+            kept.rings.clear();
+        };
+        // Border lines are selected after every ring, as they come after the rings in the file.
+        std::vector<GeoLine> borders;
+        const auto onLine = [&](GeoLine&& line) { borders.push_back(std::move(line)); };
+        std::vector<std::string> formats;
+        std::vector<std::string> bordersFound;
+        for (const std::string& file : options.inputs) {
+            reading = file;
+            const std::string content = readWholeFile(file);
+            const std::string format = detectFormat(options, content);
+            formats.push_back(format);
+            if (format != "topojson") {
+                readPolygonGeoJson(file, content, onRing, options.maxPoints);
+                continue;
+            }
+            const std::vector<std::string> found =
+                readTopoJson(file, content, options.objects, options.borders, onRing, onLine, options.maxPoints);
+            bordersFound.insert(bordersFound.end(), found.begin(), found.end());
+        }
+        for (GeoLine& line : borders) selectLine(std::move(line), options.region, options.thinSpacing, counts, kept);
+        // The TopoJSON options apply to the TopoJSON inputs; some input must be one.
+        if (std::find(formats.begin(), formats.end(), "topojson") == formats.end() &&
+            (!options.objects.empty() || !options.borders.empty()))
+            throw CommandLineError(std::string(options.objects.empty() ? "--borders" : "--object") +
+                                   " applies to TopoJSON input only");
+        for (const std::string& name : options.borders) {
+            if (std::find(bordersFound.begin(), bordersFound.end(), name) == bordersFound.end())
+                throw ImportError(exitBadInput, "--borders " + name + ": no input has an object of that name");
+        }
+        const std::string format = formatsRead(formats);
+        const std::string readText = std::to_string(counts.read) + " rings" +
+                                     (counts.linesRead > 0 ? " and " + std::to_string(counts.linesRead) + " border lines" : "");
+        if (counts.kept == 0 && counts.linesKept == 0)
+            nothingKept("read " + readText + " as " + format + "; none has 3 points " +
+                        (options.region ? "inside the box" : "left") +
+                        (options.thinSpacing > 0.0 ? " after thinning" : ""));
+        if (streaming) {
+            for (const GeoLine& line : kept.lines) writeLandscapeLine(output.stream(), line);
+        } else {
+            writeLandscapeFile(output.stream(), kept);
+        }
+        output.commit();
+        std::fprintf(summary, "tremvis-import: wrote %zu rings and %zu lines of %zu points to %s (read %s as %s)\n",
+                     counts.kept, counts.linesKept, counts.points, target, readText.c_str(), format.c_str());
+        return;
+    }
+
     const std::string& file = options.inputs.front();
     reading = file;
     const std::string content = readWholeFile(file);
     const std::string format = detectFormat(options, content);
-    if (options.kind == Kind::landscape) {
-        if (format != "topojson" && !options.objects.empty())
-            throw CommandLineError("--object applies to TopoJSON input only");
-        // Each ring is thinned, clipped and written as soon as it is read, so that one ring
-        // is held at a time; a target that shows what is written at once gets the rings
-        // only after the whole input has been read.
-        Output output(options.output);
-        std::vector<GeoRing> held;
-        if (!output.immediate()) writeLandscapeHeader(output.stream());
-        RingCounts counts;
-        const auto keep = [&](GeoRing&& part) {
-            if (output.immediate()) held.push_back(std::move(part));
-            else writeLandscapeRing(output.stream(), part);
-        };
-        const auto onRing = [&](GeoRing&& ring) {
-            selectRing(std::move(ring), options.region, options.thinSpacing, counts, keep);
-        };
-        if (format == "topojson") readTopoJson(file, content, options.objects, onRing, options.maxPoints);
-        else readPolygonGeoJson(file, content, onRing, options.maxPoints);
-        if (counts.kept == 0)
-            nothingKept("read " + std::to_string(counts.read) + " rings as " + format + "; none has 3 points " +
-                        (options.region ? "inside the box" : "left") +
-                        (options.thinSpacing > 0.0 ? " after thinning" : ""));
-        if (output.immediate()) writeLandscapeFile(output.stream(), held);
-        output.commit();
-        std::fprintf(summary, "tremvis-import: wrote %zu rings of %zu points to %s (read %zu rings as %s)\n", counts.kept,
-                     counts.points, target, counts.read, format.c_str());
-    } else {
-        std::vector<ImportedCity> read =
-            format == "json" ? readCityJson(file, content, options.cityFields) : readCityCsv(file, content, options.cityFields);
-        CityCounts counts;
-        const std::vector<ImportedCity> cities =
-            selectCities(std::move(read), options.region, options.largest, options.citySpacing, counts);
-        char leftOut[200];
-        std::snprintf(leftOut, sizeof leftOut,
-                      "%zu without a name, %zu outside the box, %zu closer than the spacing, %zu beyond the largest",
-                      counts.withoutName, counts.outsideRegion, counts.tooClose, counts.beyondLargest);
-        if (cities.empty())
-            nothingKept("read " + std::to_string(counts.read) + " cities as " + format + " and left out " + leftOut);
-        writeOutput(options.output, [&](std::FILE* stream) { writeCityFile(stream, cities); });
-        std::fprintf(summary, "tremvis-import: wrote %zu cities to %s (read %zu as %s; left out %s)\n", counts.kept,
-                     target, counts.read, format.c_str(), leftOut);
-    }
+    std::vector<ImportedCity> read =
+        format == "json" ? readCityJson(file, content, options.cityFields) : readCityCsv(file, content, options.cityFields);
+    CityCounts counts;
+    const std::vector<ImportedCity> cities =
+        selectCities(std::move(read), options.region, options.largest, options.citySpacing, counts);
+    char leftOut[200];
+    std::snprintf(leftOut, sizeof leftOut,
+                  "%zu without a name, %zu outside the box, %zu closer than the spacing, %zu beyond the largest",
+                  counts.withoutName, counts.outsideRegion, counts.tooClose, counts.beyondLargest);
+    if (cities.empty())
+        nothingKept("read " + std::to_string(counts.read) + " cities as " + format + " and left out " + leftOut);
+    writeOutput(options.output, [&](std::FILE* stream) { writeCityFile(stream, cities); });
+    std::fprintf(summary, "tremvis-import: wrote %zu cities to %s (read %zu as %s; left out %s)\n", counts.kept,
+                 target, counts.read, format.c_str(), leftOut);
 }
 
 }  // namespace

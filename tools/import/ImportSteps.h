@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,19 +45,23 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
                                         QuakeCounts& counts);
 
 struct RingCounts {
-    size_t read = 0;
-    size_t kept = 0;    // rings written (a ring cut by the box may give several)
-    size_t points = 0;  // points written
+    size_t read = 0;       // rings read
+    size_t linesRead = 0;  // open lines read (borders)
+    size_t kept = 0;       // closed rings kept
+    size_t linesKept = 0;  // open lines kept (a ring cut by the box may give several)
+    size_t points = 0;     // points written, those of the retraced lines counted as written
 };
 
-// Thins each ring (spacing in degrees, 0 for none), then clips it to the box when one is given.
-std::vector<GeoRing> selectRings(const std::vector<GeoRing>& rings, const std::optional<Region>& region,
-                                 double spacing, RingCounts& counts);
+// Thins each ring and line (spacing in degrees, 0 for none), then clips it to the box when
+// one is given: what of a ring is cut by the box, or runs along a closing edge, becomes
+// open lines of its coast.
+GeoOutlines selectRings(const GeoOutlines& outlines, const std::optional<Region>& region, double spacing,
+                        RingCounts& counts);
 
-// selectRings for one ring, so that rings can be read, selected and written one at a time:
-// adds it to counts and hands each part kept to keep.
-void selectRing(GeoRing ring, const std::optional<Region>& region, double spacing, RingCounts& counts,
-                const std::function<void(GeoRing&&)>& keep);
+// selectRings for one ring and for one line, so that they can be read, selected and written
+// one at a time: each adds to counts and appends what it keeps to kept.
+void selectRing(GeoRing ring, const std::optional<Region>& region, double spacing, RingCounts& counts, GeoOutlines& kept);
+void selectLine(GeoLine line, const std::optional<Region>& region, double spacing, RingCounts& counts, GeoOutlines& kept);
 
 struct CityCounts {
     size_t read = 0;

@@ -69,6 +69,7 @@ GeoRing geoJsonRing(const std::string& file, const json& value, const std::strin
 
 
 // The arcs of a topology as parsed (packed where they could be) and how to decode them.
+// The arcs of a topology as parsed (packed where they could be) and how to decode them.
 struct Topology {
     std::vector<const json*> arcs;  // in the parsed document
     bool quantized = false;
@@ -272,6 +273,54 @@ void topoGeometry(const std::string& file, const Topology& topology, const json&
                   rings);
 }
 
+// The arcs that two or more members of the object share, as lines. A GeometryCollection's
+// members are its areas (a country, a state); any other geometry is one area and has none.
+void topoBorders(const std::string& file, const Topology& topology, const json& object, const std::string& path,
+                 PointBudget& budget, const RingSink& onLine) {
+    std::vector<int> owners(topology.arcs.size(), 0);
+    std::vector<int> lastOwner(topology.arcs.size(), -1);
+    const json* members = nullptr;
+    if (object.is_object()) {
+        const json* type = findMember(object, "type");
+        if (type != nullptr && *type == "GeometryCollection")
+            members = &arrayMember(file, object, path, "geometries", "an array of geometries");
+    }
+    if (members == nullptr) return;
+    const long arcCount = static_cast<long>(topology.arcs.size());
+    for (size_t m = 0; m < members->size(); ++m) {
+        const std::string memberPath = path + "/geometries/" + std::to_string(m);
+        geometryRings(file, (*members)[m], memberPath, "arcs", "an array of rings of arc indices", true,
+                      [&](const json& indices, const std::string& ringPath) {
+                          if (!indices.is_array())
+                              failAtPath(file, ringPath, "expected a ring (an array of arc indices), found " + describeJson(indices));
+                          for (size_t i = 0; i < indices.size(); ++i) {
+                              const json& index = indices[i];
+                              const long value = index.is_number_integer() ? index.get<long>() : arcCount;
+                              const long arc = value < 0 ? ~value : value;
+                              if (arc >= arcCount)
+                                  failAtPath(file, ringPath + "/" + std::to_string(i),
+                                             "expected an arc index below " + std::to_string(arcCount) + ", found " +
+                                                 describeJson(index));
+                              const size_t at = static_cast<size_t>(arc);
+                              if (lastOwner[at] != static_cast<int>(m)) ++owners[at];
+                              lastOwner[at] = static_cast<int>(m);
+                          }
+                          return GeoRing();
+                      },
+                      [](GeoRing&&) {});
+    }
+    for (size_t a = 0; a < topology.arcs.size(); ++a) {
+        const size_t points = arcSize(*topology.arcs[a]);
+        if (owners[a] < 2 || points < 2) continue;
+        budget.spend(file, path, points);
+        GeoLine line;
+        line.reserve(points);
+        decodeArc(file, topology, *topology.arcs[a], "/arcs/" + std::to_string(a),
+                  [&](size_t, const GeoPoint& point) { line.push_back(point); });
+        onLine(std::move(line));
+    }
+}
+
 // A JSON pointer segment: '~' and '/' in an object name are escaped.
 std::string pointerSegment(const std::string& name) {
     std::string escaped;
@@ -323,8 +372,10 @@ std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::stri
     return rings;
 }
 
-void readTopoJson(const std::string& file, const std::string& content, const std::vector<std::string>& objectNames,
-                  const RingSink& onRing, size_t maxPoints) {
+std::vector<std::string> readTopoJson(const std::string& file, const std::string& content,
+                                      const std::vector<std::string>& objectNames,
+                                      const std::vector<std::string>& borderNames, const RingSink& onRing,
+                                      const RingSink& onLine, size_t maxPoints) {
     // Each arc is packed as soon as it is parsed: its positions are most of the document.
     JsonStream stream;
     stream.onArray = [](const JsonKeys& keys, json& array) {
@@ -337,11 +388,18 @@ void readTopoJson(const std::string& file, const std::string& content, const std
     if (!objects.is_object()) failAtPath(file, "/objects", "expected an object of named geometries, found " + describeJson(objects));
     const Topology topology = decodeArcs(file, root);
 
+    std::vector<std::string> borderObjects;
+    for (const std::string& name : borderNames) {
+        if (findMember(objects, name.c_str()) != nullptr) borderObjects.push_back(name);
+    }
     PointBudget budget{maxPoints, maxPoints};
     if (objectNames.empty()) {
-        for (const auto& [name, geometry] : objects.items())
-            topoGeometry(file, topology, geometry, "/objects/" + pointerSegment(name), budget, onRing);
-        return;
+        if (const json* land = findMember(objects, "land")) {
+            topoGeometry(file, topology, *land, "/objects/land", budget, onRing);
+        } else if (borderObjects.empty()) {
+            for (const auto& [name, geometry] : objects.items())
+                topoGeometry(file, topology, geometry, "/objects/" + pointerSegment(name), budget, onRing);
+        }
     }
     for (const std::string& name : objectNames) {
         const json* geometry = findMember(objects, name.c_str());
@@ -352,11 +410,17 @@ void readTopoJson(const std::string& file, const std::string& content, const std
         }
         topoGeometry(file, topology, *geometry, "/objects/" + pointerSegment(name), budget, onRing);
     }
+    for (const std::string& name : borderObjects)
+        topoBorders(file, topology, objects[name], "/objects/" + pointerSegment(name), budget, onLine);
+    return borderObjects;
 }
 
-std::vector<GeoRing> readTopoJson(const std::string& file, const std::string& content,
-                                  const std::vector<std::string>& objectNames, size_t maxPoints) {
-    std::vector<GeoRing> rings;
-    readTopoJson(file, content, objectNames, [&](GeoRing&& ring) { rings.push_back(std::move(ring)); }, maxPoints);
-    return rings;
+TopoJsonOutlines readTopoJson(const std::string& file, const std::string& content,
+                              const std::vector<std::string>& objectNames, const std::vector<std::string>& borderNames,
+                              size_t maxPoints) {
+    TopoJsonOutlines result;
+    result.borderObjects = readTopoJson(
+        file, content, objectNames, borderNames, [&](GeoRing&& ring) { result.outlines.rings.push_back(std::move(ring)); },
+        [&](GeoLine&& line) { result.outlines.lines.push_back(std::move(line)); }, maxPoints);
+    return result;
 }

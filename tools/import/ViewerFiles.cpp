@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/QuakeLine.h"
+#include "import/RingGeometry.h"
 
 const char* const landscapeFileHeader = "latitude,longitude";
 const char* const cityFileHeader = "latitude,longitude,name";
@@ -26,9 +27,10 @@ void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
     }
 }
 
-void writeLandscapeFile(std::FILE* out, const std::vector<GeoRing>& rings) {
+void writeLandscapeFile(std::FILE* out, const GeoOutlines& outlines) {
     writeLandscapeHeader(out);
-    for (const GeoRing& ring : rings) writeLandscapeRing(out, ring);
+    for (const GeoRing& ring : outlines.rings) writeLandscapeRing(out, ring);
+    for (const GeoLine& line : outlines.lines) writeLandscapeLine(out, line);
 }
 
 void writeLandscapeHeader(std::FILE* out) { std::fprintf(out, "%s\n", landscapeFileHeader); }
@@ -37,6 +39,8 @@ void writeLandscapeRing(std::FILE* out, const GeoRing& ring) {
     for (const GeoPoint& point : ring) std::fprintf(out, "%.4f,%.4f\n", point.latitude, point.longitude);
     std::fputc('\n', out);
 }
+
+void writeLandscapeLine(std::FILE* out, const GeoLine& line) { writeLandscapeRing(out, retracedLoop(line)); }
 
 void writeCityFile(std::FILE* out, const std::vector<ImportedCity>& cities) {
     std::fprintf(out, "%s\n", cityFileHeader);

@@ -19,12 +19,16 @@ double writtenMagnitude(double magnitude);
 // "year,month,day,HHMMSS.hh,latitude,longitude,magnitude,depth" per quake, in the order given.
 void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes);
 
-// "latitude,longitude" per point; each ring is ended by an empty line (a line without a comma).
-void writeLandscapeFile(std::FILE* out, const std::vector<GeoRing>& rings);
-// The landscape file's header line, and one ring of it; writeLandscapeFile is the header
-// and then each ring.
+// "latitude,longitude" per point; each ring is ended by an empty line (a line without a
+// comma), which the viewer closes. Open lines follow the rings, each written as its retraced
+// loop, so that the viewer's closing draws no edge the line does not have.
+void writeLandscapeFile(std::FILE* out, const GeoOutlines& outlines);
+
+// The pieces of writeLandscapeFile, for writing rings one at a time: the header line, then
+// each ring, then each line.
 void writeLandscapeHeader(std::FILE* out);
 void writeLandscapeRing(std::FILE* out, const GeoRing& ring);
+void writeLandscapeLine(std::FILE* out, const GeoLine& line);
 
 // "latitude,longitude,name" per city; names must already be cleaned by viewerCityName.
 void writeCityFile(std::FILE* out, const std::vector<ImportedCity>& cities);

@@ -1,0 +1,81 @@
+// The store's growable arrays: records in malloc'd storage that double when full and
+// are cut to their count when finished.
+#pragma once
+
+#include <climits>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+
+// An owned array of trivially copyable records. Its storage is malloc'd so that
+// doubling and trimming can be realloc: a large block then moves by remapping its
+// pages instead of copying them, and slots not yet filled are never touched, which
+// makes a large catalogue load markedly faster than with std::vector's copies.
+// The first record takes room for 10; a full array doubles.
+template <typename Record>
+class RecordArray {
+    static_assert(std::is_trivially_copyable<Record>::value, "records move by realloc");
+
+public:
+    RecordArray() = default;
+    ~RecordArray() { std::free(records); }
+    RecordArray(const RecordArray&) = delete;
+    RecordArray& operator=(const RecordArray&) = delete;
+
+    // A default-initialised record at the end (fields without a default initializer
+    // hold no value yet), counted at once; nullptr when memory runs
+    // out (the records stored so far stay valid).
+    Record* append() {
+        if (count == capacity && !grow()) return nullptr;
+        return new (&records[count++]) Record;
+    }
+
+    // Cuts the storage to exactly the records held; where memory for that is lacking
+    // the array keeps its room, which is harmless.
+    void trim() {
+        if (count == capacity) return;
+        if (count == 0) {
+            std::free(records);
+            records = nullptr;
+            capacity = 0;
+            return;
+        }
+        void* exact = std::realloc(records, sizeof(Record) * static_cast<size_t>(count));
+        if (exact == nullptr) return;
+        records = static_cast<Record*>(exact);
+        capacity = count;
+    }
+
+    // A newly allocated copy (new[]; the caller delete[]s it) of the records, exactly
+    // size() long; nullptr when there is none or memory runs out.
+    Record* copy() const {
+        if (count == 0) return nullptr;
+        Record* copied = new (std::nothrow) Record[static_cast<size_t>(count)];
+        if (copied == nullptr) return nullptr;
+        for (int i = 0; i < count; ++i) copied[i] = records[i];
+        return copied;
+    }
+
+    int size() const { return count; }
+    bool empty() const { return count == 0; }
+    Record& back() { return records[count - 1]; }
+    Record* begin() { return records; }
+    Record* end() { return records + count; }
+
+private:
+    static constexpr int initialCapacity = 10;
+
+    bool grow() {
+        if (capacity > INT_MAX / 2) return false;
+        int grown = capacity == 0 ? initialCapacity : capacity * 2;
+        void* storage = std::realloc(records, sizeof(Record) * static_cast<size_t>(grown));
+        if (storage == nullptr) return false;
+        records = static_cast<Record*>(storage);
+        capacity = grown;
+        return true;
+    }
+
+    Record* records = nullptr;
+    int count = 0;
+    int capacity = 0;  // records the storage has room for
+};
