@@ -6,15 +6,6 @@
 #include "common/QuakeLine.h"
 #include "import/RingGeometry.h"
 
-const char* const landscapeFileHeader = "latitude,longitude";
-const char* const cityFileHeader = "latitude,longitude,name";
-
-namespace {
-
-constexpr size_t longestCityName = 39;
-
-}  // namespace
-
 double writtenMagnitude(double magnitude) { return std::round(magnitude * 100.0) / 100.0; }
 
 void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
@@ -55,8 +46,8 @@ std::string viewerCityName(const std::string& name) {
         else if (c == '\n' || c == '\r' || c == '\t' || c == '\0') clean += ' ';
         else clean += c;
     }
-    if (clean.size() > longestCityName) {
-        size_t cut = longestCityName;
+    if (clean.size() > static_cast<size_t>(cityNameLength)) {
+        size_t cut = cityNameLength;
         // Continuation bytes of UTF-8 are 10xxxxxx: back up to the start of the character.
         while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) --cut;
         clean.resize(cut);
