@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/QuakeLine.h"
+#include "import/Latin1Names.h"
 #include "import/RingGeometry.h"
 
 const char* const landscapeFileHeader = "latitude,longitude";
@@ -50,11 +51,5 @@ std::string viewerCityName(const std::string& name) {
         else if (c == '\n' || c == '\r' || c == '\t' || c == '\0') clean += ' ';
         else clean += c;
     }
-    if (clean.size() > longestCityName) {
-        size_t cut = longestCityName;
-        // Continuation bytes of UTF-8 are 10xxxxxx: back up to the start of the character.
-        while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) --cut;
-        clean.resize(cut);
-    }
-    return clean;
+    return latin1FromUtf8(clean, longestCityName);
 }
