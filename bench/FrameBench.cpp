@@ -94,8 +94,9 @@ void restoreWindowIds() {
     eastWindow = benchWindows[3];
 }
 
-// The main window's frame as displayMain draws it, short of the swap (which
-// under Xvfb only copies the picture out and is the same for both).
+// The main window's frame as displayMain draws it when its picture has
+// changed, short of keeping the picture and the swap (which under Xvfb only
+// copy the picture out and are the same for both).
 void mainFrame() {
     drawMainFrame();
     glFinish();
