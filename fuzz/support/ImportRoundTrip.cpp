@@ -75,9 +75,13 @@ std::string inputText(const uint8_t* data, size_t size) { return std::string(rei
 void roundTripQuakes(const std::vector<ImportedQuake>& quakes, size_t variant) {
     for (size_t i = 0; i < selectionCount; ++i) {
         QuakeCounts counts;
-        const std::vector<ImportedQuake> kept = selectQuakes(quakes, QuakeSelection{selections[i], {}, {}}, counts);
+        const std::vector<ImportedQuake> kept =
+            selectQuakes(quakes, QuakeSelection{selections[i], {}, {}, {}, i % 2 == 1}, counts);
         check(counts.kept == kept.size(), "kept count");
-        check(counts.read == counts.withoutMagnitude + counts.outsideRegion + counts.outsideTime + counts.kept,
+        size_t otherTypes = 0;
+        for (const auto& [type, count] : counts.otherTypes) otherTypes += count;
+        check(counts.read == counts.repeated + otherTypes + counts.withoutMagnitude + counts.outsideRegion +
+                                 counts.outsideTime + counts.kept,
               "every quake counted once");
         std::string bytes = written([&](std::FILE* out) { writeQuakeFile(out, kept); });
         if (i != variant % selectionCount) continue;

@@ -44,8 +44,12 @@ TEST_P(BadInputTest, ReportsAndLeavesNoOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInputTest,
     ::testing::Values(
+        BadInput{"TableMissingColumn", "quakes", "time,latitude,longitude,depth,place\n",
+                 ":1: no column for the magnitude among \"time\", \"latitude\", \"longitude\", \"depth\", \"place\": "
+                 "expected one named mag, magnitude, ml, mw, mb, ms, md or the like, or one chosen with --mag-column NAME",
+                 1},
         BadInput{"UsgsMissingColumn", "quakes", "time,latitude,longitude,depth,place\n",
-                 ":1: expected a column named \"mag\" in the header", 1},
+                 ":1: expected a column named \"mag\" in the header", 1, {"--format", "usgs-csv"}},
         BadInput{"UsgsBadNumber", "quakes", std::string(usgsHeader) + usgsRow +
                                                 "2018-02-07T01:26:13.840Z,north,-118.66,26.49,2,\"Castaic, CA\"\n",
                  ":3: column \"latitude\": expected a number, found \"north\"", 1},
@@ -65,6 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
                  ":3: malformed CSV: a quoted field is not closed before the end of the file", 1},
         BadInput{"UsgsStrayQuote", "quakes", std::string(usgsHeader) + "2018-02-07T01:26:13Z,34.49,-118.66,1,2,\"Castaic\"x\n",
                  ":2: malformed CSV: a quote inside an unquoted field or after a closing quote", 1},
+        BadInput{"QuakeMlMalformed", "quakes",
+                 "<?xml version=\"1.0\"?>\n<q:quakeml xmlns:q=\"http://quakeml.org/xmlns/quakeml/1.2\">\n"
+                 "<eventParameters>\n<event><origin>\n</event>",
+                 ":5: malformed XML: Opening and ending tag mismatch: origin line 4 and event", 1},
+        BadInput{"XmlNotQuakeMl", "quakes", "<?xml version=\"1.0\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\"/>",
+                 ":2: expected a quakeml document, found the element \"kml\"", 1},
+        BadInput{"QuakeMlBadLatitude", "quakes",
+                 "<q:quakeml xmlns:q=\"q\" xmlns=\"b\"><eventParameters><event>\n<origin><time><value>2018-02-07T01:02:"
+                 "03Z</value></time><latitude><value>north</value></latitude><longitude><value>1</value></longitude>"
+                 "</origin></event></eventParameters></q:quakeml>",
+                 ":2: origin latitude: expected a number, found \"north\"", 1},
+        // Entities are never expanded, so an external one reads nothing.
+        BadInput{"QuakeMlExternalEntity", "quakes",
+                 "<!DOCTYPE q [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><q:quakeml xmlns:q=\"q\"><eventParameters>"
+                 "<event><origin><time><value>&x;</value></time></origin></event></eventParameters></q:quakeml>",
+                 ":1: origin time: expected an ISO 8601 time such as 2018-02-07T01:26:13.840Z, found \"\"", 1},
         BadInput{"EmptyCsv", "quakes", "", ":1: expected a header line of column names, found an empty file", 1},
         BadInput{"GeoJsonSyntax", "quakes", "{\"type\": \"FeatureCollection\",\n \"features\": [,]}",
                  ": invalid JSON: parse error at line 2, column 15: syntax error while parsing value - unexpected ','; "

@@ -68,6 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "year,month,day,time,latitude,longitude,magnitude,depth\n"
                    "2018,02,05,000001.99,37.9000,15.1000,5.00,120.50\n"
                    "2018,02,07,030405.67,38.1000,15.6000,3.40,12.30\n"},
+        // QuakeML: the preferred origin and magnitude, depth from metres; the same events as
+        // usgs-week.csv give the same lines.
+        Conversion{"QuakeMlInTheBox", {"quakes", fixture("usgs-week.quakeml"), "--box", box}, usgsCsvInBox.expected},
+        // A preferred id naming nothing falls back to the first; prefixed elements; a missing
+        // depth is 0 km; an event without an origin is counted, not written; a quarry blast
+        // is kept only when asked for.
+        Conversion{"QuakeMlAsServicesWriteIt", {"quakes", fixture("emsc-edge.quakeml")},
+                   "year,month,day,time,latitude,longitude,magnitude,depth\n"
+                   "2018,02,06,230000.00,38.2000,15.7000,2.50,0.00\n"
+                   "2018,02,07,030405.67,38.1000,15.6000,3.40,12.30\n"},
+        Conversion{"QuakeMlAllTypes", {"quakes", fixture("emsc-edge.quakeml"), "--types", "all"},
+                   "year,month,day,time,latitude,longitude,magnitude,depth\n"
+                   "2018,02,05,000001.99,37.9000,15.1000,5.00,120.50\n"
+                   "2018,02,06,230000.00,38.2000,15.7000,2.50,0.00\n"
+                   "2018,02,07,030405.67,38.1000,15.6000,3.40,12.30\n"},
         // Of a square cut by the box only its coast inside is written, as an open line that runs
         // back over itself (no box edge); a ring inside stays whole, written first; an outside
         // part and a null geometry vanish.
@@ -142,6 +157,14 @@ TEST(ConversionSummary, CountsWhatWasLeftOut) {
     EXPECT_EQ(run.out, "tremvis-import: wrote 2 quakes to " + folder.path("q.txt") +
                            " (read 6 as usgs-csv; left out 0 of other types, 3 without a magnitude above 0, 1 outside the box, 0 outside "
                            "the time range)\n");
+}
+
+TEST(ConversionSummary, CountsEventsWithoutAnOrigin) {
+    ScratchFolder folder;
+    const ToolRun run = runImportTool({"quakes", fixture("emsc-edge.quakeml"), "-o", folder.path("q.txt")});
+    EXPECT_EQ(run.out, "tremvis-import: wrote 2 quakes to " + folder.path("q.txt") +
+                           " (read 4 as quakeml; left out 1 of other types (1 quarry blast), 0 without a magnitude above 0, "
+                           "0 outside the box, 0 outside the time range, 1 without an origin)\n");
 }
 
 TEST(ConversionSummary, StandardOutputHoldsOnlyTheFile) {

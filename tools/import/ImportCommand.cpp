@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -19,7 +20,9 @@
 #include "import/InputFile.h"
 #include "import/IsoTime.h"
 #include "import/PolygonReaders.h"
+#include "import/QuakeMlReader.h"
 #include "import/QuakeReaders.h"
+#include "import/TableReader.h"
 #include "import/ViewerFiles.h"
 
 namespace {
@@ -43,14 +46,23 @@ struct Options {
     size_t largest = 0;
     double citySpacing = 0.0;
     CityFields cityFields;
+    TableColumns tableColumns;
 };
 
 [[noreturn]] void usageError(const std::string& what) { throw CommandLineError(what); }
 
 // The texts as given, checked and converted once the parser has them all.
 struct GivenTexts {
-    std::string box, from, to, types, thin, largest, spacing, maxPoints;
+    std::string box, from, to, types, thin, largest, spacing, maxPoints, depthUnit;
 };
+
+const char* const recognisedQuakeFormats =
+    "Formats (recognised from the content; gzip-compressed input is read too):\n"
+    "  quakeml    QuakeML 1.2 as FDSN event services write it (format=xml)\n"
+    "  usgs-csv   the USGS ComCat CSV (time,latitude,longitude,depth,mag,...)\n"
+    "  geojson    GeoJSON feeds of USGS and EMSC\n"
+    "  fdsn-text  FDSN event text (#EventID|Time|Latitude|...)\n"
+    "  table      any other table separated by ',', ';', '|' or tab whose header names the columns";
 
 const char* const boxHelp =
     "Keep only what lies in the box, in degrees; longitudes are written in the box's range, so "
@@ -91,10 +103,10 @@ void checkGivenTexts(Options& options, const GivenTexts& given) {
     const auto bad = [](const char* option, const std::string& expected, const std::string& value) {
         usageError(std::string("option ") + option + ": expected " + expected + ", found \"" + value + "\"");
     };
-    const char* const formats[][6] = {{"usgs-csv", "geojson", "fdsn-text", nullptr},
+    const char* const formats[][6] = {{"quakeml", "usgs-csv", "geojson", "fdsn-text", "table", nullptr},
                                       {"geojson", "topojson", nullptr},
                                       {"csv", "json", nullptr}};
-    const char* const formatLists[] = {"usgs-csv, geojson or fdsn-text", "geojson or topojson", "csv or json"};
+    const char* const formatLists[] = {"quakeml, usgs-csv, geojson, fdsn-text or table", "geojson or topojson", "csv or json"};
     const int kind = static_cast<int>(options.kind);
     if (!options.format.empty()) {
         bool known = false;
@@ -151,6 +163,17 @@ void checkGivenTexts(Options& options, const GivenTexts& given) {
             bad("--spacing", "a distance of 0 or more kilometres", given.spacing);
         options.cityFields.populationNeeded = true;
     }
+    if (!given.depthUnit.empty()) {
+        if (given.depthUnit != "km" && given.depthUnit != "m") bad("--depth-unit", "km or m", given.depthUnit);
+        options.tableColumns.depthUnit = given.depthUnit;
+    }
+    const TableColumns& table = options.tableColumns;
+    const bool tableNamed = !table.time.empty() || !table.date.empty() || !table.latitude.empty() ||
+                            !table.longitude.empty() || !table.depth.empty() || !table.magnitude.empty() ||
+                            !table.depthUnit.empty();
+    if (tableNamed && options.format.empty()) options.format = "table";
+    if (tableNamed && options.format != "table")
+        usageError("the column options apply to --format table only, not to " + options.format);
     if (options.inputs.empty()) usageError("no input file given");
     if (options.output.empty()) usageError("no output file given (-o OUTPUT)");
     if (options.from && options.until && *options.from >= *options.until) usageError("--from must lie before --to");
@@ -170,7 +193,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
 
     CLI::App* quakes = app.add_subcommand("quakes", "Convert an earthquake catalogue");
     quakes->add_option("INPUT", options.inputs, "The catalogues to read (- for standard input)")->expected(0, -1);
-    addSharedOptions(*quakes, options, given, "usgs-csv, geojson, fdsn-text");
+    addSharedOptions(*quakes, options, given, "quakeml, usgs-csv, geojson, fdsn-text, table");
     quakes->add_option("--from", given.from, "Keep quakes from TIME on (ISO 8601, 2018-02-01 or 2018-02-01T12:00:00Z)")
         ->option_text("TIME");
     quakes->add_option("--to", given.to, "Keep quakes before TIME; a date without a time includes that day")
@@ -179,6 +202,21 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
                        "The event types to keep, separated by commas (\"earthquake,quarry blast\"), or all; "
                        "earthquakes only by default")
         ->option_text("LIST");
+    // For a table whose header the guess cannot read; any of them makes the input a table.
+    const std::pair<const char*, std::string*> tableOptions[] = {
+        {"--time-column", &options.tableColumns.time},     {"--date-column", &options.tableColumns.date},
+        {"--lat-column", &options.tableColumns.latitude},  {"--lon-column", &options.tableColumns.longitude},
+        {"--depth-column", &options.tableColumns.depth},   {"--mag-column", &options.tableColumns.magnitude}};
+    const char* const tableOptionHelp[] = {
+        "The column of the date and time (or of the time of day beside --date-column)", "The column of the date",
+        "The column of the latitude", "The column of the longitude", "The column of the depth",
+        "The column of the magnitude"};
+    for (size_t i = 0; i < std::size(tableOptions); ++i)
+        quakes->add_option(tableOptions[i].first, *tableOptions[i].second, tableOptionHelp[i])->option_text("NAME");
+    quakes->add_option("--depth-unit", given.depthUnit, "The unit of a table's depths: km or m (default: from the "
+                                                        "column's name, such as depth_m, else km)")
+        ->option_text("UNIT");
+    quakes->footer(recognisedQuakeFormats);
 
     CLI::App* landscape = app.add_subcommand("landscape", "Convert land or coast polygons");
     landscape->add_option("INPUT", options.inputs, "The polygons to read (- for standard input), drawn together")
@@ -242,27 +280,62 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
 
 // The first line that is not blank, at most 4096 bytes of it: enough to tell the formats
 // apart, and no copy of a whole file that is one line (JSON often is).
-std::string firstLine(const std::string& content) {
+std::string firstLine(std::string_view content) {
     const size_t start = content.find_first_not_of(" \t\r\n");
     if (start == std::string::npos) return std::string();
-    return content.substr(start, std::min(content.find('\n', start) - start, size_t{4096}));
+    return std::string(content.substr(start, std::min(content.find('\n', start) - start, size_t{4096})));
 }
 
-// The format named on the command line, or the one the content shows.
-std::string detectFormat(const Options& options, const std::string& content) {
+// What each conversion reads, for the message that refuses anything else.
+std::string formatsAccepted(Kind kind) {
+    switch (kind) {
+        case Kind::quakes:
+            return "quakes reads text (UTF-8 or ASCII, gzip-compressed or not): QuakeML, USGS CSV, GeoJSON, FDSN "
+                   "text or a delimited table";
+        case Kind::landscape: return "landscape reads GeoJSON or TopoJSON text (gzip-compressed or not)";
+        case Kind::cities: return "cities reads CSV or JSON text (gzip-compressed or not)";
+    }
+    return std::string();
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// FDSN event text: the "#EventID|Time|..." header, or a first line of '|'-separated fields
+// whose second is a time, as in a file without its header.
+bool looksLikeFdsnText(const std::string& line) {
+    if (line.empty()) return false;
+    if (line[0] == '#') return line.find('|') != std::string::npos || line.find_first_of(",;\t") == std::string::npos;
+    const size_t first = line.find('|');
+    if (first == std::string::npos) return false;
+    const size_t second = line.find('|', first + 1);
+    int64_t hundredths = 0;
+    return parseIsoTime(line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1),
+                        hundredths);
+}
+
+// The format named on the command line, or the one the start of the content shows.
+std::string detectFormat(const Options& options, std::string_view head, const std::string& file) {
     if (!options.format.empty()) return options.format;
-    const std::string line = firstLine(content);
+    const std::string line = firstLine(head);
     const bool json = !line.empty() && (line[0] == '{' || line[0] == '[');
+    const bool xml = !line.empty() && line[0] == '<';
+    if (xml && options.kind != Kind::quakes) {
+        throw ImportError(exitBadInput, file + ": looks like XML; " + formatsAccepted(options.kind));
+    }
     switch (options.kind) {
         case Kind::quakes:
+            if (xml) return "quakeml";
             if (json) return "geojson";
-            if (!line.empty() && (line[0] == '#' || (line.find('|') != std::string::npos && line.find(',') == std::string::npos)))
-                return "fdsn-text";
-            return "usgs-csv";
+            if (looksLikeFdsnText(line)) return "fdsn-text";
+            // USGS ComCat's own header keeps its exact, fast reader; any other table is guessed.
+            if (lowered(line).rfind("time,latitude,longitude,depth,mag", 0) == 0) return "usgs-csv";
+            return "table";
         case Kind::landscape: {
             // A topology says so near its start: {"type":"Topology", ...
-            const std::string head = content.substr(0, 4096);
-            const size_t key = head.find("\"Topology\"");
+            const size_t key = head.substr(0, 4096).find("\"Topology\"");
             return key != std::string::npos ? "topojson" : "geojson";
         }
         case Kind::cities: return json ? "json" : "csv";
@@ -318,6 +391,22 @@ std::string quakesLeftOut(const QuakeCounts& counts) {
     throw ImportError(exitBadInput, "nothing kept, no file written: " + what);
 }
 
+// An input read whole, after the refusal of what is not text.
+struct TextInput {
+    std::string name;  // for messages
+    std::string format;
+    std::string content;
+};
+
+TextInput readTextInput(const Options& options, const std::string& path, std::string& reading) {
+    reading = path == "-" ? "standard input" : path;
+    InputSource input(path);
+    refuseNonText(input, formatsAccepted(options.kind));
+    TextInput text{input.name(), detectFormat(options, input.head(), input.name()), std::string()};
+    text.content = input.readRest();
+    return text;
+}
+
 // reading names the input being read, for a message should memory run out.
 void convert(const Options& options, std::FILE* summary, std::string& reading) {
     const char* target = options.output == "-" ? "standard output" : options.output.c_str();
@@ -325,23 +414,35 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
     if (options.kind == Kind::quakes) {
         std::vector<ImportedQuake> read;
         std::vector<std::string> formats;
-        for (const std::string& file : options.inputs) {
-            reading = file;
-            const std::string content = readWholeFile(file);
-            const std::string format = detectFormat(options, content);
+        size_t withoutOrigin = 0;
+        for (const std::string& path : options.inputs) {
+            reading = path == "-" ? "standard input" : path;
+            InputSource input(path);
+            const std::string& file = input.name();
+            refuseNonText(input, formatsAccepted(options.kind));
+            const std::string format = detectFormat(options, input.head(), file);
             formats.push_back(format);
+            if (format == "quakeml") {
+                readQuakeMl(input, [&](ImportedQuake& quake) { read.push_back(std::move(quake)); }, withoutOrigin);
+                continue;
+            }
+            const std::string content = input.readRest();
             std::vector<ImportedQuake> quakes = format == "geojson"     ? readQuakeGeoJson(file, content)
                                                 : format == "fdsn-text" ? readFdsnText(file, content)
+                                                : format == "table"     ? readQuakeTable(file, content, options.tableColumns)
                                                                         : readUsgsCsv(file, content);
             if (read.empty()) read = std::move(quakes);
-            else read.insert(read.end(), quakes.begin(), quakes.end());
+            else read.insert(read.end(), std::make_move_iterator(quakes.begin()), std::make_move_iterator(quakes.end()));
         }
         QuakeCounts counts;
         const std::vector<ImportedQuake> quakes =
             selectQuakes(std::move(read),
                          QuakeSelection{options.region, options.from, options.until, options.types, options.allTypes},
                          counts);
-        const std::string leftOut = quakesLeftOut(counts);
+        // QuakeML events without an origin were read too, though never handed on.
+        counts.read += withoutOrigin;
+        std::string leftOut = quakesLeftOut(counts);
+        if (withoutOrigin > 0) leftOut += ", " + std::to_string(withoutOrigin) + " without an origin";
         if (quakes.empty())
             nothingKept("read " + std::to_string(counts.read) + " quakes as " + formatsRead(formats) + " and left out " +
                         leftOut);
@@ -355,10 +456,11 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
         GeoOutlines read;
         std::vector<std::string> formats;
         std::vector<std::string> bordersFound;
-        for (const std::string& file : options.inputs) {
-            reading = file;
-            const std::string content = readWholeFile(file);
-            const std::string format = detectFormat(options, content);
+        for (const std::string& path : options.inputs) {
+            const TextInput input = readTextInput(options, path, reading);
+            const std::string& file = input.name;
+            const std::string& content = input.content;
+            const std::string& format = input.format;
             formats.push_back(format);
             if (format != "topojson") {
                 std::vector<GeoRing> rings = readPolygonGeoJson(file, content, options.maxPoints);
@@ -394,10 +496,10 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
         return;
     }
 
-    const std::string& file = options.inputs.front();
-    reading = file;
-    const std::string content = readWholeFile(file);
-    const std::string format = detectFormat(options, content);
+    const TextInput input = readTextInput(options, options.inputs.front(), reading);
+    const std::string& file = input.name;
+    const std::string& content = input.content;
+    const std::string& format = input.format;
     std::vector<ImportedCity> read =
         format == "json" ? readCityJson(file, content, options.cityFields) : readCityCsv(file, content, options.cityFields);
     CityCounts counts;

@@ -46,13 +46,6 @@ int64_t hundredthsFromMilliseconds(int64_t milliseconds) {
     return q;
 }
 
-// Types are compared in lower case without surrounding blanks: "Quarry Blast" is "quarry blast".
-std::string normalType(std::string_view text) {
-    std::string type(trimmed(text));
-    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return type;
-}
-
 // EMSC writes a two-letter code: known (k), suspected (s) or felt (f), then e for an
 // earthquake or x for an explosion. Other codes are kept as written, so they can be named.
 std::string emscType(std::string_view code) {
@@ -65,6 +58,17 @@ std::string emscType(std::string_view code) {
 }
 
 }  // namespace
+
+std::string normalType(std::string_view text) {
+    std::string type(trimmed(text));
+    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return type;
+}
+
+void checkQuakeValues(const ImportedQuake& quake, const std::function<void(const std::string&)>& fail) {
+    checkPosition(quake.latitude, quake.longitude, fail);
+    checkMagnitudeAndDepth(quake, fail);
+}
 
 std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::string& content) {
     int timeColumn = -1;

@@ -2,10 +2,20 @@
 // EMSC conventions) and FDSN event text. Each throws ImportError on bad input.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/GeoRecords.h"
+
+// An event type as compared: lower case without surrounding blanks ("Quarry Blast" is
+// "quarry blast").
+std::string normalType(std::string_view text);
+
+// Calls fail with what is wrong when a value of quake lies outside what a catalogue can hold:
+// latitude -90 to 90, longitude -360 to 360, magnitude -10 to 10, depth -1000 to 6371 km.
+void checkQuakeValues(const ImportedQuake& quake, const std::function<void(const std::string&)>& fail);
 
 // USGS CSV: a header naming the columns time, latitude, longitude, depth and mag (any
 // order, further columns ignored; places may be quoted and hold commas). An empty mag is

@@ -1,0 +1,208 @@
+// tremvis-import on the inputs a seismologist downloads: QuakeML against the same events as
+// USGS CSV, delimited tables of every header and time variant, gzip, standard input, byte
+// order marks, and the refusal of what is not text.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include "ImportTestSupport.h"
+#include "common/QuakeLine.h"
+#include "import/TableReader.h"
+
+namespace {
+
+const std::string quakeHeader = "year,month,day,time,latitude,longitude,magnitude,depth\n";
+
+// The content as one gzip member.
+std::string gzipped(const std::string& content) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, content.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+    stream.avail_in = static_cast<uInt>(content.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST(QuakeMl, GivesTheSameFileAsTheSameEventsInUsgsCsv) {
+    ScratchFolder folder;
+    ASSERT_EQ(runImportTool({"quakes", fixture("usgs-week.csv"), "-o", folder.path("csv.txt")}).status, 0);
+    ASSERT_EQ(runImportTool({"quakes", fixture("usgs-week.quakeml"), "-o", folder.path("xml.txt")}).status, 0);
+    EXPECT_EQ(readFile(folder.path("xml.txt")), readFile(folder.path("csv.txt")));
+    EXPECT_EQ(readFile(folder.path("xml.txt")).substr(0, quakeHeader.size()), quakeHeader);
+}
+
+struct Table {
+    const char* name;
+    std::string content;
+    std::vector<std::string> options;
+    std::string lines;  // expected after the header
+};
+
+void PrintTo(const Table& table, std::ostream* out) { *out << table.name; }
+
+class TableTest : public ::testing::TestWithParam<Table> {};
+
+TEST_P(TableTest, ConvertsFromTheHeaderAlone) {
+    const Table& table = GetParam();
+    ScratchFolder folder;
+    std::vector<std::string> arguments = {"quakes", folder.write("table.txt", table.content), "-o", "-"};
+    arguments.insert(arguments.end(), table.options.begin(), table.options.end());
+    const ToolRun run = runImportTool(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, quakeHeader + table.lines);
+    EXPECT_NE(run.err.find(" as table;"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, TableTest,
+    ::testing::Values(
+        // Northern California (NCEDC): DateTime with slashes and hundredths.
+        Table{"NorthernCalifornia",
+              "DateTime,Latitude,Longitude,Depth,Magnitude,MagType,NbStations,Gap,Distance,RMS,Source,EventID\n"
+              "2000/01/01 00:10:07.9,38.8,-122.8,2.1,0.9,Md,12,93,6,0.05,NCSN,21070437\n"
+              "2000/01/01 00:03:53.64,36.4478,-121.0178,6.22,1.22,Md,12,93,6,0.05,NCSN,21070436\n",
+              {},
+              "2000,01,01,000353.64,36.4478,-121.0178,1.22,6.22\n"
+              "2000,01,01,001007.90,38.8000,-122.8000,0.90,2.10\n"},
+        // Kandilli: Turkish names, ';' with decimal commas, date and time apart, "-.-" for none.
+        Table{"KandilliSemicolons",
+              "Tarih;Saat;Enlem(N);Boylam(E);Derinlik(km);MD;ML;Mw;Yer\n"
+              "2023.02.06;01:17:32.5;37,288;37,043;8,6;-.-;7,4;7,7;PAZARCIK (KAHRAMANMARAS)\n"
+              "2023.02.06;01:28:15;37,9;36,9;5,0;-.-;6,0;-.-;EKINOZU\n",
+              {},
+              "2023,02,06,011732.50,37.2880,37.0430,7.70,8.60\n"},
+        // Separate year to second columns, tab-separated, depth in metres by its name.
+        Table{"SplitTimeTabs",
+              "Year\tMonth\tDay\tHour\tMinute\tSecond\tLat\tLon\tDepth_m\tMw\n"
+              "1906\t4\t18\t13\t12\t21.59\t37.75\t-122.55\t8000\t7.9\n",
+              {},
+              "1906,04,18,131221.59,37.7500,-122.5500,7.90,8.00\n"},
+        // '|' with a date and a time of day, depth (km), magnitude (mw), spaces around names.
+        Table{"DateAndTimeBars",
+              " Date | Time | Latitude | Longitude | Depth (km) | Magnitude (Mw) \n"
+              "2016-08-24|01:36:32|42.70|13.23|8.1|6.0\n",
+              {},
+              "2016,08,24,013632.00,42.7000,13.2300,6.00,8.10\n"},
+        // ISO with a space and an offset, becoming UTC; an origin time column; CRLF line ends; BOM.
+        Table{"OriginTimeWithOffsetCrlf",
+              "\xEF\xBB\xBFOrigin Time,lat,lng,depth,ml\r\n2018-02-07 03:26:13.849+02:00,34.5,-118.7,26.5,2.0\r\n",
+              {},
+              "2018,02,07,012613.84,34.5000,-118.7000,2.00,26.50\n"},
+        // The guess cannot read this header; the options name every column and the unit.
+        Table{"ColumnsNamedByOptions",
+              "Zeit,Breite,Laenge,Tiefe,Staerke\n2018.02.07T01:26:13,47.1,8.2,5300,3.3\n",
+              {"--time-column", "zeit", "--lat-column", "Breite", "--lon-column", "Laenge", "--depth-column", "Tiefe",
+               "--mag-column", "Staerke", "--depth-unit", "m"},
+              "2018,02,07,012613.00,47.1000,8.2000,3.30,5.30\n"}),
+    [](const ::testing::TestParamInfo<Table>& info) { return std::string(info.param.name); });
+
+TEST(TableTime, ReadsTheVariantsCatalogueTablesWrite) {
+    const struct {
+        const char* text;
+        const char* expected;  // as the viewer's date and clock, or nullptr when refused
+    } cases[] = {
+        {"2018-02-07T01:26:13.849Z", "2018,02,07,012613.84"},
+        {"2018-02-07 01:26:13", "2018,02,07,012613.00"},
+        {"2018-02-07T03:26:13+02:00", "2018,02,07,012613.00"},
+        {"2000/01/01 00:03:53.64", "2000,01,01,000353.64"},
+        {"2000/1/2 3:04:05", "2000,01,02,030405.00"},
+        {"2023.02.06 01:17:32", "2023,02,06,011732.00"},
+        {"2023.02.06", "2023,02,06,000000.00"},
+        {"1999-12-31T23:59:59.999", "1999,12,31,235959.99"},
+        {"2018/02/30 00:00:00", nullptr},
+        {"07/02/2018 01:26", nullptr},
+        {"2018-02-07x", nullptr},
+        {"2018/02-07", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        int64_t hundredths = 0;
+        const bool parsed = parseTableTime(row.text, hundredths);
+        ASSERT_EQ(parsed, row.expected != nullptr);
+        if (!parsed) continue;
+        char line[quakeLineCapacity];
+        formatQuakeLine(hundredths, 0, 0, 1, 2, 0, line);
+        EXPECT_EQ(std::string(line).substr(0, 20), row.expected);
+    }
+}
+
+TEST(TableSeparator, IsTheMostFrequentOutsideQuotes) {
+    EXPECT_EQ(detectSeparator("a,b,c"), ',');
+    EXPECT_EQ(detectSeparator("a;b;c,d"), ';');
+    EXPECT_EQ(detectSeparator("\"a;b;c\",d"), ',');
+    EXPECT_EQ(detectSeparator("a\tb"), '\t');
+    EXPECT_EQ(detectSeparator("a|b|c"), '|');
+    EXPECT_EQ(detectSeparator("abc"), '\0');
+}
+
+TEST(Inputs, GzipStandardInputAndByteOrderMarkReadAsThePlainFile) {
+    const std::string csv = readFile(fixture("usgs-week.csv"));
+    const std::string quakeMl = readFile(fixture("usgs-week.quakeml"));
+    ScratchFolder folder;
+    ASSERT_EQ(runImportTool({"quakes", fixture("usgs-week.csv"), "-o", folder.path("plain.txt")}).status, 0);
+    const std::string expected = readFile(folder.path("plain.txt"));
+    const struct {
+        const char* name;
+        std::string file;   // written to the input file; empty: the input is standard input
+        std::string stdinContent;
+    } cases[] = {
+        {"gzip", gzipped(csv), ""},
+        // cat a.gz b.gz gives one stream of two members.
+        {"two gzip members", gzipped(csv.substr(0, 300)) + gzipped(csv.substr(300)), ""},
+        {"gzip QuakeML", gzipped(quakeMl), ""},
+        {"byte order mark", "\xEF\xBB\xBF" + csv, ""},
+        {"standard input", "", csv},
+        {"gzip QuakeML on standard input", "", gzipped(quakeMl)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string input = row.file.empty() ? "-" : folder.write("input", row.file);
+        const ToolRun run = runImportTool({"quakes", input, "-o", "-"}, row.stdinContent);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, expected);
+    }
+}
+
+TEST(Inputs, RefusesWhatIsNotTextSayingWhatItLooksLike) {
+    const std::string quakesRead = "quakes reads text (UTF-8 or ASCII, gzip-compressed or not): QuakeML, USGS CSV, "
+                                   "GeoJSON, FDSN text or a delimited table";
+    std::string noise;
+    for (uint32_t state = 1; noise.size() < 5000;) noise += static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("{\"type\": \"FeatureCollection\"}")) utf16 += std::string(1, c) + '\0';
+    const struct {
+        const char* name;
+        const char* kind;
+        std::string content;
+        std::string message;  // after "tremvis-import: INPUT"
+        int status;
+    } cases[] = {
+        {"UTF-16 with a byte order mark", "quakes", utf16, ": looks like UTF-16 text; " + quakesRead, 1},
+        {"UTF-16 without one", "quakes", utf16.substr(2), ": looks like UTF-16 text; " + quakesRead, 1},
+        {"zip", "quakes", std::string("PK\x03\x04\x14\0\0\0", 8) + "query.csv", ": looks like a zip archive; " + quakesRead, 1},
+        {"binary", "quakes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), ": looks like binary data; " + quakesRead, 1},
+        {"XML as a landscape", "landscape", "<?xml version=\"1.0\"?>\n<kml/>",
+         ": looks like XML; landscape reads GeoJSON or TopoJSON text (gzip-compressed or not)", 1},
+        {"gzip cut short", "quakes", gzipped(noise).substr(0, 200),
+         ": the gzip data ends early (a truncated download?)", 1},
+        {"gzip broken", "quakes", std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03garbage-garbage", 25),
+         ": broken gzip data (invalid block type)", 1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScratchFolder folder;
+        const std::string input = folder.write("input", row.content);
+        const ToolRun run = runImportTool({row.kind, input, "-o", folder.path("out.txt")});
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.err, "tremvis-import: " + input + row.message + "\n");
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"input"});
+    }
+}
+
+}  // namespace
