@@ -6,8 +6,6 @@
 
 #include "common/CivilTime.h"
 
-const char* const quakeFileHeader = "year,month,day,time,latitude,longitude,magnitude,depth";
-
 int formatQuakeLine(int64_t hundredths, double latitude, double longitude, double magnitude, int magnitudeDecimals,
                     double depthKm, char line[quakeLineCapacity]) {
     const CivilTime time = civilFromHundredths(hundredths);

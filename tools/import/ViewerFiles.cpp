@@ -7,15 +7,6 @@
 #include "import/Latin1Names.h"
 #include "import/RingGeometry.h"
 
-const char* const landscapeFileHeader = "latitude,longitude";
-const char* const cityFileHeader = "latitude,longitude,name";
-
-namespace {
-
-constexpr size_t longestCityName = 39;
-
-}  // namespace
-
 double writtenMagnitude(double magnitude) { return std::round(magnitude * 100.0) / 100.0; }
 
 void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
@@ -51,5 +42,5 @@ std::string viewerCityName(const std::string& name) {
         else if (c == '\n' || c == '\r' || c == '\t' || c == '\0') clean += ' ';
         else clean += c;
     }
-    return latin1FromUtf8(clean, longestCityName);
+    return latin1FromUtf8(clean, static_cast<size_t>(cityNameLength));
 }

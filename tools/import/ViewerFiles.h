@@ -8,10 +8,6 @@
 #include "common/QuakeLine.h"
 #include "import/GeoRecords.h"
 
-// Header lines written first, without their line feeds.
-extern const char* const landscapeFileHeader;
-extern const char* const cityFileHeader;
-
 // The magnitude as written (two decimals). The viewer drops magnitudes of 0 or less, so a
 // quake whose written magnitude is not above 0 is left out before writing.
 double writtenMagnitude(double magnitude);
