@@ -83,26 +83,43 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
 GeoOutlines selectRings(const GeoOutlines& outlines, const std::optional<Region>& region, double spacing,
                         RingCounts& counts) {
     counts = RingCounts{};
-    counts.read = outlines.rings.size();
-    counts.linesRead = outlines.lines.size();
     GeoOutlines kept;
-    for (const GeoRing& ring : outlines.rings) {
-        const GeoRing thinned = thinRing(ring, spacing);
-        if (thinned.empty()) continue;
-        if (region) clipRingToRegion(thinned, *region, kept);
-        else splitAtClosingEdges(thinned, kept);
-    }
-    for (const GeoLine& line : outlines.lines) {
-        GeoLine thinned = thinLine(line, spacing);
-        if (thinned.empty()) continue;
-        if (region) clipLineToRegion(thinned, *region, kept.lines);
-        else kept.lines.push_back(std::move(thinned));
-    }
-    counts.kept = kept.rings.size();
-    counts.linesKept = kept.lines.size();
-    for (const GeoRing& ring : kept.rings) counts.points += ring.size();
-    for (const GeoLine& line : kept.lines) counts.points += retracedLoop(line).size();
+    for (const GeoRing& ring : outlines.rings) selectRing(ring, region, spacing, counts, kept);
+    for (const GeoLine& line : outlines.lines) selectLine(line, region, spacing, counts, kept);
     return kept;
+}
+
+namespace {
+
+// Counts what was appended to kept since it held that many rings and lines.
+void countKept(const GeoOutlines& kept, size_t ringsBefore, size_t linesBefore, RingCounts& counts) {
+    for (size_t i = ringsBefore; i < kept.rings.size(); ++i) counts.points += kept.rings[i].size();
+    for (size_t i = linesBefore; i < kept.lines.size(); ++i) counts.points += retracedLoop(kept.lines[i]).size();
+    counts.kept += kept.rings.size() - ringsBefore;
+    counts.linesKept += kept.lines.size() - linesBefore;
+}
+
+}  // namespace
+
+void selectRing(GeoRing ring, const std::optional<Region>& region, double spacing, RingCounts& counts, GeoOutlines& kept) {
+    ++counts.read;
+    const size_t ringsBefore = kept.rings.size();
+    const size_t linesBefore = kept.lines.size();
+    const GeoRing thinned = spacing > 0.0 ? thinRing(ring, spacing) : ring.size() >= 3 ? std::move(ring) : GeoRing();
+    if (thinned.empty()) return;
+    if (region) clipRingToRegion(thinned, *region, kept);
+    else splitAtClosingEdges(thinned, kept);
+    countKept(kept, ringsBefore, linesBefore, counts);
+}
+
+void selectLine(GeoLine line, const std::optional<Region>& region, double spacing, RingCounts& counts, GeoOutlines& kept) {
+    ++counts.linesRead;
+    const size_t linesBefore = kept.lines.size();
+    GeoLine thinned = thinLine(line, spacing);
+    if (thinned.empty()) return;
+    if (region) clipLineToRegion(thinned, *region, kept.lines);
+    else kept.lines.push_back(std::move(thinned));
+    countKept(kept, kept.rings.size(), linesBefore, counts);
 }
 
 double greatCircleKm(double latitudeA, double longitudeA, double latitudeB, double longitudeB) {

@@ -58,6 +58,11 @@ struct RingCounts {
 GeoOutlines selectRings(const GeoOutlines& outlines, const std::optional<Region>& region, double spacing,
                         RingCounts& counts);
 
+// selectRings for one ring and for one line, so that they can be read, selected and written
+// one at a time: each adds to counts and appends what it keeps to kept.
+void selectRing(GeoRing ring, const std::optional<Region>& region, double spacing, RingCounts& counts, GeoOutlines& kept);
+void selectLine(GeoLine line, const std::optional<Region>& region, double spacing, RingCounts& counts, GeoOutlines& kept);
+
 struct CityCounts {
     size_t read = 0;
     size_t withoutName = 0;

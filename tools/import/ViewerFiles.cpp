@@ -20,14 +20,19 @@ void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
 }
 
 void writeLandscapeFile(std::FILE* out, const GeoOutlines& outlines) {
-    std::fprintf(out, "%s\n", landscapeFileHeader);
-    const auto writeRing = [out](const GeoRing& ring) {
-        for (const GeoPoint& point : ring) std::fprintf(out, "%.4f,%.4f\n", point.latitude, point.longitude);
-        std::fputc('\n', out);
-    };
-    for (const GeoRing& ring : outlines.rings) writeRing(ring);
-    for (const GeoLine& line : outlines.lines) writeRing(retracedLoop(line));
+    writeLandscapeHeader(out);
+    for (const GeoRing& ring : outlines.rings) writeLandscapeRing(out, ring);
+    for (const GeoLine& line : outlines.lines) writeLandscapeLine(out, line);
 }
+
+void writeLandscapeHeader(std::FILE* out) { std::fprintf(out, "%s\n", landscapeFileHeader); }
+
+void writeLandscapeRing(std::FILE* out, const GeoRing& ring) {
+    for (const GeoPoint& point : ring) std::fprintf(out, "%.4f,%.4f\n", point.latitude, point.longitude);
+    std::fputc('\n', out);
+}
+
+void writeLandscapeLine(std::FILE* out, const GeoLine& line) { writeLandscapeRing(out, retracedLoop(line)); }
 
 void writeCityFile(std::FILE* out, const std::vector<ImportedCity>& cities) {
     std::fprintf(out, "%s\n", cityFileHeader);

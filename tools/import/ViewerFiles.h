@@ -20,6 +20,12 @@ void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes);
 // loop, so that the viewer's closing draws no edge the line does not have.
 void writeLandscapeFile(std::FILE* out, const GeoOutlines& outlines);
 
+// The pieces of writeLandscapeFile, for writing rings one at a time: the header line, then
+// each ring, then each line.
+void writeLandscapeHeader(std::FILE* out);
+void writeLandscapeRing(std::FILE* out, const GeoRing& ring);
+void writeLandscapeLine(std::FILE* out, const GeoLine& line);
+
 // "latitude,longitude,name" per city; names must already be cleaned by viewerCityName.
 void writeCityFile(std::FILE* out, const std::vector<ImportedCity>& cities);
 
