@@ -160,7 +160,7 @@ void checkGivenTexts(Options& options, const GivenTexts& given) {
     }
     if (!given.spacing.empty()) {
         if (!parseDouble(given.spacing, options.citySpacing) || options.citySpacing < 0.0)
-            bad("--spacing", "a spacing of 0 or more degrees", given.spacing);
+            bad("--spacing", "a distance of 0 or more kilometres", given.spacing);
         options.cityFields.populationNeeded = true;
     }
     if (!given.depthUnit.empty()) {
@@ -241,10 +241,11 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     cities->add_option("INPUT", options.inputs, "The city list to read (- for standard input)")->expected(0, -1);
     addSharedOptions(*cities, options, given, "csv, json");
     cities->add_option("--largest", given.largest, "Keep the N most populous cities")->option_text("N");
-    cities->add_option("--spacing", given.spacing, "Leave out a city within that distance of a more populous one")
-        ->option_text("DEGREES");
+    cities->add_option("--spacing", given.spacing,
+                       "Leave out a city within that great-circle distance of a more populous one kept")
+        ->option_text("KM");
     cities->add_option("--name", options.cityFields.name,
-                       "The field of the name (default: the first of city_ascii, asciiname, name, city)")
+                       "The field of the name (default: the first of city, name, city_ascii, asciiname)")
         ->option_text("FIELD");
     cities->add_option("--population", options.cityFields.population,
                        "The field of the population (default: population, pop, pop_max)")

@@ -122,6 +122,18 @@ void selectLine(GeoLine line, const std::optional<Region>& region, double spacin
     countKept(kept, kept.rings.size(), linesBefore, counts);
 }
 
+double greatCircleKm(double latitudeA, double longitudeA, double latitudeB, double longitudeB) {
+    constexpr double earthRadiusKm = 6371.0;
+    constexpr double radiansPerDegree = 3.14159265358979323846 / 180.0;
+    // The haversine form stays exact for the short distances that matter here.
+    const double dLatitude = (latitudeB - latitudeA) * radiansPerDegree;
+    const double dLongitude = (longitudeB - longitudeA) * radiansPerDegree;
+    const double h = std::sin(dLatitude / 2) * std::sin(dLatitude / 2) +
+                     std::cos(latitudeA * radiansPerDegree) * std::cos(latitudeB * radiansPerDegree) *
+                         std::sin(dLongitude / 2) * std::sin(dLongitude / 2);
+    return 2.0 * earthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
 std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const std::optional<Region>& region,
                                        size_t largest, double spacing, CityCounts& counts) {
     counts = CityCounts{};
@@ -148,7 +160,7 @@ std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const s
         std::vector<ImportedCity> spaced;
         for (ImportedCity& city : kept) {
             const bool close = std::any_of(spaced.begin(), spaced.end(), [&](const ImportedCity& other) {
-                return std::hypot(city.latitude - other.latitude, city.longitude - other.longitude) < spacing;
+                return greatCircleKm(city.latitude, city.longitude, other.latitude, other.longitude) < spacing;
             });
             if (close) {
                 ++counts.tooClose;

@@ -75,7 +75,11 @@ struct CityCounts {
 // Cleans names for the viewer, leaves out cities without a name and outside the box, and
 // moves longitudes into the box's range. With largest > 0 or spacing > 0 the cities are
 // taken most populous first (equal populations in file order): a city closer than spacing
-// degrees to one already kept is left out, so labels do not pile up in one metropolis, and
+// kilometres (great-circle distance) to one already kept is left out, so labels do not pile up in one metropolis, and
 // at most largest are kept (0: no limit). Otherwise file order is kept.
+// The great-circle distance in kilometres between two points (on a sphere of the Earth's
+// mean radius, 6371.0 km).
+double greatCircleKm(double latitudeA, double longitudeA, double latitudeB, double longitudeB);
+
 std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const std::optional<Region>& region,
                                        size_t largest, double spacing, CityCounts& counts);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/QuakeLine.h"
+#include "import/Latin1Names.h"
 #include "import/RingGeometry.h"
 
 double writtenMagnitude(double magnitude) { return std::round(magnitude * 100.0) / 100.0; }
@@ -46,11 +47,5 @@ std::string viewerCityName(const std::string& name) {
         else if (c == '\n' || c == '\r' || c == '\t' || c == '\0') clean += ' ';
         else clean += c;
     }
-    if (clean.size() > static_cast<size_t>(cityNameLength)) {
-        size_t cut = cityNameLength;
-        // Continuation bytes of UTF-8 are 10xxxxxx: back up to the start of the character.
-        while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) --cut;
-        clean.resize(cut);
-    }
-    return clean;
+    return latin1FromUtf8(clean, static_cast<size_t>(cityNameLength));
 }

@@ -29,7 +29,8 @@ void writeLandscapeLine(std::FILE* out, const GeoLine& line);
 // "latitude,longitude,name" per city; names must already be cleaned by viewerCityName.
 void writeCityFile(std::FILE* out, const std::vector<ImportedCity>& cities);
 
-// A name the viewer reads back unchanged: the viewer ends a name at a comma and keeps 39
-// characters, so each comma becomes a semicolon, line breaks and tabs become spaces, and
-// the name is cut to 39 bytes without splitting a UTF-8 character.
+// A name the viewer reads back unchanged and its fonts can draw: the viewer ends a name at
+// a comma and keeps 39 bytes, and draws Latin-1, so each comma becomes a semicolon, line
+// breaks and tabs become spaces, the UTF-8 name is written in Latin-1 (latin1FromUtf8:
+// letters Latin-1 lacks transliterated to ASCII) and cut to 39 bytes between characters.
 std::string viewerCityName(const std::string& name);
