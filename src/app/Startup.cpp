@@ -17,18 +17,11 @@ namespace {
 constexpr int32_t stepsPerCatalogueSpan = 1800;
 
 void setStartViewValues() {
-    viewSettings.zoomStep = 0.07f;
-    viewSettings.zoom = startZoom;
-    viewSettings.dragGain = 0.4f;
-    viewSettings.rotationX = 0.0f;
-    viewSettings.rotationY = 0.0f;
-    viewSettings.rotationZ = 0.0f;
-    viewSettings.panStep = 0.25f;
-    viewSettings.panX = 0.0f;
-    viewSettings.panY = 0.0f;
-    viewSettings.panZ = 0.0f;
-    viewSettings.depthScale = startDepthScale;
-    viewSettings.depthScaleStep = 0.3f;
+    resetView(viewSettings);
+    viewSettings.zoomStep = startZoomStep;
+    viewSettings.panStep = startPanStep;
+    viewSettings.depthScaleStep = startDepthScaleStep;
+    viewSettings.dragGain = startDragGain;
     timeWindow.playState = PlayState::Stopped;
 }
 

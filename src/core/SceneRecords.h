@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/CalendarDate.h"
+#include "core/InputFormats.h"
 
 // A point of the map plane; y comes from the first coordinate field of a line, x from the second.
 struct MapPoint {
@@ -35,9 +36,6 @@ struct QuakeRecord {
     float magnitude;
     float shade;  // (8 - magnitude) / 5: green of the cross colour, not clamped
 };
-
-// Longest city name kept, in characters; longer names are cut.
-constexpr int cityNameLength = 39;
 
 // One city: its map position (endsRing unused) and its name.
 struct CityRecord {

@@ -15,6 +15,17 @@ int32_t dateStepDays = 1;
 
 void setDateStepDays(int32_t days) { dateStepDays = days; }
 
+void resetView(ViewSettings& view) {
+    view.rotationX = 0.0f;
+    view.rotationY = 0.0f;
+    view.rotationZ = 0.0f;
+    view.panX = 0.0f;
+    view.panY = 0.0f;
+    view.panZ = 0.0f;
+    view.zoom = startZoom;
+    view.depthScale = startDepthScale;
+}
+
 void resetSharedState() {
     sceneArrays = SceneArrays();
     viewSettings = ViewSettings();

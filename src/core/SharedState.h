@@ -20,9 +20,15 @@ struct SceneArrays {
     float depthDivisor = 0.0f;  // minus the magnitude of the store's depth span; deeper quakes draw lower
 };
 
-// The zoom and depth exaggeration of the start-up view, which Home restores.
+// The start-up view, which Home restores: no turn, no pan, this zoom and depth exaggeration.
 constexpr float startZoom = 1.0f;
 constexpr float startDepthScale = 8.0f;
+
+// The steps of the keys and the drag, set at start-up and never changed.
+constexpr float startZoomStep = 0.07f;       // zoom per A or Z
+constexpr float startPanStep = 0.25f;        // pan per arrow key
+constexpr float startDepthScaleStep = 0.3f;  // depth scale per X or S
+constexpr float startDragGain = 0.4f;        // degrees per pixel of drag
 
 // View parameters, their step sizes and the mouse anchor.
 struct ViewSettings {
@@ -115,6 +121,10 @@ extern int mainWindow;
 extern int topDownWindow;
 extern int southWindow;
 extern int eastWindow;
+
+// Puts view's turns and pans to 0, its zoom to startZoom and its depth scale to
+// startDepthScale; the minimum magnitude, the steps and the drag anchor stay.
+void resetView(ViewSettings& view);
 
 // Puts every process-wide variable back to its value before main runs
 // (zeros, default dates, dateStepDays 1); frees nothing. Tests call it in SetUp.

@@ -12,6 +12,9 @@
 
 static constexpr float fullTurn = 360.0f;
 
+// The character code GLUT passes for the Esc key.
+static constexpr unsigned char escapeKey = 27;
+
 float stepDownAboveFloor(float value, float step) {
     const float candidate = value - step;
     return candidate > scaleFloor ? candidate : value;
@@ -25,7 +28,7 @@ float wrapOneTurn(float degrees) {
 
 void onKey(unsigned char key, int /*x*/, int /*y*/) {
     switch (key) {
-    case 27:
+    case escapeKey:
         printLine("Exiting...");
         printLine("");
         std::exit(0);
@@ -97,14 +100,7 @@ void onSpecialKey(int key, int /*x*/, int /*y*/) {
         break;
     case GLUT_KEY_HOME:
         // Only the view itself: magnitude, time window, steps and anchor stay.
-        viewSettings.zoom = startZoom;
-        viewSettings.panX = 0.0f;
-        viewSettings.panY = 0.0f;
-        viewSettings.panZ = 0.0f;
-        viewSettings.depthScale = startDepthScale;
-        viewSettings.rotationX = 0.0f;
-        viewSettings.rotationY = 0.0f;
-        viewSettings.rotationZ = 0.0f;
+        resetView(viewSettings);
         break;
     default:
         break;

@@ -93,10 +93,6 @@ bool allFinite(float a, float b) { return std::isfinite(a) && std::isfinite(b); 
 
 float fieldAsFloat(const char* field) { return static_cast<float>(convertFloat(field)); }
 
-constexpr int landscapeFields = 2;
-constexpr int quakeFields = 8;
-constexpr int cityFields = 3;
-
 // How a reader ended: the whole file read, or stopped by memory or a read error.
 enum class ReadOutcome { complete, outOfMemory, readError };
 
@@ -165,13 +161,13 @@ ReadOutcome SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, 
                 if (!points.empty()) points.back().endsRing = 1;
                 continue;
             }
-            char* fields[landscapeFields];
-            if (splitFields(line, fields, landscapeFields) < landscapeFields) {
+            char* fields[landscapeFieldCount];
+            if (splitFields(line, fields, landscapeFieldCount) < landscapeFieldCount) {
                 noteSkipped(store.skippedLandscape, lineNumber);
                 continue;
             }
-            float y = fieldAsFloat(fields[0]);
-            float x = fieldAsFloat(fields[1]);
+            float y = fieldAsFloat(fields[landscapeLatitude]);
+            float x = fieldAsFloat(fields[landscapeLongitude]);
             if (!allFinite(x, y)) {
                 noteSkipped(store.skippedLandscape, lineNumber);
                 continue;
@@ -199,20 +195,20 @@ ReadOutcome SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, Sce
                 continue;
             }
             if (!hasComma(line)) continue;
-            char* fields[quakeFields];
-            if (splitFields(line, fields, quakeFields) < quakeFields) {
+            char* fields[quakeFieldCount];
+            if (splitFields(line, fields, quakeFieldCount) < quakeFieldCount) {
                 noteSkipped(store.skippedQuakes, lineNumber);
                 continue;
             }
-            int32_t month = convertInt(fields[1]);
+            int32_t month = convertInt(fields[quakeMonth]);
             if (month < 1 || month > 12) {
                 noteSkipped(store.skippedQuakes, lineNumber);
                 continue;
             }
-            float y = fieldAsFloat(fields[4]);
-            float x = fieldAsFloat(fields[5]);
-            float magnitude = fieldAsFloat(fields[6]);
-            float depth = fieldAsFloat(fields[7]);
+            float y = fieldAsFloat(fields[quakeLatitude]);
+            float x = fieldAsFloat(fields[quakeLongitude]);
+            float magnitude = fieldAsFloat(fields[quakeMagnitude]);
+            float depth = fieldAsFloat(fields[quakeDepth]);
             if (!allFinite(x, y) || !allFinite(magnitude, depth)) {
                 noteSkipped(store.skippedQuakes, lineNumber);
                 continue;
@@ -222,9 +218,9 @@ ReadOutcome SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, Sce
             QuakeRecord* stored = quakes.append();
             if (stored == nullptr) return ReadOutcome::outOfMemory;
             QuakeRecord& quake = *stored;
-            quake.date.setDay(convertInt(fields[0]), month, convertInt(fields[2]));
+            quake.date.setDay(convertInt(fields[quakeYear]), month, convertInt(fields[quakeDay]));
             // The time is read by position: HH MM SS . hh; a short field reads as absent digits.
-            const char* time = fields[3];
+            const char* time = fields[quakeTime];
             size_t timeLength = std::strlen(time);
             auto piece = [&](size_t from) { return from < timeLength ? convertIntPiece(time + from, 2) : 0; };
             quake.time = ClockTime{piece(0), piece(2), piece(4), piece(7)};
@@ -251,14 +247,14 @@ ReadOutcome SceneFileReaders::readCities(SceneStore& store, std::FILE* file) {
                 continue;
             }
             if (line[0] == '\0') continue;
-            char* fields[cityFields];
-            int found = splitFields(line, fields, cityFields);
+            char* fields[cityFieldCount];
+            int found = splitFields(line, fields, cityFieldCount);
             if (found < 2) {
                 noteSkipped(store.skippedCities, lineNumber);
                 continue;
             }
-            float y = fieldAsFloat(fields[0]);
-            float x = fieldAsFloat(fields[1]);
+            float y = fieldAsFloat(fields[cityLatitude]);
+            float x = fieldAsFloat(fields[cityLongitude]);
             if (!allFinite(x, y)) {
                 noteSkipped(store.skippedCities, lineNumber);
                 continue;
@@ -267,7 +263,7 @@ ReadOutcome SceneFileReaders::readCities(SceneStore& store, std::FILE* file) {
             if (stored == nullptr) return ReadOutcome::outOfMemory;
             CityRecord& city = *stored;
             city.position = MapPoint{x, y, 0};
-            const char* name = found == cityFields ? fields[2] : "";
+            const char* name = found == cityFieldCount ? fields[cityName] : "";
             size_t nameLength = strnlen(name, cityNameLength);
             std::memcpy(city.name, name, nameLength);
             city.name[nameLength] = '\0';

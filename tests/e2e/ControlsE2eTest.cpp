@@ -64,17 +64,7 @@ bool crossAt(const Screenshot& shot, int view, const Quake& quake, double depthS
 }
 
 // Both crosses in sight: a fully drawn frame in every view.
-bool showsScene(const Screenshot& shot) {
-    return shot.count(0, 0, shot.width, shot.height, isYellow) > 0 &&
-           shot.count(0, 0, shot.width, shot.height, isRed) > 0;
-}
-
-bool sameShot(const Screenshot& a, const Screenshot& b) {
-    return !a.empty() && !b.empty() && !a.differsFrom(b);
-}
-
-// The main window's status band: the rows at its foot.
-constexpr int statusBandRows = 33;
+bool showsScene(const Screenshot& shot) { return showsAllOf(shot, {isYellow, isRed}); }
 
 // Whether the two shots of a view show the same scene: in the main window the rows
 // above the status band, whose magnitude text follows the digit keys.
@@ -93,14 +83,6 @@ bool sameMagnitudeText(const Screenshot& a, const Screenshot& b) {
         }
     }
     return true;
-}
-
-// Focuses the window, then types the keys one after another through XTEST.
-bool typeKeys(unsigned long window, const std::vector<std::string>& keys) {
-    if (runCommand({"xdotool", "windowfocus", "--sync", std::to_string(window)}).status != 0) return false;
-    std::vector<std::string> command{"xdotool", "key"};
-    command.insert(command.end(), keys.begin(), keys.end());
-    return runCommand(command).status == 0;
 }
 
 std::vector<std::string> repeated(const std::string& key, int times) {

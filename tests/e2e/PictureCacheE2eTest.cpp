@@ -28,7 +28,7 @@ Shots shotsOf(const std::vector<unsigned long>& windows) {
 bool sameShots(const Shots& a, const Shots& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].empty() || a[i].differsFrom(b[i])) return false;
+        if (!sameShot(a[i], b[i])) return false;
     }
     return true;
 }

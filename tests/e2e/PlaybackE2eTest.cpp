@@ -51,7 +51,7 @@ bool yellowAtFirstQuake(const Screenshot& shot) {
 // The date text of the status band: its right-hand part, at the foot of the main window.
 std::vector<Rgb> dateText(const Screenshot& shot) {
     std::vector<Rgb> pixels;
-    for (int y = shot.height - 33; y < shot.height; ++y) {
+    for (int y = shot.height - statusBandRows; y < shot.height; ++y) {
         for (int x = 430; x < shot.width; ++x) pixels.push_back(shot.at(x, y));
     }
     return pixels;
@@ -64,10 +64,6 @@ struct RgbLess {
         });
     }
 };
-
-bool sameShot(const Screenshot& a, const Screenshot& b) {
-    return !a.empty() && !b.empty() && !a.differsFrom(b);
-}
 
 class PlaybackE2eTest : public ::testing::Test {
 protected:

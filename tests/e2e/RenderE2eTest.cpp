@@ -26,10 +26,7 @@ unsigned long windowOf(const TremvisWindows& windows, int view) {
 
 // A shot that shows the yellow cross, drawn first of all, and the white coast
 // and label drawn after it: a fully drawn frame.
-bool showsScene(const Screenshot& shot) {
-    return shot.count(0, 0, shot.width, shot.height, isYellow) > 0 &&
-           shot.count(0, 0, shot.width, shot.height, isWhite) > 0;
-}
+bool showsScene(const Screenshot& shot) { return showsAllOf(shot, {isYellow, isWhite}); }
 
 void expectColourNear(const Screenshot& shot, int view, double x, double y, double z, bool (*colour)(Rgb),
                       const char* what) {
@@ -126,7 +123,7 @@ TEST_F(RenderE2eTest, StatusBandAtTheFootOfTheMainWindowHoldsTheTwoRedTexts) {
     ASSERT_EQ(shot.height, 650);
     // The band's top edge lies about 35 pixels above the foot; inside it
     // there is nothing but black and the red text.
-    const int bandTop = shot.height - 33;
+    const int bandTop = shot.height - statusBandRows;
     const int bandPixels = shot.width * (shot.height - bandTop);
     EXPECT_EQ(shot.count(0, bandTop, shot.width, shot.height, isBlack) +
                   shot.count(0, bandTop, shot.width, shot.height, isRed),
@@ -142,7 +139,7 @@ TEST_F(RenderE2eTest, StatusBandAtTheFootOfTheMainWindowHoldsTheTwoRedTexts) {
 Screenshot bandOf(const Screenshot& shot) {
     Screenshot band;
     band.width = shot.width;
-    band.height = 33;
+    band.height = statusBandRows;
     const size_t start = static_cast<size_t>(shot.height - band.height) * shot.width;
     if (shot.pixels.size() >= start) band.pixels.assign(shot.pixels.begin() + start, shot.pixels.end());
     return band;

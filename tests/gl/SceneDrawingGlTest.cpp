@@ -87,8 +87,8 @@ TEST_F(SceneDrawingGlTest, DrawsTheTimeWindowsRecordsThatReachTheMinimumMagnitud
     };
     // Quake i lies at x = i, magnitudes 3, 4.5, 5, 6, 4.
     const Row rows[] = {
-        {0, 5, 0.0f, {0, 1, 2, 3, 4}},
-        {0, 4, 0.0f, {0, 1, 2, 3}},  // the whole-catalogue window leaves out the last record
+        {0, 5, 0.0f, {0, 1, 2, 3, 4}},  // the whole catalogue
+        {0, 4, 0.0f, {0, 1, 2, 3}},     // endIndex itself is not drawn
         {1, 3, 0.0f, {1, 2}},
         {0, 5, 5.0f, {2, 3}},        // equal to the minimum is drawn, 4.5 is not
         {2, 2, 0.0f, {}},

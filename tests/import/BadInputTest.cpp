@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\"type\":\"Topology\",\"transform\":{\"scale\":[1],\"translate\":[0,0]},\"objects\":{},\"arcs\":[]}",
                  ": /transform/scale: expected [x scale, y scale], found an array", 1},
         BadInput{"CityMissingName", "cities", "lat,lon,population\n1,2,3\n",
-                 ":1: expected a column named one of \"city_ascii\", \"asciiname\", \"name\", \"city\" for the name in "
+                 ":1: expected a column named one of \"city\", \"name\", \"city_ascii\", \"asciiname\" for the name in "
                  "the header",
                  1},
         BadInput{"CityLargestWithoutPopulation", "cities", "lat,lon,name\n1,2,A\n",

@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "latitude,longitude,name\n"
                    "34.0522,-118.2437,Los Angeles\n"
                    "38.9072,-77.0369,Washington; D.C.\n"},
-        // Glendale lies 0.09 degrees from Los Angeles, which is larger.
-        Conversion{"CityCsvSpacedInBox", {"cities", fixture("cities.csv"), "--box", box, "--spacing", "0.5"},
+        // Glendale lies 10.1 km from Los Angeles, which is larger; San Francisco 559 km.
+        Conversion{"CityCsvSpacedInBox", {"cities", fixture("cities.csv"), "--box", box, "--spacing", "11"},
                    "latitude,longitude,name\n"
                    "34.0522,-118.2437,Los Angeles\n"
                    "37.7749,-122.4194,San Francisco\n"},
@@ -139,15 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "latitude,longitude,name\n"
                    "36.7378,-119.7871,Fresno\n"
                    "39.5296,-119.8138,Reno\n"},
-        // Records with numbers as strings; the ASCII name is preferred for the viewer's fonts.
+        // Records with numbers as strings; the name as written comes first, in Latin-1.
         Conversion{"CityRecords", {"cities", fixture("cities-records.json"), "--box", box},
                    "latitude,longitude,name\n"
-                   "37.3012,-121.8480,San Jose\n"
+                   "37.3012,-121.8480,San Jos\xE9\n"
                    "38.5677,-121.4685,Sacramento\n"},
         // Longitudes follow the box: a box in degrees east gets them so.
         Conversion{"BoxInDegreesEast", {"cities", fixture("cities-records.json"), "--box", "235,31,247,43"},
                    "latitude,longitude,name\n"
-                   "37.3012,238.1520,San Jose\n"
+                   "37.3012,238.1520,San Jos\xE9\n"
                    "38.5677,238.5315,Sacramento\n"}),
     [](const ::testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
 

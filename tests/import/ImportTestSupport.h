@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
 
 // The whole content of a file; empty when it cannot be read.
@@ -14,11 +15,8 @@ bool fileExists(const std::string& path);
 // The path of a fixture under tests/fixtures/import.
 std::string fixture(const std::string& name);
 
-struct ToolRun {
-    int status;  // exit status, or -1 when the tool did not exit normally
-    std::string out;
-    std::string err;
-};
+// Exit status (128 + n after signal n, -1 past the deadline), standard output and error.
+using ToolRun = FinishedRun;
 
 // Runs the program binary with the arguments (no shell involved), standardInput as its
 // standard input; with memoryLimit above 0, its address space is capped at that many bytes.

@@ -277,18 +277,12 @@ TEST(OutputKillTest, AKilledConversionLeavesTheOldOutputAndNothingElse) {
         ScratchFolder folder;
         const std::string input = folder.write("input.csv", largeCsv());
         const std::string output = folder.write("out.txt", oldContent);
-        const pid_t child = fork();
-        if (child == 0) {
-            execl(TREMVIS_IMPORT_BINARY, TREMVIS_IMPORT_BINARY, "quakes", input.c_str(), "-o", output.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const bool caught = waitUntil([&] { return writesATemporaryIn(child, folder); });
-        kill(child, signalNumber);
-        int status = 0;
-        waitpid(child, &status, 0);
+        ChildProcess child({TREMVIS_IMPORT_BINARY, "quakes", input, "-o", output});
+        const bool caught = waitUntil([&] { return writesATemporaryIn(child.pid(), folder); });
+        child.signal(signalNumber);
+        const std::optional<int> status = child.waitForExit(std::chrono::seconds(30));
         ASSERT_TRUE(caught) << "the conversion ended before it was seen writing";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
+        EXPECT_EQ(status, 128 + signalNumber);
         EXPECT_EQ(readFile(output), oldContent);
         EXPECT_EQ(folder.names(), (std::vector<std::string>{"input.csv", "out.txt"}));
     }

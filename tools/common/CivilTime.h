@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-// Hundredths of a second in one UTC day, the unit every tool counts time in.
-constexpr int64_t hundredthsPerDay = 8640000;
+#include "core/InputFormats.h"
+
+// Every tool counts time in hundredths of a second since 1970 (hundredthsPerDay a day).
 
 // A UTC instant split the way the viewer's earthquake lines carry it.
 struct CivilTime {

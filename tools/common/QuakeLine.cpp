@@ -6,8 +6,6 @@
 
 #include "common/CivilTime.h"
 
-const char* const quakeFileHeader = "year,month,day,time,latitude,longitude,magnitude,depth";
-
 namespace {
 
 void twoDigits(char*& at, int value) {

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-// The header line written first, without its line feed.
-extern const char* const quakeFileHeader;
+#include "core/InputFormats.h"
 
 // Room for one quake line and its terminating zero.
 constexpr int quakeLineCapacity = 128;

@@ -14,7 +14,9 @@ namespace {
 
 const std::initializer_list<const char*> latitudeNames = {"lat", "latitude"};
 const std::initializer_list<const char*> longitudeNames = {"lon", "lng", "long", "longitude"};
-const std::initializer_list<const char*> nameNames = {"city_ascii", "asciiname", "name", "city"};
+// The name as the place writes it comes first: it is written in Latin-1, and a letter
+// Latin-1 lacks is transliterated, which keeps the accents an ASCII spelling drops.
+const std::initializer_list<const char*> nameNames = {"city", "name", "city_ascii", "asciiname"};
 const std::initializer_list<const char*> populationNames = {"population", "pop", "pop_max"};
 
 void checkLatitude(double latitude, double longitude, const std::function<void(const std::string&)>& fail) {

@@ -8,8 +8,9 @@
 #include "import/GeoRecords.h"
 
 // Which fields hold what; an empty name means the first of the usual names present:
-// latitude: lat, latitude; longitude: lon, lng, long, longitude; name: city_ascii,
-// asciiname, name, city; population: population, pop, pop_max.
+// latitude: lat, latitude; longitude: lon, lng, long, longitude; name: city, name,
+// city_ascii, asciiname (the name as written before an ASCII spelling); population:
+// population, pop, pop_max.
 struct CityFields {
     std::string latitude;
     std::string longitude;

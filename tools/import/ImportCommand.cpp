@@ -160,7 +160,7 @@ void checkGivenTexts(Options& options, const GivenTexts& given) {
     }
     if (!given.spacing.empty()) {
         if (!parseDouble(given.spacing, options.citySpacing) || options.citySpacing < 0.0)
-            bad("--spacing", "a spacing of 0 or more degrees", given.spacing);
+            bad("--spacing", "a distance of 0 or more kilometres", given.spacing);
         options.cityFields.populationNeeded = true;
     }
     if (!given.depthUnit.empty()) {
@@ -241,10 +241,11 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     cities->add_option("INPUT", options.inputs, "The city list to read (- for standard input)")->expected(0, -1);
     addSharedOptions(*cities, options, given, "csv, json");
     cities->add_option("--largest", given.largest, "Keep the N most populous cities")->option_text("N");
-    cities->add_option("--spacing", given.spacing, "Leave out a city within that distance of a more populous one")
-        ->option_text("DEGREES");
+    cities->add_option("--spacing", given.spacing,
+                       "Leave out a city within that great-circle distance of a more populous one kept")
+        ->option_text("KM");
     cities->add_option("--name", options.cityFields.name,
-                       "The field of the name (default: the first of city_ascii, asciiname, name, city)")
+                       "The field of the name (default: the first of city, name, city_ascii, asciiname)")
         ->option_text("FIELD");
     cities->add_option("--population", options.cityFields.population,
                        "The field of the population (default: population, pop, pop_max)")
@@ -342,17 +343,34 @@ std::string detectFormat(const Options& options, std::string_view head, const st
     return std::string();
 }
 
+// Where a conversion writes: standard output, or the AtomicFile of path.
+class Output {
+public:
+    explicit Output(const std::string& path) : toStandardOutput(path == "-") {
+        if (!toStandardOutput && !file.open(path)) throw ImportError(exitFileError, file.error());
+    }
+    std::FILE* stream() const { return toStandardOutput ? stdout : file.stream(); }
+    // True when what is written reaches the reader at once (standard output, a FIFO, a
+    // device): nothing may be written there before the input has been read whole.
+    bool immediate() const { return toStandardOutput || file.routeTaken() == AtomicFile::Route::direct; }
+    void commit() {
+        if (toStandardOutput) {
+            if (std::fflush(stdout) != 0) throw ImportError(exitFileError, "standard output: write failed");
+        } else if (!file.commit()) {
+            throw ImportError(exitFileError, file.error());
+        }
+    }
+
+private:
+    bool toStandardOutput;
+    AtomicFile file;
+};
+
 template <typename Write>
 void writeOutput(const std::string& path, Write write) {
-    if (path == "-") {
-        write(stdout);
-        if (std::fflush(stdout) != 0) throw ImportError(exitFileError, "standard output: write failed");
-        return;
-    }
-    AtomicFile file;
-    if (!file.open(path)) throw ImportError(exitFileError, file.error());
-    write(file.stream());
-    if (!file.commit()) throw ImportError(exitFileError, file.error());
+    Output output(path);
+    write(output.stream());
+    output.commit();
 }
 
 // What the summary and the nothing-kept message say was read: "as usgs-csv", or each file's format.
@@ -452,7 +470,24 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
     }
 
     if (options.kind == Kind::landscape) {
-        GeoOutlines read;
+        // Each ring is thinned, clipped and written as soon as it is read, so that one ring is
+        // held at a time. The open lines follow the rings in the file and wait until then; a
+        // target that shows what is written at once gets everything only once all input has
+        // been read, so a bad input leaves nothing there either.
+        Output output(options.output);
+        const bool streaming = !output.immediate();
+        if (streaming) writeLandscapeHeader(output.stream());
+        GeoOutlines kept;
+        RingCounts counts;
+        const auto onRing = [&](GeoRing&& ring) {
+            selectRing(std::move(ring), options.region, options.thinSpacing, counts, kept);
+            if (!streaming) return;
+            for (const GeoRing& part : kept.rings) writeLandscapeRing(output.stream(), part);
+            kept.rings.clear();
+        };
+        // Border lines are selected after every ring, as they come after the rings in the file.
+        std::vector<GeoLine> borders;
+        const auto onLine = [&](GeoLine&& line) { borders.push_back(std::move(line)); };
         std::vector<std::string> formats;
         std::vector<std::string> bordersFound;
         for (const std::string& path : options.inputs) {
@@ -462,15 +497,14 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
             const std::string& format = input.format;
             formats.push_back(format);
             if (format != "topojson") {
-                std::vector<GeoRing> rings = readPolygonGeoJson(file, content, options.maxPoints);
-                for (GeoRing& ring : rings) read.rings.push_back(std::move(ring));
+                readPolygonGeoJson(file, content, onRing, options.maxPoints);
                 continue;
             }
-            TopoJsonOutlines topo = readTopoJson(file, content, options.objects, options.borders, options.maxPoints);
-            for (GeoRing& ring : topo.outlines.rings) read.rings.push_back(std::move(ring));
-            for (GeoLine& line : topo.outlines.lines) read.lines.push_back(std::move(line));
-            bordersFound.insert(bordersFound.end(), topo.borderObjects.begin(), topo.borderObjects.end());
+            const std::vector<std::string> found =
+                readTopoJson(file, content, options.objects, options.borders, onRing, onLine, options.maxPoints);
+            bordersFound.insert(bordersFound.end(), found.begin(), found.end());
         }
+        for (GeoLine& line : borders) selectLine(std::move(line), options.region, options.thinSpacing, counts, kept);
         // The TopoJSON options apply to the TopoJSON inputs; some input must be one.
         if (std::find(formats.begin(), formats.end(), "topojson") == formats.end() &&
             (!options.objects.empty() || !options.borders.empty()))
@@ -480,16 +514,19 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
             if (std::find(bordersFound.begin(), bordersFound.end(), name) == bordersFound.end())
                 throw ImportError(exitBadInput, "--borders " + name + ": no input has an object of that name");
         }
-        RingCounts counts;
-        const GeoOutlines outlines = selectRings(read, options.region, options.thinSpacing, counts);
         const std::string format = formatsRead(formats);
         const std::string readText = std::to_string(counts.read) + " rings" +
                                      (counts.linesRead > 0 ? " and " + std::to_string(counts.linesRead) + " border lines" : "");
-        if (outlines.rings.empty() && outlines.lines.empty())
+        if (counts.kept == 0 && counts.linesKept == 0)
             nothingKept("read " + readText + " as " + format + "; none has 3 points " +
                         (options.region ? "inside the box" : "left") +
                         (options.thinSpacing > 0.0 ? " after thinning" : ""));
-        writeOutput(options.output, [&](std::FILE* stream) { writeLandscapeFile(stream, outlines); });
+        if (streaming) {
+            for (const GeoLine& line : kept.lines) writeLandscapeLine(output.stream(), line);
+        } else {
+            writeLandscapeFile(output.stream(), kept);
+        }
+        output.commit();
         std::fprintf(summary, "tremvis-import: wrote %zu rings and %zu lines of %zu points to %s (read %s as %s)\n",
                      counts.kept, counts.linesKept, counts.points, target, readText.c_str(), format.c_str());
         return;

@@ -150,26 +150,55 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
 GeoOutlines selectRings(const GeoOutlines& outlines, const std::optional<Region>& region, double spacing,
                         RingCounts& counts) {
     counts = RingCounts{};
-    counts.read = outlines.rings.size();
-    counts.linesRead = outlines.lines.size();
     GeoOutlines kept;
-    for (const GeoRing& ring : outlines.rings) {
-        const GeoRing thinned = thinRing(ring, spacing);
-        if (thinned.empty()) continue;
-        if (region) clipRingToRegion(thinned, *region, kept);
-        else splitAtClosingEdges(thinned, kept);
-    }
-    for (const GeoLine& line : outlines.lines) {
-        GeoLine thinned = thinLine(line, spacing);
-        if (thinned.empty()) continue;
-        if (region) clipLineToRegion(thinned, *region, kept.lines);
-        else kept.lines.push_back(std::move(thinned));
-    }
-    counts.kept = kept.rings.size();
-    counts.linesKept = kept.lines.size();
-    for (const GeoRing& ring : kept.rings) counts.points += ring.size();
-    for (const GeoLine& line : kept.lines) counts.points += retracedLoop(line).size();
+    for (const GeoRing& ring : outlines.rings) selectRing(ring, region, spacing, counts, kept);
+    for (const GeoLine& line : outlines.lines) selectLine(line, region, spacing, counts, kept);
     return kept;
+}
+
+namespace {
+
+// Counts what was appended to kept since it held that many rings and lines.
+void countKept(const GeoOutlines& kept, size_t ringsBefore, size_t linesBefore, RingCounts& counts) {
+    for (size_t i = ringsBefore; i < kept.rings.size(); ++i) counts.points += kept.rings[i].size();
+    for (size_t i = linesBefore; i < kept.lines.size(); ++i) counts.points += retracedLoop(kept.lines[i]).size();
+    counts.kept += kept.rings.size() - ringsBefore;
+    counts.linesKept += kept.lines.size() - linesBefore;
+}
+
+}  // namespace
+
+void selectRing(GeoRing ring, const std::optional<Region>& region, double spacing, RingCounts& counts, GeoOutlines& kept) {
+    ++counts.read;
+    const size_t ringsBefore = kept.rings.size();
+    const size_t linesBefore = kept.lines.size();
+    const GeoRing thinned = spacing > 0.0 ? thinRing(ring, spacing) : ring.size() >= 3 ? std::move(ring) : GeoRing();
+    if (thinned.empty()) return;
+    if (region) clipRingToRegion(thinned, *region, kept);
+    else splitAtClosingEdges(thinned, kept);
+    countKept(kept, ringsBefore, linesBefore, counts);
+}
+
+void selectLine(GeoLine line, const std::optional<Region>& region, double spacing, RingCounts& counts, GeoOutlines& kept) {
+    ++counts.linesRead;
+    const size_t linesBefore = kept.lines.size();
+    GeoLine thinned = thinLine(line, spacing);
+    if (thinned.empty()) return;
+    if (region) clipLineToRegion(thinned, *region, kept.lines);
+    else kept.lines.push_back(std::move(thinned));
+    countKept(kept, kept.rings.size(), linesBefore, counts);
+}
+
+double greatCircleKm(double latitudeA, double longitudeA, double latitudeB, double longitudeB) {
+    constexpr double earthRadiusKm = 6371.0;
+    constexpr double radiansPerDegree = 3.14159265358979323846 / 180.0;
+    // The haversine form stays exact for the short distances that matter here.
+    const double dLatitude = (latitudeB - latitudeA) * radiansPerDegree;
+    const double dLongitude = (longitudeB - longitudeA) * radiansPerDegree;
+    const double h = std::sin(dLatitude / 2) * std::sin(dLatitude / 2) +
+                     std::cos(latitudeA * radiansPerDegree) * std::cos(latitudeB * radiansPerDegree) *
+                         std::sin(dLongitude / 2) * std::sin(dLongitude / 2);
+    return 2.0 * earthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
 std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const std::optional<Region>& region,
@@ -198,7 +227,7 @@ std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const s
         std::vector<ImportedCity> spaced;
         for (ImportedCity& city : kept) {
             const bool close = std::any_of(spaced.begin(), spaced.end(), [&](const ImportedCity& other) {
-                return std::hypot(city.latitude - other.latitude, city.longitude - other.longitude) < spacing;
+                return greatCircleKm(city.latitude, city.longitude, other.latitude, other.longitude) < spacing;
             });
             if (close) {
                 ++counts.tooClose;

@@ -61,6 +61,11 @@ struct RingCounts {
 GeoOutlines selectRings(const GeoOutlines& outlines, const std::optional<Region>& region, double spacing,
                         RingCounts& counts);
 
+// selectRings for one ring and for one line, so that they can be read, selected and written
+// one at a time: each adds to counts and appends what it keeps to kept.
+void selectRing(GeoRing ring, const std::optional<Region>& region, double spacing, RingCounts& counts, GeoOutlines& kept);
+void selectLine(GeoLine line, const std::optional<Region>& region, double spacing, RingCounts& counts, GeoOutlines& kept);
+
 struct CityCounts {
     size_t read = 0;
     size_t withoutName = 0;
@@ -73,7 +78,11 @@ struct CityCounts {
 // Cleans names for the viewer, leaves out cities without a name and outside the box, and
 // moves longitudes into the box's range. With largest > 0 or spacing > 0 the cities are
 // taken most populous first (equal populations in file order): a city closer than spacing
-// degrees to one already kept is left out, so labels do not pile up in one metropolis, and
+// kilometres (great-circle distance) to one already kept is left out, so labels do not pile up in one metropolis, and
 // at most largest are kept (0: no limit). Otherwise file order is kept.
+// The great-circle distance in kilometres between two points (on a sphere of the Earth's
+// mean radius, 6371.0 km).
+double greatCircleKm(double latitudeA, double longitudeA, double latitudeB, double longitudeB);
+
 std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const std::optional<Region>& region,
                                        size_t largest, double spacing, CityCounts& counts);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -343,27 +346,82 @@ nlohmann::json parseJson(const std::string& file, const std::string& content, co
     });
 }
 
+namespace {
+
+// Subtypes of the packed binary values.
+constexpr std::uint8_t packedDoubles = 1;
+constexpr std::uint8_t packedIntegers = 2;
+
+// Integers are stored zigzag-encoded (0, -1, 1, -2 ... as 0, 1, 2, 3 ...), seven bits a byte,
+// the high bit set on every byte but the last.
+void appendInteger(std::vector<std::uint8_t>& bytes, std::int64_t value) {
+    std::uint64_t zigzag = (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+    while (zigzag >= 0x80) {
+        bytes.push_back(static_cast<std::uint8_t>(zigzag | 0x80));
+        zigzag >>= 7;
+    }
+    bytes.push_back(static_cast<std::uint8_t>(zigzag));
+}
+
+}  // namespace
+
 bool packPositions(nlohmann::json& array, const std::function<bool(double x, double y)>& accept) {
     if (!array.is_array() || array.empty()) return false;
+    bool integers = true;
     for (const nlohmann::json& position : array) {
         if (!position.is_array() || position.size() < 2 || !position[0].is_number() || !position[1].is_number() ||
             !accept(position[0].get<double>(), position[1].get<double>()))
             return false;
+        // Integers beyond 2^53 would not come back as the same double.
+        for (int k = 0; k < 2; ++k) {
+            const nlohmann::json& value = position[k];
+            integers = integers && value.is_number_integer() && std::fabs(value.get<double>()) < 9007199254740992.0;
+        }
     }
-    std::vector<std::uint8_t> bytes(array.size() * 2 * sizeof(double));
-    double* packed = reinterpret_cast<double*>(bytes.data());
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(array.size() * (integers ? 4 : 2 * sizeof(double)));
     for (const nlohmann::json& position : array) {
-        *packed++ = position[0].get<double>();
-        *packed++ = position[1].get<double>();
+        for (int k = 0; k < 2; ++k) {
+            if (integers) {
+                appendInteger(bytes, position[k].get<std::int64_t>());
+            } else {
+                const double value = position[k].get<double>();
+                const auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
+                bytes.insert(bytes.end(), raw, raw + sizeof value);
+            }
+        }
     }
-    array = nlohmann::json::binary(std::move(bytes));
+    bytes.shrink_to_fit();
+    array = nlohmann::json::binary(std::move(bytes), integers ? packedIntegers : packedDoubles);
     return true;
 }
 
-const double* packedPositions(const nlohmann::json& packed, size_t& count) {
-    const auto& bytes = packed.get_binary();
-    count = bytes.size() / (2 * sizeof(double));
-    return reinterpret_cast<const double*>(bytes.data());
+PackedPositions::PackedPositions(const nlohmann::json& packed) : bytes(&packed.get_binary()) {
+    integers = packed.get_binary().subtype() == packedIntegers;
+    if (!integers) {
+        count = bytes->size() / (2 * sizeof(double));
+        return;
+    }
+    // Every value ends at a byte without the high bit.
+    size_t values = 0;
+    for (std::uint8_t byte : *bytes) values += (byte & 0x80) == 0;
+    count = values / 2;
+}
+
+double PackedPositions::next(size_t& at) const {
+    if (!integers) {
+        double value;
+        std::memcpy(&value, bytes->data() + at, sizeof value);
+        at += sizeof value;
+        return value;
+    }
+    std::uint64_t zigzag = 0;
+    for (int shift = 0;; shift += 7) {
+        const std::uint8_t byte = (*bytes)[at++];
+        zigzag |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) break;
+    }
+    return static_cast<double>(static_cast<std::int64_t>(zigzag >> 1) ^ -static_cast<std::int64_t>(zigzag & 1));
 }
 
 std::string describeJson(const nlohmann::json& value) {
@@ -376,6 +434,7 @@ std::string describeJson(const nlohmann::json& value) {
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
         case nlohmann::json::value_t::number_float: return "the number " + value.dump();
+        case nlohmann::json::value_t::binary: return "a ring of positions";
         default: return "an unexpected value";
     }
 }

@@ -2,6 +2,7 @@
 // tabular and JSON views of it the readers use.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -108,13 +109,35 @@ struct JsonStream {
 // Parses JSON as parseJson does, handing values to stream as they complete.
 nlohmann::json parseJson(const std::string& file, const std::string& content, const JsonStream& stream);
 
-// An array of positions [x, y, ...] packed as pairs of doubles (x, y) in a binary value,
-// 16 bytes a position instead of some 100 in the document; the positions must be arrays of
-// at least two numbers, and accept(x, y) must hold for each. False (array untouched) otherwise.
+// Replaces an array of positions [x, y, ...] by a binary value that packs their x and y:
+// integers (quantized TopoJSON, mostly small differences) as variable-length integers, a
+// byte for each 7 bits, anything else as doubles; a few bytes a position instead of some 100
+// in the document. The positions must be arrays of at least two numbers, and accept(x, y)
+// must hold for each; otherwise the array stays as it is and false is returned.
 bool packPositions(nlohmann::json& array, const std::function<bool(double x, double y)>& accept);
 
-// The positions of an array packed by packPositions: count pairs of doubles, x then y.
-const double* packedPositions(const nlohmann::json& packed, size_t& count);
+// The positions of a binary value made by packPositions, read in order.
+class PackedPositions {
+public:
+    explicit PackedPositions(const nlohmann::json& packed);
+    size_t size() const { return count; }
+    // Calls take(x, y) for each position in order.
+    template <typename Take>
+    void forEach(const Take& take) const {
+        size_t at = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const double x = next(at);
+            take(x, next(at));
+        }
+    }
+
+private:
+    double next(size_t& at) const;
+
+    const std::vector<std::uint8_t>* bytes;
+    bool integers;
+    size_t count;
+};
 
 // "a string", "null", "an array" and so on, for messages about unexpected JSON values.
 std::string describeJson(const nlohmann::json& value);

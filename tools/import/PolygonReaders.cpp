@@ -13,11 +13,11 @@ namespace {
 const char* const polygonTypes = "\"Polygon\", \"MultiPolygon\" or \"GeometryCollection\"";
 
 // The viewer closes each loop itself, so a ring that repeats its first point ends before it.
-void addRing(GeoRing ring, std::vector<GeoRing>& rings) {
+void addRing(GeoRing ring, const RingSink& onRing) {
     if (ring.size() > 1 && ring.front().latitude == ring.back().latitude &&
         ring.front().longitude == ring.back().longitude)
         ring.pop_back();
-    if (ring.size() >= 3) rings.push_back(std::move(ring));
+    if (ring.size() >= 3) onRing(std::move(ring));
 }
 
 const json& member(const std::string& file, const json& object, const std::string& path, const char* key,
@@ -46,7 +46,20 @@ GeoPoint position(const std::string& file, const json& value, const std::string&
     return GeoPoint{latitude, longitude};
 }
 
+// The positions of a ring are in range when they may be packed while parsing; a ring with
+// any position out of range or malformed stays as parsed and is reported from there.
+bool inGeoJsonRange(double longitude, double latitude) {
+    return latitude >= -90.0 && latitude <= 90.0 && longitude >= -360.0 && longitude <= 360.0;
+}
+
 GeoRing geoJsonRing(const std::string& file, const json& value, const std::string& path) {
+    if (value.is_binary()) {
+        const PackedPositions packed(value);
+        GeoRing ring;
+        ring.reserve(packed.size());
+        packed.forEach([&](double x, double y) { ring.push_back(GeoPoint{y, x}); });
+        return ring;
+    }
     if (!value.is_array()) failAtPath(file, path, "expected a ring (an array of positions), found " + describeJson(value));
     GeoRing ring;
     ring.reserve(value.size());
@@ -55,16 +68,60 @@ GeoRing geoJsonRing(const std::string& file, const json& value, const std::strin
 }
 
 
+// The arcs of a topology as parsed (packed where they could be) and how to decode them.
+// The arcs of a topology as parsed (packed where they could be) and how to decode them.
 struct Topology {
-    std::vector<GeoRing> arcs;  // decoded, in degrees
-};
-
-Topology decodeArcs(const std::string& file, const json& root) {
+    std::vector<const json*> arcs;  // in the parsed document
+    bool quantized = false;
     double scale[2] = {1.0, 1.0};
     double translate[2] = {0.0, 0.0};
+};
+
+// Calls take(i, point) for each position of arc, decoded to degrees, reporting the first
+// position that is malformed or out of range at path.
+template <typename Take>
+void decodeArc(const std::string& file, const Topology& topology, const json& arc, const std::string& path, const Take& take) {
+    // Quantized arcs hold the first position and then differences to the one before.
+    double x = 0.0;
+    double y = 0.0;
+    const auto decoded = [&](size_t i, double px, double py) {
+        GeoPoint point{py, px};
+        if (topology.quantized) {
+            x += px;
+            y += py;
+            point = GeoPoint{y * topology.scale[1] + topology.translate[1], x * topology.scale[0] + topology.translate[0]};
+        }
+        // The transform can take a position anywhere, even past a double's range.
+        if (!(point.latitude >= -90.0 && point.latitude <= 90.0))
+            failAtPath(file, path + "/" + std::to_string(i),
+                       "expected a latitude from -90 to 90, found " + std::to_string(point.latitude));
+        if (!(point.longitude >= -360.0 && point.longitude <= 360.0))
+            failAtPath(file, path + "/" + std::to_string(i),
+                       "expected a longitude from -360 to 360, found " + std::to_string(point.longitude));
+        take(i, point);
+    };
+    if (arc.is_binary()) {
+        size_t i = 0;
+        PackedPositions(arc).forEach([&](double x, double y) { decoded(i++, x, y); });
+        return;
+    }
+    for (size_t i = 0; i < arc.size(); ++i) {
+        const json& p = arc[i];
+        if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number())
+            failAtPath(file, path + "/" + std::to_string(i), "expected a position [x, y], found " + describeJson(p));
+        decoded(i, p[0].get<double>(), p[1].get<double>());
+    }
+}
+
+size_t arcSize(const json& arc) { return arc.is_binary() ? PackedPositions(arc).size() : arc.size(); }
+
+// Reads the transform and checks every arc once; the arcs are decoded again each time a
+// ring uses them, so that only their packed form is held.
+Topology decodeArcs(const std::string& file, const json& root) {
+    Topology topology;
     const json* transform = findMember(root, "transform");
-    const bool quantized = transform != nullptr && !transform->is_null();
-    if (quantized) {
+    topology.quantized = transform != nullptr && !transform->is_null();
+    if (topology.quantized) {
         const json& scaleValue = member(file, *transform, "/transform", "scale", "[x scale, y scale]");
         const json& translateValue = member(file, *transform, "/transform", "translate", "[x offset, y offset]");
         for (int k = 0; k < 2; ++k) {
@@ -72,43 +129,19 @@ Topology decodeArcs(const std::string& file, const json& root) {
                 failAtPath(file, "/transform/scale", "expected [x scale, y scale], found " + describeJson(scaleValue));
             if (!translateValue.is_array() || translateValue.size() != 2 || !translateValue[k].is_number())
                 failAtPath(file, "/transform/translate", "expected [x offset, y offset], found " + describeJson(translateValue));
-            scale[k] = scaleValue[k].get<double>();
-            translate[k] = translateValue[k].get<double>();
+            topology.scale[k] = scaleValue[k].get<double>();
+            topology.translate[k] = translateValue[k].get<double>();
         }
     }
     const json& arcs = arrayMember(file, root, "", "arcs", "an array of arcs");
-    Topology topology;
     topology.arcs.reserve(arcs.size());
     for (size_t a = 0; a < arcs.size(); ++a) {
         const std::string path = "/arcs/" + std::to_string(a);
         const json& arc = arcs[a];
-        if (!arc.is_array()) failAtPath(file, path, "expected an arc (an array of positions), found " + describeJson(arc));
-        GeoRing points;
-        points.reserve(arc.size());
-        // Quantized arcs hold the first position and then differences to the one before.
-        double x = 0.0;
-        double y = 0.0;
-        for (size_t i = 0; i < arc.size(); ++i) {
-            const json& p = arc[i];
-            if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number())
-                failAtPath(file, path + "/" + std::to_string(i), "expected a position [x, y], found " + describeJson(p));
-            if (quantized) {
-                x += p[0].get<double>();
-                y += p[1].get<double>();
-                points.push_back(GeoPoint{y * scale[1] + translate[1], x * scale[0] + translate[0]});
-            } else {
-                points.push_back(GeoPoint{p[1].get<double>(), p[0].get<double>()});
-            }
-            // The transform can take a position anywhere, even past a double's range.
-            const GeoPoint& decoded = points.back();
-            if (!(decoded.latitude >= -90.0 && decoded.latitude <= 90.0))
-                failAtPath(file, path + "/" + std::to_string(i),
-                           "expected a latitude from -90 to 90, found " + std::to_string(decoded.latitude));
-            if (!(decoded.longitude >= -360.0 && decoded.longitude <= 360.0))
-                failAtPath(file, path + "/" + std::to_string(i),
-                           "expected a longitude from -360 to 360, found " + std::to_string(decoded.longitude));
-        }
-        topology.arcs.push_back(std::move(points));
+        if (!arc.is_array() && !arc.is_binary())
+            failAtPath(file, path, "expected an arc (an array of positions), found " + describeJson(arc));
+        decodeArc(file, topology, arc, path, [](size_t, const GeoPoint&) {});
+        topology.arcs.push_back(&arc);
     }
     return topology;
 }
@@ -136,7 +169,7 @@ struct PointBudget {
 template <typename ReadRing>
 const json* polygonRings(const std::string& file, const json& geometry, const std::string& path, const char* ringsKey,
                          const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing,
-                         std::vector<GeoRing>& rings) {
+                         const RingSink& rings) {
     if (geometry.is_null()) return nullptr;
     const json& type = member(file, geometry, path, "type", polygonTypes);
     if (nullTypeIsEmpty && type.is_null()) return nullptr;
@@ -164,7 +197,7 @@ const json* polygonRings(const std::string& file, const json& geometry, const st
 // so no input can run the walk out of the process's stack.
 template <typename ReadRing>
 void geometryRings(const std::string& file, const json& geometry, const std::string& path, const char* ringsKey,
-                   const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing, std::vector<GeoRing>& rings) {
+                   const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing, const RingSink& rings) {
     struct Collection {
         const json* members;
         size_t next;
@@ -205,10 +238,14 @@ GeoRing topoRing(const std::string& file, const Topology& topology, const json& 
         if (arcIndex >= arcCount)
             failAtPath(file, path + "/" + std::to_string(i),
                        "expected an arc index below " + std::to_string(arcCount) + ", found " + std::to_string(value));
-        const GeoRing& source = topology.arcs[static_cast<size_t>(arcIndex)];
-        // The budget is spent before the points are copied, so a bomb stops at the limit.
-        budget.spend(file, path + "/" + std::to_string(i), source.size());
-        GeoRing arc = source;
+        const json& source = *topology.arcs[static_cast<size_t>(arcIndex)];
+        // The budget is spent before the points are decoded, so a bomb stops at the limit.
+        const size_t points = arcSize(source);
+        budget.spend(file, path + "/" + std::to_string(i), points);
+        GeoRing arc;
+        arc.reserve(points);
+        decodeArc(file, topology, source, "/arcs/" + std::to_string(arcIndex),
+                  [&](size_t, const GeoPoint& point) { arc.push_back(point); });
         if (reversed) std::reverse(arc.begin(), arc.end());
         // Consecutive arcs share their joining point; it is kept once.
         ring.insert(ring.end(), arc.begin() + (ring.empty() || arc.empty() ? 0 : 1), arc.end());
@@ -217,7 +254,7 @@ GeoRing topoRing(const std::string& file, const Topology& topology, const json& 
 }
 
 void geoJsonGeometry(const std::string& file, const json& geometry, const std::string& path, PointBudget& budget,
-                     std::vector<GeoRing>& rings) {
+                     const RingSink& rings) {
     geometryRings(file, geometry, path, "coordinates", "an array of rings", false,
                   [&](const json& ring, const std::string& ringPath) {
                       GeoRing read = geoJsonRing(file, ring, ringPath);
@@ -228,7 +265,7 @@ void geoJsonGeometry(const std::string& file, const json& geometry, const std::s
 }
 
 void topoGeometry(const std::string& file, const Topology& topology, const json& geometry, const std::string& path,
-                  PointBudget& budget, std::vector<GeoRing>& rings) {
+                  PointBudget& budget, const RingSink& rings) {
     geometryRings(file, geometry, path, "arcs", "an array of rings of arc indices", true,
                   [&](const json& ring, const std::string& ringPath) {
                       return topoRing(file, topology, ring, ringPath, budget);
@@ -239,7 +276,7 @@ void topoGeometry(const std::string& file, const Topology& topology, const json&
 // The arcs that two or more members of the object share, as lines. A GeometryCollection's
 // members are its areas (a country, a state); any other geometry is one area and has none.
 void topoBorders(const std::string& file, const Topology& topology, const json& object, const std::string& path,
-                 PointBudget& budget, std::vector<GeoLine>& lines) {
+                 PointBudget& budget, const RingSink& onLine) {
     std::vector<int> owners(topology.arcs.size(), 0);
     std::vector<int> lastOwner(topology.arcs.size(), -1);
     const json* members = nullptr;
@@ -252,7 +289,6 @@ void topoBorders(const std::string& file, const Topology& topology, const json& 
     const long arcCount = static_cast<long>(topology.arcs.size());
     for (size_t m = 0; m < members->size(); ++m) {
         const std::string memberPath = path + "/geometries/" + std::to_string(m);
-        std::vector<GeoRing> unused;
         geometryRings(file, (*members)[m], memberPath, "arcs", "an array of rings of arc indices", true,
                       [&](const json& indices, const std::string& ringPath) {
                           if (!indices.is_array())
@@ -271,12 +307,17 @@ void topoBorders(const std::string& file, const Topology& topology, const json& 
                           }
                           return GeoRing();
                       },
-                      unused);
+                      [](GeoRing&&) {});
     }
     for (size_t a = 0; a < topology.arcs.size(); ++a) {
-        if (owners[a] < 2 || topology.arcs[a].size() < 2) continue;
-        budget.spend(file, path, topology.arcs[a].size());
-        lines.push_back(topology.arcs[a]);
+        const size_t points = arcSize(*topology.arcs[a]);
+        if (owners[a] < 2 || points < 2) continue;
+        budget.spend(file, path, points);
+        GeoLine line;
+        line.reserve(points);
+        decodeArc(file, topology, *topology.arcs[a], "/arcs/" + std::to_string(a),
+                  [&](size_t, const GeoPoint& point) { line.push_back(point); });
+        onLine(std::move(line));
     }
 }
 
@@ -293,47 +334,71 @@ std::string pointerSegment(const std::string& name) {
 
 }  // namespace
 
-std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content, size_t maxPoints) {
-    const json root = parseJson(file, content);
-    std::vector<GeoRing> rings;
+void readPolygonGeoJson(const std::string& file, const std::string& content, const RingSink& onRing, size_t maxPoints) {
     PointBudget budget{maxPoints, maxPoints};
+    // Rings are packed as soon as they are parsed, and each feature's rings go out as soon as
+    // the feature is complete, so the document is never held whole; a collection whose
+    // "type" comes after its features is read whole.
+    JsonStream stream;
+    stream.onArray = [](const JsonKeys& keys, json& array) {
+        if (keys.empty() || !keys.back().empty()) return;
+        if (std::find(keys.begin(), keys.end(), "coordinates") != keys.end()) packPositions(array, inGeoJsonRange);
+    };
+    stream.elementsKey = "features";
+    stream.onElement = [&](size_t index, const json& feature, const std::string* rootType) {
+        if (rootType == nullptr || *rootType != "FeatureCollection") return false;
+        const std::string path = "/features/" + std::to_string(index);
+        geoJsonGeometry(file, member(file, feature, path, "geometry", "a geometry or null"), path + "/geometry", budget, onRing);
+        return true;
+    };
+    const json root = parseJson(file, content, stream);
     const json& type = member(file, root, "", "type", "\"FeatureCollection\", \"Feature\" or a geometry");
     if (type == "FeatureCollection") {
         const json& features = arrayMember(file, root, "", "features", "an array of features");
         for (size_t i = 0; i < features.size(); ++i) {
             const std::string path = "/features/" + std::to_string(i);
-            geoJsonGeometry(file, member(file, features[i], path, "geometry", "a geometry or null"), path + "/geometry", budget, rings);
+            geoJsonGeometry(file, member(file, features[i], path, "geometry", "a geometry or null"), path + "/geometry", budget, onRing);
         }
     } else if (type == "Feature") {
-        geoJsonGeometry(file, member(file, root, "", "geometry", "a geometry or null"), "/geometry", budget, rings);
+        geoJsonGeometry(file, member(file, root, "", "geometry", "a geometry or null"), "/geometry", budget, onRing);
     } else {
-        geoJsonGeometry(file, root, "", budget, rings);
+        geoJsonGeometry(file, root, "", budget, onRing);
     }
+}
+
+std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content, size_t maxPoints) {
+    std::vector<GeoRing> rings;
+    readPolygonGeoJson(file, content, [&](GeoRing&& ring) { rings.push_back(std::move(ring)); }, maxPoints);
     return rings;
 }
 
-TopoJsonOutlines readTopoJson(const std::string& file, const std::string& content,
-                              const std::vector<std::string>& objectNames, const std::vector<std::string>& borderNames,
-                              size_t maxPoints) {
-    const json root = parseJson(file, content);
+std::vector<std::string> readTopoJson(const std::string& file, const std::string& content,
+                                      const std::vector<std::string>& objectNames,
+                                      const std::vector<std::string>& borderNames, const RingSink& onRing,
+                                      const RingSink& onLine, size_t maxPoints) {
+    // Each arc is packed as soon as it is parsed: its positions are most of the document.
+    JsonStream stream;
+    stream.onArray = [](const JsonKeys& keys, json& array) {
+        if (keys.size() == 2 && keys[0] == "arcs" && keys[1].empty()) packPositions(array, [](double, double) { return true; });
+    };
+    const json root = parseJson(file, content, stream);
     const json& type = member(file, root, "", "type", "\"Topology\"");
     if (type != "Topology") failAtPath(file, "/type", "expected \"Topology\", found " + describeJson(type));
     const json& objects = member(file, root, "", "objects", "an object of named geometries");
     if (!objects.is_object()) failAtPath(file, "/objects", "expected an object of named geometries, found " + describeJson(objects));
     const Topology topology = decodeArcs(file, root);
 
-    TopoJsonOutlines result;
+    std::vector<std::string> borderObjects;
     for (const std::string& name : borderNames) {
-        if (findMember(objects, name.c_str()) != nullptr) result.borderObjects.push_back(name);
+        if (findMember(objects, name.c_str()) != nullptr) borderObjects.push_back(name);
     }
-    std::vector<GeoRing>& rings = result.outlines.rings;
     PointBudget budget{maxPoints, maxPoints};
     if (objectNames.empty()) {
         if (const json* land = findMember(objects, "land")) {
-            topoGeometry(file, topology, *land, "/objects/land", budget, rings);
-        } else if (result.borderObjects.empty()) {
+            topoGeometry(file, topology, *land, "/objects/land", budget, onRing);
+        } else if (borderObjects.empty()) {
             for (const auto& [name, geometry] : objects.items())
-                topoGeometry(file, topology, geometry, "/objects/" + pointerSegment(name), budget, rings);
+                topoGeometry(file, topology, geometry, "/objects/" + pointerSegment(name), budget, onRing);
         }
     }
     for (const std::string& name : objectNames) {
@@ -343,9 +408,19 @@ TopoJsonOutlines readTopoJson(const std::string& file, const std::string& conten
             for (const auto& item : objects.items()) known += (known.empty() ? "" : ", ") + item.key();
             failAtPath(file, "/objects/" + pointerSegment(name), "no such object; the topology has: " + cutInput(known));
         }
-        topoGeometry(file, topology, *geometry, "/objects/" + pointerSegment(name), budget, rings);
+        topoGeometry(file, topology, *geometry, "/objects/" + pointerSegment(name), budget, onRing);
     }
-    for (const std::string& name : result.borderObjects)
-        topoBorders(file, topology, objects[name], "/objects/" + pointerSegment(name), budget, result.outlines.lines);
+    for (const std::string& name : borderObjects)
+        topoBorders(file, topology, objects[name], "/objects/" + pointerSegment(name), budget, onLine);
+    return borderObjects;
+}
+
+TopoJsonOutlines readTopoJson(const std::string& file, const std::string& content,
+                              const std::vector<std::string>& objectNames, const std::vector<std::string>& borderNames,
+                              size_t maxPoints) {
+    TopoJsonOutlines result;
+    result.borderObjects = readTopoJson(
+        file, content, objectNames, borderNames, [&](GeoRing&& ring) { result.outlines.rings.push_back(std::move(ring)); },
+        [&](GeoLine&& line) { result.outlines.lines.push_back(std::move(line)); }, maxPoints);
     return result;
 }

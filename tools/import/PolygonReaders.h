@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,13 @@ constexpr size_t defaultMaxPoints = 10000000;
 // Every ring (outer and holes) of the Polygon and MultiPolygon geometries of a GeoJSON
 // FeatureCollection, Feature or bare geometry; GeometryCollections are entered and null
 // geometries skipped. The repeated closing point of each ring is dropped.
-// More than maxPoints points in all is refused.
+// Takes each ring (or line) as it is read.
+using RingSink = std::function<void(GeoRing&&)>;
+
+// More than maxPoints points in all is refused. Each ring goes to onRing as soon as it is read.
+void readPolygonGeoJson(const std::string& file, const std::string& content, const RingSink& onRing,
+                        size_t maxPoints = defaultMaxPoints);
+// The same, the rings collected.
 std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content,
                                         size_t maxPoints = defaultMaxPoints);
 
@@ -39,6 +46,13 @@ struct TopoJsonOutlines {
 // one of them has) are added as open lines, in arc order.
 // More than maxPoints points in all, counted as arcs are joined, are refused, so reusing
 // one arc over and over cannot blow a small file up.
+// Each ring goes to onRing as soon as it is joined, then each border line to onLine;
+// returns the names of borderNames the topology has.
+std::vector<std::string> readTopoJson(const std::string& file, const std::string& content,
+                                      const std::vector<std::string>& objectNames,
+                                      const std::vector<std::string>& borderNames, const RingSink& onRing,
+                                      const RingSink& onLine, size_t maxPoints = defaultMaxPoints);
+// The same, collected.
 TopoJsonOutlines readTopoJson(const std::string& file, const std::string& content,
                               const std::vector<std::string>& objectNames,
                               const std::vector<std::string>& borderNames = {}, size_t maxPoints = defaultMaxPoints);

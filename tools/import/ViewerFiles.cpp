@@ -4,16 +4,8 @@
 #include <cmath>
 
 #include "common/QuakeLine.h"
+#include "import/Latin1Names.h"
 #include "import/RingGeometry.h"
-
-const char* const landscapeFileHeader = "latitude,longitude";
-const char* const cityFileHeader = "latitude,longitude,name";
-
-namespace {
-
-constexpr size_t longestCityName = 39;
-
-}  // namespace
 
 double writtenMagnitude(double magnitude) { return std::round(magnitude * 100.0) / 100.0; }
 
@@ -28,14 +20,19 @@ void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
 }
 
 void writeLandscapeFile(std::FILE* out, const GeoOutlines& outlines) {
-    std::fprintf(out, "%s\n", landscapeFileHeader);
-    const auto writeRing = [out](const GeoRing& ring) {
-        for (const GeoPoint& point : ring) std::fprintf(out, "%.4f,%.4f\n", point.latitude, point.longitude);
-        std::fputc('\n', out);
-    };
-    for (const GeoRing& ring : outlines.rings) writeRing(ring);
-    for (const GeoLine& line : outlines.lines) writeRing(retracedLoop(line));
+    writeLandscapeHeader(out);
+    for (const GeoRing& ring : outlines.rings) writeLandscapeRing(out, ring);
+    for (const GeoLine& line : outlines.lines) writeLandscapeLine(out, line);
 }
+
+void writeLandscapeHeader(std::FILE* out) { std::fprintf(out, "%s\n", landscapeFileHeader); }
+
+void writeLandscapeRing(std::FILE* out, const GeoRing& ring) {
+    for (const GeoPoint& point : ring) std::fprintf(out, "%.4f,%.4f\n", point.latitude, point.longitude);
+    std::fputc('\n', out);
+}
+
+void writeLandscapeLine(std::FILE* out, const GeoLine& line) { writeLandscapeRing(out, retracedLoop(line)); }
 
 void writeCityFile(std::FILE* out, const std::vector<ImportedCity>& cities) {
     std::fprintf(out, "%s\n", cityFileHeader);
@@ -50,11 +47,5 @@ std::string viewerCityName(const std::string& name) {
         else if (c == '\n' || c == '\r' || c == '\t' || c == '\0') clean += ' ';
         else clean += c;
     }
-    if (clean.size() > longestCityName) {
-        size_t cut = longestCityName;
-        // Continuation bytes of UTF-8 are 10xxxxxx: back up to the start of the character.
-        while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) --cut;
-        clean.resize(cut);
-    }
-    return clean;
+    return latin1FromUtf8(clean, static_cast<size_t>(cityNameLength));
 }

@@ -95,3 +95,12 @@ bool parseXwd(const std::string& data, Screenshot& picture) {
     }
     return true;
 }
+
+bool sameShot(const Screenshot& a, const Screenshot& b) { return !a.empty() && !b.empty() && !a.differsFrom(b); }
+
+bool showsAllOf(const Screenshot& shot, std::initializer_list<bool (*)(Rgb)> colours) {
+    for (bool (*colour)(Rgb) : colours) {
+        if (shot.count(0, 0, shot.width, shot.height, colour) == 0) return false;
+    }
+    return true;
+}

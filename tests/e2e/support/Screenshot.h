@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,17 @@ struct Screenshot {
     // Writes the picture as a binary PPM (for looking at a failure).
     bool savePpm(const std::string& path) const;
 };
+
+// Both pictures have a size and are the same, pixel for pixel.
+bool sameShot(const Screenshot& a, const Screenshot& b);
+
+// Some pixel of the picture matches each of the colour classes: with classes the
+// scene draws first and last, a fully drawn frame.
+bool showsAllOf(const Screenshot& shot, std::initializer_list<bool (*)(Rgb)> colours);
+
+// Rows of the status band at the foot of the main window, where the magnitude and
+// the dates stand in red on black.
+constexpr int statusBandRows = 33;
 
 // Parses an XWD file (as xwd -silent writes it): ZPixmap, 24 or 32 bits per
 // pixel, either byte order. False, with picture left empty, for anything else.

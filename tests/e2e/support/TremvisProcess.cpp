@@ -1,19 +1,13 @@
-// The e2e harness: child processes by fork/exec, X queries through xdotool,
-// xwininfo and xwd, every wait a poll with a deadline.
+// The e2e harness: the program and the X tools as child processes, X queries
+// through xdotool, xwininfo and xwd, every wait a poll with a deadline.
 #include "e2e/support/TremvisProcess.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
-#include <utility>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <utility>
 
 using Clock = std::chrono::steady_clock;
 
@@ -23,19 +17,6 @@ std::string fixturePath(const std::string& name) {
     return std::string(TREMVIS_FIXTURES_DIR) + "/" + name;
 }
 
-static std::vector<char*> argumentVector(const std::vector<std::string>& arguments) {
-    std::vector<char*> vector;
-    for (const std::string& argument : arguments) vector.push_back(const_cast<char*>(argument.c_str()));
-    vector.push_back(nullptr);
-    return vector;
-}
-
-static std::optional<int> statusFromWait(int waitStatus) {
-    if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
-    if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
-    return std::nullopt;
-}
-
 static std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream content;
@@ -43,126 +24,35 @@ static std::string readFile(const std::string& path) {
     return content.str();
 }
 
-static std::string makeCaptureFile(const char* role) {
-    const char* directory = std::getenv("TMPDIR");
-    std::string path = std::string(directory != nullptr ? directory : "/tmp") + "/tremvis-e2e-" + role + "-XXXXXX";
-    const int descriptor = mkstemp(path.data());
-    if (descriptor < 0) return std::string();
-    close(descriptor);
-    return path;
+CommandResult runCommand(const std::vector<std::string>& command, std::chrono::milliseconds timeout) {
+    const FinishedRun run = runToEnd(command, "", timeout);
+    return CommandResult{run.status, run.out};
 }
 
-CommandResult runCommand(const std::vector<std::string>& command, std::chrono::milliseconds timeout) {
-    CommandResult result;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return result;
-    std::vector<char*> argv = argumentVector(command);
-    const pid_t child = fork();
-    if (child < 0) {
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        return result;
-    }
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) dup2(devNull, STDERR_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
+static ChildSetup captureSetup(const ScratchFolder& folder, const std::vector<std::string>& environment) {
+    ChildSetup setup;
+    setup.standardOutput = folder.path("stdout");
+    setup.standardError = folder.path("stderr");
+    setup.environment = environment;
+    return setup;
+}
 
-    const auto deadline = Clock::now() + timeout;
-    bool timedOut = false;
-    char buffer[65536];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            timedOut = true;
-            break;
-        }
-        pollfd ready{pipeEnds[0], POLLIN, 0};
-        const int polled = poll(&ready, 1, static_cast<int>(left.count()));
-        if (polled < 0 && errno == EINTR) continue;
-        if (polled <= 0) {
-            timedOut = polled == 0;
-            break;
-        }
-        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        result.output.append(buffer, static_cast<size_t>(got));
-    }
-    close(pipeEnds[0]);
-    if (timedOut) kill(child, SIGKILL);
-    int waitStatus = 0;
-    while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
-    }
-    const std::optional<int> status = statusFromWait(waitStatus);
-    result.status = timedOut || !status ? -1 : *status;
-    return result;
+static std::vector<std::string> tremvisCommand(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{TREMVIS_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
 }
 
 TremvisProcess::TremvisProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
-    : outputPath(makeCaptureFile("stdout")), errorPath(makeCaptureFile("stderr")) {
-    std::vector<std::string> command{TREMVIS_BINARY};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv = argumentVector(command);
-    // The child's environment is made before the fork: the child only execs.
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
-    variables.insert(variables.end(), environment.begin(), environment.end());
-    std::vector<char*> envp = argumentVector(variables);
-    processId = fork();
-    if (processId == 0) {
-        const int out = open(outputPath.c_str(), O_WRONLY | O_TRUNC);
-        const int err = open(errorPath.c_str(), O_WRONLY | O_TRUNC);
-        if (out >= 0) dup2(out, STDOUT_FILENO);
-        if (err >= 0) dup2(err, STDERR_FILENO);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-}
+    : child(tremvisCommand(arguments), captureSetup(captures, environment)) {}
 
-TremvisProcess::~TremvisProcess() {
-    if (processId > 0 && running()) {
-        kill(processId, SIGKILL);
-        waitForExit(std::chrono::seconds(5));
-    }
-    if (!outputPath.empty()) unlink(outputPath.c_str());
-    if (!errorPath.empty()) unlink(errorPath.c_str());
-}
+bool TremvisProcess::running() { return child.running(); }
 
-bool TremvisProcess::running() {
-    if (processId <= 0 || exitStatus) return false;
-    int waitStatus = 0;
-    const pid_t reaped = waitpid(processId, &waitStatus, WNOHANG);
-    if (reaped == processId) {
-        exitStatus = statusFromWait(waitStatus);
-        if (!exitStatus) exitStatus = -1;
-        return false;
-    }
-    return reaped == 0;
-}
+std::optional<int> TremvisProcess::waitForExit(std::chrono::milliseconds timeout) { return child.waitForExit(timeout); }
 
-std::optional<int> TremvisProcess::waitForExit(std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (running()) {
-        if (Clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(pollInterval);
-    }
-    return exitStatus;
-}
+std::string TremvisProcess::output() const { return readFile(captures.path("stdout")); }
 
-std::string TremvisProcess::output() const {
-    return readFile(outputPath);
-}
-
-std::string TremvisProcess::errorOutput() const {
-    return readFile(errorPath);
-}
+std::string TremvisProcess::errorOutput() const { return readFile(captures.path("stderr")); }
 
 bool TremvisProcess::waitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
@@ -237,12 +127,16 @@ Screenshot takeScreenshot(unsigned long window) {
     return picture;
 }
 
-bool sendKey(unsigned long window, const std::string& key) {
+bool typeKeys(unsigned long window, const std::vector<std::string>& keys) {
     // xdotool key --window goes through XSendEvent, which freeglut does not
     // take reliably; focus plus XTEST is what a real keyboard does.
     if (runCommand({"xdotool", "windowfocus", "--sync", std::to_string(window)}).status != 0) return false;
-    return runCommand({"xdotool", "key", key}).status == 0;
+    std::vector<std::string> command{"xdotool", "key"};
+    command.insert(command.end(), keys.begin(), keys.end());
+    return runCommand(command).status == 0;
 }
+
+bool sendKey(unsigned long window, const std::string& key) { return typeKeys(window, {key}); }
 
 bool dragMouse(unsigned long window, int fromX, int fromY, int toX, int toY, int steps) {
     const std::string id = std::to_string(window);

@@ -37,6 +37,8 @@
 #include <sys/types.h>
 
 #include "e2e/support/Screenshot.h"
+#include "support/ChildProcess.h"
+#include "support/ScratchFolder.h"
 
 // Path of a file under tests/fixtures.
 std::string fixturePath(const std::string& name);
@@ -56,8 +58,8 @@ public:
     // environment is the test's, plus the "NAME=value" entries of environment.
     explicit TremvisProcess(const std::vector<std::string>& arguments,
                             const std::vector<std::string>& environment = {});
-    // Kills the program (SIGKILL, by PID) if it still runs, reaps it, removes the capture files.
-    ~TremvisProcess();
+    // The destructor kills the program (SIGKILL, by PID) if it still runs, reaps it
+    // and removes the capture files.
     TremvisProcess(const TremvisProcess&) = delete;
     TremvisProcess& operator=(const TremvisProcess&) = delete;
 
@@ -79,13 +81,11 @@ public:
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // True while the program has not ended.
     bool running();
-    pid_t pid() const { return processId; }
+    pid_t pid() const { return child.pid(); }
 
 private:
-    pid_t processId = -1;
-    std::optional<int> exitStatus;
-    std::string outputPath;
-    std::string errorPath;
+    ScratchFolder captures;  // stdout and stderr of the program; made before child
+    ChildProcess child;
     TremvisWindows found;
 };
 
@@ -113,6 +113,8 @@ Screenshot waitForScreenshot(unsigned long window, Accept accept, std::chrono::m
 // Gives the window the keyboard focus (xdotool windowfocus --sync), then types
 // key through XTEST (xdotool key; names like "a", "Z", "Escape", "Left", "Home").
 bool sendKey(unsigned long window, const std::string& key);
+// The same, with the keys typed one after another after one focus.
+bool typeKeys(unsigned long window, const std::vector<std::string>& keys);
 
 // Presses mouse button 1 at (fromX, fromY) in window pixels, moves in steps to
 // (toX, toY) and releases it there, all through XTEST.
@@ -124,7 +126,7 @@ struct CommandResult {
 };
 
 // Runs a command (argument vector, looked up on PATH) and collects its
-// standard output; kills it after timeout.
+// standard output; kills it after timeout (status -1).
 CommandResult runCommand(const std::vector<std::string>& command, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 template <typename Accept>

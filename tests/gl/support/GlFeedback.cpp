@@ -1,4 +1,5 @@
-// Feedback buffer parsing (OpenGL 1.1, section 5.3).
+// Feedback buffer parsing: the primitives GL_3D_COLOR feedback mode records, with their
+// window coordinates and colours.
 #include "gl/support/GlFeedback.h"
 
 #include <gtest/gtest.h>

@@ -332,6 +332,8 @@ TEST_F(ControlsTest, OnlyALeftPressSetsTheAnchor) {
 
 TEST_F(ControlsTest, EscapeSaysGoodbyeAndExitsWithZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A fixed name, not a scratch folder: the threadsafe death test runs the test again
+    // in a fresh process, which must write where this one reads.
     const std::string outputPath = ::testing::TempDir() + "controls-escape-output.txt";
     EXPECT_EXIT(
         {

@@ -96,8 +96,8 @@ TEST(DrawnQuakeRange, IsTheTimeWindowCutToTheRecordsThatExist) {
         int first, end;
     };
     const Row rows[] = {
-        {0, 4, 5, 0, 4},   // whole catalogue but the last record
-        {0, 5, 5, 0, 5},
+        {0, 4, 5, 0, 4},   // a window that ends before the last record
+        {0, 5, 5, 0, 5},   // the whole catalogue
         {2, 2, 5, 2, 2},   // empty window
         {3, 1, 5, 3, 1},   // first past end: nothing
         {0, 7, 5, 0, 5},   // never past the last record

@@ -1,0 +1,34 @@
+// Where a movie's frames go: an H.264 MP4 or a looping GIF through libavcodec and
+// libavformat, or one PNG file per frame through libpng. Every writer takes the
+// frames as RGBA, top row first, and names nothing until it is complete.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The kinds of output, chosen by the output name.
+enum class OutputKind { mp4, gif, pngFrames };
+
+// The kind of output a name asks for: .mp4, .gif (any case), or a .png name with
+// one printf-style frame number (%d, %05d); throws MovieError(exitWrongCommandLine)
+// naming what is wrong otherwise.
+OutputKind outputKindOf(const std::string& output);
+
+class FrameWriter {
+public:
+    virtual ~FrameWriter() = default;
+    // Adds the next frame: width * height * 4 bytes of RGBA, top row first.
+    virtual void write(const uint8_t* rgba) = 0;
+    // Completes the output and gives it its name; before this the output has none,
+    // and a writer destroyed unfinished leaves nothing behind.
+    virtual void finish() = 0;
+};
+
+// A writer of kind for frames of width x height shown at framesPerSecond; throws
+// MovieError(exitCannotWrite) when the output cannot be opened.
+std::unique_ptr<FrameWriter> openFrameWriter(OutputKind kind, const std::string& output, int width, int height,
+                                             int framesPerSecond);
+
+// The file name of frame number (from 0) in a PNG frame pattern.
+std::string frameFileName(const std::string& pattern, int64_t number);

@@ -1,0 +1,294 @@
+// The movie run: the viewer's start-up on the three files, then one thread that
+// draws each frame and reads it back while another converts and encodes the one
+// before, with a few picture buffers passed between them.
+#include "movie/MovieCommand.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include "app/Startup.h"
+#include "common/CommandLine.h"
+#include "common/Numbers.h"
+#include "movie/MovieError.h"
+#include "movie/OffscreenContext.h"
+#include "scene/SceneStore.h"
+
+namespace {
+
+[[noreturn]] void badValue(const char* option, const char* expected, const std::string& value) {
+    throw MovieError(exitWrongCommandLine,
+                     std::string("option ") + option + ": expected " + expected + ", found \"" + value + "\"");
+}
+
+void wholeNumber(const char* option, const std::string& text, int64_t low, int64_t high, const char* expected,
+                 int& value) {
+    if (text.empty()) return;
+    int64_t number = 0;
+    if (!parseInteger(text, number) || number < low || number > high) badValue(option, expected, text);
+    value = static_cast<int>(number);
+}
+
+void decimalNumber(const char* option, const std::string& text, double low, double high, const char* expected,
+                   float& value) {
+    if (text.empty()) return;
+    double number = 0.0;
+    if (!parseDouble(text, number) || !std::isfinite(number) || number < low || number > high)
+        badValue(option, expected, text);
+    value = static_cast<float>(number);
+}
+
+// A date of the viewer's 365-day calendar: YYYY-MM-DD, February always 28 days.
+CalendarDate calendarDate(const char* option, const std::string& text) {
+    int year = 0, month = 0, day = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3 || text.size() != 10 ||
+        month < 1 || month > 12 || day < 1 || day > daysInMonth[month])
+        badValue(option, "a date YYYY-MM-DD (the viewer's calendar has no 29 February)", text);
+    CalendarDate date;
+    date.setDay(year, month, day);
+    return date;
+}
+
+// Set by SIGINT, SIGTERM and SIGHUP; the frame loop stops at the next frame.
+volatile sig_atomic_t stopRequested = 0;
+
+void onStopSignal(int) {
+    stopRequested = 1;
+}
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction previous {};
+        sigaction(signalNumber, nullptr, &previous);
+        // A signal the caller chose to ignore (nohup, a background job) stays ignored.
+        if (previous.sa_handler != SIG_IGN) sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+// The encoding side of the run: frames queue up in at most bufferCount buffers,
+// and one thread writes them in order. A failure there is kept and thrown again
+// on the drawing side.
+class EncodingQueue {
+public:
+    static constexpr int bufferCount = 4;
+
+    EncodingQueue(FrameWriter& writer, size_t frameBytes) : writer(writer) {
+        for (int i = 0; i < bufferCount; ++i) free.emplace_back(frameBytes);
+        worker = std::thread([this] { encode(); });
+    }
+
+    ~EncodingQueue() { stop(); }
+
+    // A buffer to draw the next frame into; waits while every buffer is in use.
+    std::vector<uint8_t> take() {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return !free.empty() || failure; });
+        rethrow();
+        std::vector<uint8_t> buffer = std::move(free.front());
+        free.pop_front();
+        return buffer;
+    }
+
+    // Queues a drawn frame for writing.
+    void put(std::vector<uint8_t> buffer) {
+        std::lock_guard<std::mutex> lock(mutex);
+        full.push_back(std::move(buffer));
+        changed.notify_all();
+    }
+
+    // Waits until every queued frame is written, and ends the thread.
+    void drain() {
+        stop();
+        rethrow();
+    }
+
+    int64_t framesWritten() const { return written; }
+
+private:
+    void encode() {
+        for (;;) {
+            std::vector<uint8_t> buffer;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [this] { return !full.empty() || finishing; });
+                if (full.empty()) return;
+                buffer = std::move(full.front());
+                full.pop_front();
+            }
+            try {
+                writer.write(buffer.data());
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex);
+                failure = std::current_exception();
+                changed.notify_all();
+                return;
+            }
+            ++written;
+            std::lock_guard<std::mutex> lock(mutex);
+            free.push_back(std::move(buffer));
+            changed.notify_all();
+        }
+    }
+
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            finishing = true;
+            changed.notify_all();
+        }
+        if (worker.joinable()) worker.join();
+    }
+
+    void rethrow() {
+        if (failure) std::rethrow_exception(failure);
+    }
+
+    FrameWriter& writer;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::vector<uint8_t>> free, full;
+    std::exception_ptr failure;
+    bool finishing = false;
+    std::atomic<int64_t> written{0};
+    std::thread worker;
+};
+
+using Clock = std::chrono::steady_clock;
+
+std::string clockText(double seconds) {
+    const long whole = std::lround(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    return text;
+}
+
+// The bar on a terminal: frames done of all, frames per second, time left.
+void showProgress(int64_t done, int64_t total, double seconds) {
+    constexpr int barWidth = 30;
+    const int filled = total > 0 ? static_cast<int>(done * barWidth / total) : barWidth;
+    const double rate = seconds > 0.0 ? done / seconds : 0.0;
+    const double left = rate > 0.0 ? (total - done) / rate : 0.0;
+    std::fprintf(stderr, "\r[%s%s] %lld/%lld frames  %.0f frames/s  %s left ", std::string(filled, '#').c_str(),
+                 std::string(barWidth - filled, '.').c_str(), static_cast<long long>(done),
+                 static_cast<long long>(total), rate, clockText(left).c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+MovieSettings checkedMovieSettings(const MovieTexts& texts) {
+    MovieSettings settings;
+    settings.landscape = texts.landscape;
+    settings.quakes = texts.quakes;
+    settings.cities = texts.cities;
+    settings.output = texts.output;
+    settings.quiet = texts.quiet;
+    settings.kind = outputKindOf(texts.output);
+    if (!texts.views.empty()) {
+        if (texts.views == "main") {
+            settings.layout = MovieLayout::mainView;
+        } else if (texts.views == "all") {
+            settings.layout = MovieLayout::allViews;
+        } else {
+            badValue("--views", "main or all", texts.views);
+        }
+    }
+    wholeNumber("--size", texts.size, 16, 4096, "a size in pixels from 16 to 4096", settings.mainSize);
+    if (!texts.size.empty() && settings.layout == MovieLayout::allViews)
+        throw MovieError(exitWrongCommandLine, "option --size applies to --views main only: the four windows keep "
+                                               "the viewer's sizes");
+    if (settings.kind == OutputKind::mp4 && settings.mainSize % 2 != 0)
+        badValue("--size", "an even number of pixels for H.264", texts.size);
+    wholeNumber("--window-days", texts.windowDays, 1, 36500, "a number of days from 1 to 36500",
+                settings.walk.windowDays);
+    int stepDays = 0;
+    wholeNumber("--step-days", texts.stepDays, 1, 36500, "a number of days from 1 to 36500", stepDays);
+    settings.walk.stepDays = stepDays;
+    if (!texts.from.empty()) settings.walk.from = calendarDate("--from", texts.from);
+    if (!texts.to.empty()) settings.walk.to = calendarDate("--to", texts.to);
+    if (settings.walk.from && settings.walk.to && settings.walk.to->isBefore(*settings.walk.from))
+        throw MovieError(exitWrongCommandLine, "option --to: " + texts.to + " lies before --from " + texts.from);
+    wholeNumber("--fps", texts.framesPerSecond, 1, 120, "frames per second from 1 to 120", settings.framesPerSecond);
+    decimalNumber("--min-magnitude", texts.minMagnitude, -100.0, 100.0, "a magnitude", settings.view.minMagnitude);
+    decimalNumber("--turn-x", texts.turnX, -1e6, 1e6, "degrees", settings.view.rotationX);
+    decimalNumber("--turn-y", texts.turnY, -1e6, 1e6, "degrees", settings.view.rotationY);
+    decimalNumber("--pan-x", texts.panX, -1e6, 1e6, "scene units", settings.view.panX);
+    decimalNumber("--pan-y", texts.panY, -1e6, 1e6, "scene units", settings.view.panY);
+    decimalNumber("--zoom", texts.zoom, 1e-6, 1e6, "a zoom above 0", settings.view.zoom);
+    decimalNumber("--depth-scale", texts.depthScale, -1e6, 1e6, "a depth scale", settings.view.depthScale);
+    return settings;
+}
+
+int runMovie(const MovieSettings& settings) {
+    av_log_set_level(AV_LOG_ERROR);
+    SceneStore store;
+    std::string program = "tremvis-movie";
+    std::vector<std::string> names = {program, settings.landscape, settings.quakes, settings.cities};
+    std::vector<char*> argv;
+    for (std::string& name : names) argv.push_back(name.data());
+    argv.push_back(nullptr);
+    if (!startUp(4, argv.data(), store)) throw MovieError(exitBadInput, "the three files did not load; nothing written");
+    struct Shutdown {
+        ~Shutdown() { shutDown(); }
+    } freeScene;
+    if (settings.walk.stepDays > 0) setDateStepDays(settings.walk.stepDays);
+    applyMovieView(settings.view);
+
+    if (!openMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk))
+        throw MovieError(exitBadInput, "no quake on or after --from; nothing written");
+    const int64_t total = countMovieFrames(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk);
+
+    const PictureSize size = layoutSize(settings.layout, settings.mainSize);
+    catchStopSignals();
+    const Clock::time_point start = Clock::now();
+    OffscreenContext context(size.width, size.height);
+    std::unique_ptr<FrameWriter> writer =
+        openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond);
+    const bool bar = !settings.quiet && isatty(STDERR_FILENO);
+    {
+        EncodingQueue queue(*writer, static_cast<size_t>(size.width) * size.height * 4);
+        Clock::time_point shown = start;
+        int64_t drawn = 0;
+        do {
+            if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
+            std::vector<uint8_t> buffer = queue.take();
+            drawMovieFrame(settings.layout, settings.mainSize);
+            context.readPicture(buffer);
+            queue.put(std::move(buffer));
+            ++drawn;
+            const Clock::time_point now = Clock::now();
+            if (bar && (now - shown > std::chrono::milliseconds(100) || drawn == total)) {
+                showProgress(queue.framesWritten(), total, std::chrono::duration<double>(now - start).count());
+                shown = now;
+            }
+        } while (nextMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk));
+        queue.drain();
+        if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
+    }
+    writer->finish();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (bar) std::fprintf(stderr, "\r\033[K");
+    if (!settings.quiet)
+        std::fprintf(stderr, "tremvis-movie: wrote %s: %lld frames of %dx%d at %d frames/s in %.1f s (%.0f frames/s)\n",
+                     settings.output.c_str(), static_cast<long long>(total), size.width, size.height,
+                     settings.framesPerSecond, seconds, seconds > 0.0 ? total / seconds : 0.0);
+    return 0;
+}

@@ -1,0 +1,35 @@
+// tremvis-movie's command: its settings, their checks, and the run that loads the
+// three files as the viewer does, draws every frame offscreen and writes them.
+#pragma once
+
+#include <string>
+
+#include "movie/FrameWriters.h"
+#include "movie/MoviePlan.h"
+
+// The options as given on the command line, before any check.
+struct MovieTexts {
+    std::string landscape, quakes, cities, output;
+    std::string views, size, windowDays, stepDays, from, to, framesPerSecond, minMagnitude;
+    std::string turnX, turnY, panX, panY, zoom, depthScale;
+    bool quiet = false;
+};
+
+struct MovieSettings {
+    std::string landscape, quakes, cities, output;
+    OutputKind kind = OutputKind::mp4;
+    MovieLayout layout = MovieLayout::mainView;
+    int mainSize = 650;  // pixels, the main window's width and height
+    MovieWalk walk;
+    int framesPerSecond = 25;
+    MovieView view;
+    bool quiet = false;
+};
+
+// The settings the texts give; throws MovieError(exitWrongCommandLine) naming the
+// first option whose value cannot be used.
+MovieSettings checkedMovieSettings(const MovieTexts& texts);
+
+// Loads the files (the viewer's console lines on standard output), records the
+// movie and reports on standard error. Throws MovieError; returns 0 when done.
+int runMovie(const MovieSettings& settings);

@@ -1,0 +1,102 @@
+// The frames of a movie: the viewer's own time-window operations and frame
+// pieces, driven by the recording instead of the keys and the timer.
+#include "movie/MoviePlan.h"
+
+#include <GL/gl.h>
+
+#include "playback/TimeWindowOps.h"
+#include "render/Cameras.h"
+#include "render/Windows.h"
+
+PictureSize layoutSize(MovieLayout layout, int mainSize) {
+    if (layout == MovieLayout::mainView) return {mainSize, mainSize};
+    int right = 0, bottom = 0;
+    for (const ViewLayout& view : viewLayouts) {
+        if (view.x + view.width > right) right = view.x + view.width;
+        if (view.y + view.height > bottom) bottom = view.y + view.height;
+    }
+    const int gap = viewLayouts[topDownView].x - viewLayouts[mainView].width;
+    return {right + gap, (bottom + 1) / 2 * 2};
+}
+
+void applyMovieView(const MovieView& view) {
+    viewSettings.rotationX = view.rotationX;
+    viewSettings.rotationY = view.rotationY;
+    viewSettings.panX = view.panX;
+    viewSettings.panY = view.panY;
+    viewSettings.panZ = 0.0f;
+    viewSettings.zoom = view.zoom;
+    viewSettings.depthScale = view.depthScale;
+    viewSettings.minMagnitude = view.minMagnitude;
+}
+
+// Moves date days later on the 365-day calendar, with the date type's own step.
+static void moveDays(CalendarDate& date, int32_t days) {
+    const int32_t step = dateStepDays;
+    setDateStepDays(days);
+    date.advance();
+    setDateStepDays(step);
+}
+
+bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
+    resetWindow(window, quakes, quakeCount);
+    if (walk.from) {
+        while (window.firstIndex < quakeCount && quakes[window.firstIndex].date.isBefore(*walk.from))
+            ++window.firstIndex;
+        if (window.firstIndex >= quakeCount) return false;
+    }
+    // P on the whole catalogue: a 30-day window at the first record, Playing.
+    play(window, quakes, quakeCount);
+    if (walk.windowDays != 30) {
+        window.windowEnd.set(window.windowStart);
+        moveDays(window.windowEnd, walk.windowDays);
+        window.endIndex = findEndIndex(window, quakes, quakeCount, window.windowEnd);
+    }
+    return window.playState == PlayState::Playing;
+}
+
+bool nextMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
+    if (walk.to && !window.windowEnd.isBefore(*walk.to)) return false;
+    stepForward(window, quakes, quakeCount);
+    return window.playState == PlayState::Playing;
+}
+
+int64_t countMovieFrames(TimeWindow window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
+    int64_t frames = 1;
+    while (nextMovieWindow(window, quakes, quakeCount, walk)) ++frames;
+    return frames;
+}
+
+// One window's picture in its own rectangle of the frame (x, y from the top
+// left, as on the screen); the scissor keeps labels that run past the window's
+// edge off its neighbours, as the window's own edge does on the screen.
+static void drawViewAt(int view, int x, int y, int width, int height, int frameHeight) {
+    glViewport(x, frameHeight - y - height, width, height);
+    glScissor(x, frameHeight - y - height, width, height);
+    clearFrame();
+    if (view == mainView) {
+        drawMainPicture();
+    } else {
+        drawFixedPicture(view);
+    }
+}
+
+void drawMovieFrame(MovieLayout layout, int mainSize) {
+    const PictureSize size = layoutSize(layout, mainSize);
+    if (layout == MovieLayout::mainView) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, size.width, size.height);
+        clearFrame();
+        drawMainPicture();
+        return;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    for (int view = 0; view < viewCount; ++view) {
+        const ViewLayout& place = viewLayouts[view];
+        drawViewAt(view, place.x, place.y, place.width, place.height, size.height);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}

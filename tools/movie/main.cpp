@@ -1,0 +1,64 @@
+// tremvis-movie: the viewer's playback, drawn offscreen, as an MP4, a GIF or PNG frames.
+#include <cstdio>
+
+#include "common/CommandLine.h"
+#include "movie/MovieCommand.h"
+#include "movie/MovieError.h"
+
+namespace {
+
+const char* const description =
+    "Records what pressing P in tremvis shows: a 30-day window opened at the first quake and\n"
+    "stepped on until it has passed the last, one frame a step, drawn as the viewer draws it,\n"
+    "without a display. OUTPUT ending in .mp4 gives H.264 video, .gif a looping GIF, and a .png\n"
+    "name with a frame number (frames/%05d.png) one PNG per frame.\n"
+    "Exit status: 0 done, 1 bad input, 2 wrong command line, 3 output not written,\n"
+    "4 no offscreen OpenGL, 130 interrupted (nothing is left behind).";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app(description, "tremvis-movie");
+    prepareToolApp(app);
+    MovieTexts texts;
+    app.add_option("LANDSCAPE", texts.landscape, "The coast outline, as the viewer reads it")->required();
+    app.add_option("QUAKES", texts.quakes, "The earthquake catalogue")->required();
+    app.add_option("CITIES", texts.cities, "The cities")->required();
+    app.add_option("-o,--output", texts.output, "The movie: NAME.mp4, NAME.gif or frames/%05d.png")
+        ->option_text("OUTPUT")
+        ->required();
+    app.add_option("--views", texts.views, "main (the main view, by default) or all (the four windows)")
+        ->option_text("main|all");
+    app.add_option("--size", texts.size, "The main view's width and height in pixels (650)")->option_text("N");
+    app.add_option("--window-days", texts.windowDays, "The time window's length in days (30)")->option_text("N");
+    app.add_option("--step-days", texts.stepDays, "Days per frame (the viewer's step: the span / 1800)")
+        ->option_text("N");
+    app.add_option("--from", texts.from, "Open the window at the first quake on or after this date")
+        ->option_text("YYYY-MM-DD");
+    app.add_option("--to", texts.to, "End with the first frame whose window reaches this date")
+        ->option_text("YYYY-MM-DD");
+    app.add_option("--fps", texts.framesPerSecond, "Frames per second of the movie (25)")->option_text("N");
+    app.add_option("--min-magnitude", texts.minMagnitude, "Hide quakes below this magnitude (0)")->option_text("M");
+    app.add_option("--turn-x", texts.turnX, "Turn about the view's x axis, as an up-down drag does (0)")
+        ->option_text("DEGREES");
+    app.add_option("--turn-y", texts.turnY, "Turn about the view's y axis, as a sideways drag does (0)")
+        ->option_text("DEGREES");
+    app.add_option("--pan-x", texts.panX, "Pan along x, as Right and Left do, 0.25 a key (0)")->option_text("UNITS");
+    app.add_option("--pan-y", texts.panY, "Pan along y, as Up and Down do (0)")->option_text("UNITS");
+    app.add_option("--zoom", texts.zoom, "Zoom, as A and Z set it, 0.07 a key (1)")->option_text("Z");
+    app.add_option("--depth-scale", texts.depthScale, "Depth exaggeration, as X and S set it, 0.3 a key (8)")
+        ->option_text("D");
+    app.add_flag("-q,--quiet", texts.quiet, "No progress bar and no summary line");
+    if (const std::optional<int> status = parseToolCommandLine(app, argc, argv, stdout, stderr)) return *status;
+
+    try {
+        return runMovie(checkedMovieSettings(texts));
+    } catch (const MovieError& error) {
+        if (error.status() == exitWrongCommandLine) {
+            std::fprintf(stderr, "%s\n", wrongCommandLine("tremvis-movie", error.what()).c_str());
+        } else {
+            std::fprintf(stderr, "tremvis-movie: %s\n", error.what());
+        }
+        return error.status();
+    }
+}
