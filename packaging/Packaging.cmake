@@ -10,7 +10,7 @@ install(FILES README.md LICENSE CHANGELOG.md packaging/copyright DESTINATION ${C
 # The manual pages name the data folder, so they are finished at install time, when
 # the prefix is known (~/.local for one, /usr in the package).
 find_program(TREMVIS_GZIP gzip REQUIRED)
-set(TREMVIS_MAN_PAGES man/tremvis.1.in man/tremvis-import.1.in man/tremvis-synth.1.in)
+set(TREMVIS_MAN_PAGES man/tremvis.1.in man/tremvis-import.1.in man/tremvis-synth.1.in man/tremvis-movie.1.in)
 list(TRANSFORM TREMVIS_MAN_PAGES PREPEND "${PROJECT_SOURCE_DIR}/")
 install(CODE "
     set(manPageSources \"${TREMVIS_MAN_PAGES}\")
@@ -48,8 +48,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "\n"
     "tremvis-import converts catalogues (USGS CSV, GeoJSON feeds, FDSN event text),\n"
     "land polygons (GeoJSON, TopoJSON) and city lists into the viewer's files;\n"
-    "tremvis-synth writes synthetic catalogues. Sample data for California and\n"
-    "Nevada is included.")
+    "tremvis-synth writes synthetic catalogues, and tremvis-movie records the\n"
+    "playback offscreen as MP4, GIF or PNG frames. Sample data for California\n"
+    "and Nevada is included.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -22,8 +22,8 @@ checkPackage() {
     local contents
     contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
     local path
-    for path in bin/tremvis bin/tremvis-import bin/tremvis-synth \
-        share/man/man1/tremvis.1.gz share/man/man1/tremvis-import.1.gz share/man/man1/tremvis-synth.1.gz \
+    for path in bin/tremvis bin/tremvis-import bin/tremvis-synth bin/tremvis-movie share/man/man1/tremvis.1.gz \
+        share/man/man1/tremvis-import.1.gz share/man/man1/tremvis-synth.1.gz share/man/man1/tremvis-movie.1.gz \
         share/tremvis/data/README.md share/tremvis/data/landscape.txt share/tremvis/data/quakes.txt \
         share/tremvis/data/cities.txt share/doc/tremvis/README.md share/doc/tremvis/LICENSE \
         share/doc/tremvis/copyright share/doc/tremvis/changelog.gz; do
@@ -45,6 +45,12 @@ checkPackage() {
     # that holds all of it, it must give the same bytes back.
     "$root/usr/bin/tremvis-import" cities "$data/cities.txt" --box -125,31,-112,43 -o "$root/cities.txt"
     cmp "$data/cities.txt" "$root/cities.txt"
+    # The installed movie maker draws the first days of the installed catalogue without a display.
+    local firstDay
+    firstDay=$(sed -n '2{s/^\([0-9]*\),\([0-9]*\),\([0-9]*\),.*/\1-\2-\3/p}' "$data/quakes.txt")
+    "$root/usr/bin/tremvis-movie" "$data/landscape.txt" "$data/quakes.txt" "$data/cities.txt" --quiet \
+        --to "$firstDay" -o "$root/first-days.gif" >/dev/null
+    [[ $(head -c 6 "$root/first-days.gif") == GIF89a ]] || { echo "package: tremvis-movie wrote no GIF" >&2; return 1; }
 
     local page
     for page in "$root"/usr/share/man/man1/*.1.gz; do

@@ -7,17 +7,11 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 #include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
-#include "support/ScratchFolder.h"
+#include "support/ChildProcess.h"
 
 static std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -27,37 +21,14 @@ static std::string readWhole(const std::string& path) {
 }
 
 MovieRun runMovie(const std::vector<std::string>& arguments) {
-    ScratchFolder capture;
-    const std::string outPath = capture.path("out"), errPath = capture.path("err");
-    const pid_t child = fork();
-    if (child == 0) {
-        unsetenv("DISPLAY");
-        std::freopen(outPath.c_str(), "w", stdout);
-        std::freopen(errPath.c_str(), "w", stderr);
-        std::vector<char*> argv;
-        std::string binary = TREMVIS_MOVIE_BINARY;
-        argv.push_back(binary.data());
-        std::vector<std::string> copies = arguments;
-        for (std::string& argument : copies) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    MovieRun run;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.output = readWhole(outPath);
-    run.errors = readWhole(errPath);
-    return run;
+    const FinishedRun finished = runToEnd(movieCommand(arguments));
+    return MovieRun{finished.status, finished.out, finished.err};
+}
+
+std::vector<std::string> movieCommand(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {"env", "-u", "DISPLAY", TREMVIS_MOVIE_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
 }
 
 std::vector<std::string> sceneFiles(const std::string& quakes) {

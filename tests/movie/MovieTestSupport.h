@@ -16,6 +16,9 @@ struct MovieRun {
 // waits for it (at most a minute).
 MovieRun runMovie(const std::vector<std::string>& arguments);
 
+// The command that runs tremvis-movie with arguments and no DISPLAY, for ChildProcess.
+std::vector<std::string> movieCommand(const std::vector<std::string>& arguments);
+
 // The three bundled files' paths (landscape, quakes, cities) with quakes replaced.
 std::vector<std::string> sceneFiles(const std::string& quakes);
 

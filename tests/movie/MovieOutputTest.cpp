@@ -1,0 +1,181 @@
+// The real tremvis-movie without a display: its MP4 and GIF decode to the frames,
+// size and rate asked for; bad input and bad command lines stop it as they should;
+// an interrupted run leaves nothing.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/support/TremvisProcess.h"
+#include "movie/MovieTestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+// The movie fixture from 2000-01-01, stepping 9 days: the window ending on
+// 2000-03-26 is the seventh frame.
+std::vector<std::string> sevenFrames(const std::string& output) {
+    std::vector<std::string> arguments = sceneFiles(fixturePath("movie-quakes.txt"));
+    arguments.insert(arguments.end(), {"-o", output, "--to", "2000-03-26"});
+    return arguments;
+}
+
+TEST(MovieOutput, VideosDecodeToTheFramesSizeAndRateAskedFor) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        const char* codec;
+        const char* pixelFormat;
+        int width, height, framesPerSecond;
+    };
+    const Case cases[] = {
+        {"movie.mp4", {}, "h264", "yuv420p", 650, 650, 25},
+        {"turned.MP4", {"--size", "320", "--fps", "30", "--turn-x", "-60"}, "h264", "yuv420p", 320, 320, 30},
+        {"all.mp4", {"--views", "all"}, "h264", "yuv420p", 870, 656, 25},
+        {"movie.gif", {"--fps", "10"}, "gif", "bgr8", 650, 650, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        std::vector<std::string> arguments = sevenFrames(folder.path(c.name));
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const MovieRun run = runMovie(arguments);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find("7 frames"), std::string::npos) << run.errors;
+        EXPECT_EQ(folder.names(), std::vector<std::string>{c.name});
+        const VideoFacts facts = probeVideo(folder.path(c.name));
+        ASSERT_TRUE(facts.opened);
+        EXPECT_EQ(facts.codec, c.codec);
+        EXPECT_EQ(facts.width, c.width);
+        EXPECT_EQ(facts.height, c.height);
+        EXPECT_EQ(facts.decodedFrames, 7);
+        EXPECT_NEAR(facts.framesPerSecond, c.framesPerSecond, 0.01);
+        if (std::string(c.codec) == "h264") {
+            EXPECT_EQ(facts.pixelFormat, c.pixelFormat);
+            EXPECT_TRUE(facts.indexInFront);
+        } else {
+            EXPECT_EQ(facts.loops, 0);
+        }
+    }
+}
+
+TEST(MovieOutput, PngFramesAreNumberedFromTheFirst) {
+    ScratchFolder folder;
+    const MovieRun run = runMovie(sevenFrames(folder.path("frame-%03d.png")));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"frame-000.png", "frame-001.png", "frame-002.png",
+                                                        "frame-003.png", "frame-004.png", "frame-005.png",
+                                                        "frame-006.png"}));
+    const RgbPicture first = readPng(folder.path("frame-000.png"));
+    EXPECT_EQ(first.width, 650);
+    EXPECT_EQ(first.height, 650);
+}
+
+// The loader's lines are the viewer's own: the same for a file it skips lines of,
+// and the same "Could not open" line, with no output, for a file that is missing.
+TEST(MovieOutput, BadInputGivesTheViewersLines) {
+    ScratchFolder folder;
+    const std::string quakes = folder.write("quakes.txt",
+                                            "year,month,day,time,lat,lon,mag,depth\n"
+                                            "2000,1,1,120000.00,36,-119,5,10\n"
+                                            "2000,13,1,120000.00,36,-119,5,10\n"
+                                            "2000,1,2\n"
+                                            "2000,3,1,120000.00,35,-118,6,20\n");
+    const MovieRun run = runMovie({sceneFiles(quakes)[0], quakes, sceneFiles(quakes)[2], "-o",
+                                   folder.path("out.gif"), "--quiet"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.errors.empty()) << run.errors;
+
+    TremvisProcess tremvis(sceneFiles(quakes));
+    ASSERT_TRUE(tremvis.waitForWindows());
+    ASSERT_TRUE(sendKey(tremvis.windows().main, "Escape"));
+    ASSERT_EQ(tremvis.waitForExit(), 0);
+    const std::string viewerLines = tremvis.output().substr(0, tremvis.output().find("Exiting..."));
+    EXPECT_NE(viewerLines.find("Skipped 2 lines"), std::string::npos) << viewerLines;
+    EXPECT_EQ(run.output, viewerLines);
+
+    const std::string missing = folder.path("none.txt");
+    const MovieRun failed = runMovie({sceneFiles(quakes)[0], missing, sceneFiles(quakes)[2], "-o",
+                                      folder.path("missing.mp4")});
+    EXPECT_EQ(failed.status, 1);
+    TremvisProcess refused(sceneFiles(missing));
+    EXPECT_EQ(refused.waitForExit(), 255);
+    EXPECT_NE(refused.output().find("Could not open the earthquake data file named"), std::string::npos);
+    EXPECT_EQ(failed.output, refused.output());
+    EXPECT_EQ(failed.errors, "tremvis-movie: the three files did not load; nothing written\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path("missing.mp4")));
+}
+
+TEST(MovieOutput, WrongCommandLinesGiveOneLineAndNoFile) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* output;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, "movie.avi", "cannot tell the kind of output from"},
+        {{}, "frames.png", "PNG frames need one frame number in the name"},
+        {{}, "frames-%d-%d.png", "PNG frames need one frame number in the name"},
+        {{"--views", "side"}, "movie.mp4", "option --views: expected main or all, found \"side\""},
+        {{"--size", "651"}, "movie.mp4", "option --size: expected an even number of pixels for H.264"},
+        {{"--views", "all", "--size", "400"}, "movie.mp4", "option --size applies to --views main only"},
+        {{"--step-days", "0"}, "movie.mp4", "option --step-days: expected a number of days"},
+        {{"--fps", "x"}, "movie.mp4", "option --fps: expected frames per second from 1 to 120"},
+        {{"--zoom", "0"}, "movie.mp4", "option --zoom: expected a zoom above 0"},
+        {{"--from", "2000-02-29"}, "movie.mp4", "option --from: expected a date YYYY-MM-DD"},
+        {{"--from", "2000-04-01"}, "movie.mp4", "option --to: 2000-03-26 lies before --from 2000-04-01"},
+        {{"--turn-x", "nan"}, "movie.mp4", "option --turn-x: expected degrees"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        ScratchFolder folder;
+        std::vector<std::string> arguments = sevenFrames(folder.path(c.output));
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const MovieRun run = runMovie(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors.rfind("tremvis-movie: ", 0), 0u) << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("; try --help\n"), std::string::npos) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        EXPECT_TRUE(folder.names().empty());
+    }
+}
+
+// Ctrl-C while frames are being written: status 130, and neither the video nor
+// any frame already written is left.
+TEST(MovieOutput, AnInterruptedRunLeavesNothing) {
+    for (const char* output : {"long.mp4", "%05d.png"}) {
+        SCOPED_TRACE(output);
+        ScratchFolder folder;
+        std::vector<std::string> arguments = sceneFiles(std::string(TREMVIS_SOURCE_DIR) + "/data/synthetic-quakes.txt");
+        arguments.insert(arguments.end(), {"-o", folder.path(output), "--step-days", "1"});
+        ScratchFolder logs;
+        ChildSetup setup;
+        setup.standardError = logs.path("err");
+        ChildProcess movie(movieCommand(arguments), setup);
+        // Interrupt once frames are being written: the first PNG is there, or the video has
+        // had a moment to start.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline && movie.running()) {
+            if (std::string(output).find(".png") != std::string::npos ? !folder.names().empty() : true) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(movie.running());
+        movie.signal(SIGINT);
+        EXPECT_EQ(movie.waitForExit(std::chrono::seconds(20)), 130);
+        EXPECT_TRUE(folder.names().empty());
+        std::ifstream err(logs.path("err"));
+        std::string lastLine, line;
+        while (std::getline(err, line)) lastLine = line;
+        EXPECT_EQ(lastLine, "tremvis-movie: interrupted; nothing written");
+    }
+}
+
+}  // namespace

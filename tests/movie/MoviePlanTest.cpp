@@ -1,0 +1,143 @@
+// The movie's walk of the time window against the viewer's own playback, its
+// layouts and its output names; no display.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/CommandLine.h"
+#include "core/SharedState.h"
+#include "movie/FrameWriters.h"
+#include "movie/MovieError.h"
+#include "movie/MoviePlan.h"
+#include "playback/Timer.h"
+#include "playback/TimeWindowOps.h"
+#include "render/Cameras.h"
+
+namespace {
+
+QuakeRecord quakeOn(int year, int month, int day) {
+    QuakeRecord quake{};
+    quake.date.setDay(year, month, day);
+    quake.magnitude = 4.0f;
+    return quake;
+}
+
+// Records every 5 days through 2000, and a gap of a year before the last.
+std::vector<QuakeRecord> catalogue() {
+    std::vector<QuakeRecord> quakes;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 26; day += 5) quakes.push_back(quakeOn(2000, month, day));
+    quakes.push_back(quakeOn(2002, 1, 1));
+    return quakes;
+}
+
+struct Shown {
+    int firstIndex, endIndex;
+    std::string start, end;
+    bool operator==(const Shown& other) const {
+        return firstIndex == other.firstIndex && endIndex == other.endIndex && start == other.start &&
+               end == other.end;
+    }
+};
+
+Shown shown(const TimeWindow& window) {
+    return {window.firstIndex, window.endIndex, window.windowStart.text(), window.windowEnd.text()};
+}
+
+std::vector<Shown> movieWindows(const std::vector<QuakeRecord>& quakes, const MovieWalk& walk) {
+    std::vector<Shown> frames;
+    TimeWindow window;
+    if (!openMovieWindow(window, quakes.data(), static_cast<int>(quakes.size()), walk)) return frames;
+    const int64_t counted = countMovieFrames(window, quakes.data(), static_cast<int>(quakes.size()), walk);
+    do {
+        frames.push_back(shown(window));
+    } while (nextMovieWindow(window, quakes.data(), static_cast<int>(quakes.size()), walk));
+    EXPECT_EQ(counted, static_cast<int64_t>(frames.size()));
+    return frames;
+}
+
+class MoviePlanTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetSharedState(); }
+    void TearDown() override { resetSharedState(); }
+};
+
+// P on the whole catalogue, then the timer's ticks until it pauses: every window
+// it shows is a frame, in order, and nothing else is.
+TEST_F(MoviePlanTest, DefaultWalkIsWhatPressingPShows) {
+    const std::vector<QuakeRecord> quakes = catalogue();
+    const int count = static_cast<int>(quakes.size());
+    for (int32_t step : {1, 8, 40}) {
+        SCOPED_TRACE(step);
+        setDateStepDays(step);
+        TimeWindow viewer;
+        resetWindow(viewer, quakes.data(), count);
+        play(viewer, quakes.data(), count);
+        std::vector<Shown> played = {shown(viewer)};
+        for (;;) {
+            playbackTick(viewer, quakes.data(), count);
+            if (viewer.playState != PlayState::Playing) break;
+            played.push_back(shown(viewer));
+        }
+        const std::vector<Shown> frames = movieWindows(quakes, MovieWalk{});
+        EXPECT_GT(frames.size(), 3u);
+        EXPECT_TRUE(frames == played);
+        EXPECT_EQ(frames.back().endIndex, count);
+    }
+}
+
+TEST_F(MoviePlanTest, WindowLengthAndDateRange) {
+    const std::vector<QuakeRecord> quakes = catalogue();
+    setDateStepDays(10);
+    MovieWalk walk;
+    walk.windowDays = 7;
+    walk.from = quakeOn(2000, 3, 3).date;
+    walk.to = quakeOn(2000, 4, 1).date;
+    const std::vector<Shown> frames = movieWindows(quakes, walk);
+    // Opens at the first record from 3 March (6 March), seven days long, and ends on
+    // the first window reaching 1 April: 6-13, 16-23 and 26 March - 2 April.
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].start, "2000/03/06");
+    EXPECT_EQ(frames[0].end, "2000/03/13");
+    EXPECT_EQ(frames[0].endIndex - frames[0].firstIndex, 2);  // 6 and 11 March
+    EXPECT_EQ(frames[2].start, "2000/03/26");
+    EXPECT_EQ(frames[2].end, "2000/04/02");
+
+    walk.from = quakeOn(2003, 1, 1).date;
+    TimeWindow window;
+    EXPECT_FALSE(openMovieWindow(window, quakes.data(), static_cast<int>(quakes.size()), walk));
+}
+
+TEST_F(MoviePlanTest, LayoutsHoldEveryWindowWhereTheViewerPlacesIt) {
+    EXPECT_EQ(layoutSize(MovieLayout::mainView, 650).width, 650);
+    EXPECT_EQ(layoutSize(MovieLayout::mainView, 320).height, 320);
+    const PictureSize all = layoutSize(MovieLayout::allViews, 650);
+    EXPECT_EQ(all.width, 870);
+    EXPECT_EQ(all.height, 656);
+    for (const ViewLayout& view : viewLayouts) {
+        SCOPED_TRACE(view.title);
+        EXPECT_LE(view.x + view.width, all.width);
+        EXPECT_LE(view.y + view.height, all.height);
+    }
+}
+
+TEST_F(MoviePlanTest, OutputNames) {
+    EXPECT_EQ(outputKindOf("a/b.mp4"), OutputKind::mp4);
+    EXPECT_EQ(outputKindOf("B.GIF"), OutputKind::gif);
+    EXPECT_EQ(outputKindOf("f/%05d.png"), OutputKind::pngFrames);
+    for (const char* wrong : {"movie", "movie.mkv", "f/%05d.jpg", "f.png", "%d-%d.png", "%s.png", "%12345d.png"}) {
+        SCOPED_TRACE(wrong);
+        try {
+            outputKindOf(wrong);
+            ADD_FAILURE() << "accepted";
+        } catch (const MovieError& error) {
+            EXPECT_EQ(error.status(), exitWrongCommandLine);
+        }
+    }
+    EXPECT_EQ(frameFileName("f/%05d.png", 42), "f/00042.png");
+    EXPECT_EQ(frameFileName("100%%-%d.png", 7), "100%-7.png");
+    EXPECT_EQ(frameFileName("%3d.png", 123456), "123456.png");
+}
+
+}  // namespace
