@@ -121,6 +121,8 @@ public:
     }
 
     int64_t framesWritten() const { return written; }
+    // Seconds the thread spent converting and encoding; read after drain().
+    double secondsEncoding() const { return encodingSeconds; }
 
 private:
     void encode() {
@@ -134,7 +136,9 @@ private:
                 full.pop_front();
             }
             try {
+                const auto begun = std::chrono::steady_clock::now();
                 writer.write(buffer.data());
+                encodingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
             } catch (...) {
                 std::lock_guard<std::mutex> lock(mutex);
                 failure = std::current_exception();
@@ -168,6 +172,7 @@ private:
     std::exception_ptr failure;
     bool finishing = false;
     std::atomic<int64_t> written{0};
+    double encodingSeconds = 0.0;
     std::thread worker;
 };
 
@@ -263,6 +268,7 @@ int runMovie(const MovieSettings& settings) {
     std::unique_ptr<FrameWriter> writer =
         openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond);
     const bool bar = !settings.quiet && isatty(STDERR_FILENO);
+    double drawingSeconds = 0.0, readingSeconds = 0.0, encodingSeconds = 0.0;
     {
         EncodingQueue queue(*writer, static_cast<size_t>(size.width) * size.height * 4);
         Clock::time_point shown = start;
@@ -270,8 +276,13 @@ int runMovie(const MovieSettings& settings) {
         do {
             if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
             std::vector<uint8_t> buffer = queue.take();
+            const Clock::time_point begun = Clock::now();
             drawMovieFrame(settings.layout, settings.mainSize);
+            context.finishDrawing();
+            const Clock::time_point drawnAt = Clock::now();
             context.readPicture(buffer);
+            drawingSeconds += std::chrono::duration<double>(drawnAt - begun).count();
+            readingSeconds += std::chrono::duration<double>(Clock::now() - drawnAt).count();
             queue.put(std::move(buffer));
             ++drawn;
             const Clock::time_point now = Clock::now();
@@ -281,14 +292,18 @@ int runMovie(const MovieSettings& settings) {
             }
         } while (nextMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk));
         queue.drain();
+        encodingSeconds = queue.secondsEncoding();
         if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
     }
     writer->finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (bar) std::fprintf(stderr, "\r\033[K");
     if (!settings.quiet)
-        std::fprintf(stderr, "tremvis-movie: wrote %s: %lld frames of %dx%d at %d frames/s in %.1f s (%.0f frames/s)\n",
+        std::fprintf(stderr,
+                     "tremvis-movie: wrote %s: %lld frames of %dx%d at %d frames/s in %.1f s (%.0f frames/s; "
+                     "drawing %.1f s, reading back %.1f s, encoding %.1f s)\n",
                      settings.output.c_str(), static_cast<long long>(total), size.width, size.height,
-                     settings.framesPerSecond, seconds, seconds > 0.0 ? total / seconds : 0.0);
+                     settings.framesPerSecond, seconds, seconds > 0.0 ? total / seconds : 0.0, drawingSeconds,
+                     readingSeconds, encodingSeconds);
     return 0;
 }

@@ -70,6 +70,10 @@ OffscreenContext::~OffscreenContext() {
     eglTerminate(display);
 }
 
+void OffscreenContext::finishDrawing() {
+    glFinish();
+}
+
 void OffscreenContext::readPicture(std::vector<uint8_t>& rgba) {
     const size_t rowBytes = static_cast<size_t>(pictureWidth) * 4;
     rgba.resize(rowBytes * pictureHeight);

@@ -18,6 +18,9 @@ public:
     int width() const { return pictureWidth; }
     int height() const { return pictureHeight; }
 
+    // Waits until everything drawn so far is in the framebuffer.
+    void finishDrawing();
+
     // Reads the finished picture into rgba, top row first (as the screen shows
     // it), width * height * 4 bytes.
     void readPicture(std::vector<uint8_t>& rgba);
