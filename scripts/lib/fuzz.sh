@@ -2,7 +2,8 @@
 # The libFuzzer targets and how each one runs; sourced by scripts/test and tools/fuzz.
 
 fuzzTargets=(fuzz_landscape fuzz_quakes fuzz_cities fuzz_line_reader fuzz_number_conversion
-    fuzz_import_csv fuzz_import_geojson fuzz_import_topojson fuzz_import_fdsn)
+    fuzz_import_csv fuzz_import_geojson fuzz_import_topojson fuzz_import_fdsn fuzz_import_quakeml
+    fuzz_import_table)
 
 # Configures and builds the fuzz targets with clang in folder $1, with $2 build jobs.
 buildFuzzTargets() {
@@ -25,6 +26,7 @@ runFuzzTarget() {
     case $target in
         fuzz_number_conversion) dictionary=(-dict=fuzz/dict/number_conversion.dict) ;;
         fuzz_landscape | fuzz_quakes | fuzz_cities) dictionary=(-dict=fuzz/dict/scene.dict) ;;
+        fuzz_import_quakeml) dictionary=(-dict=fuzz/dict/quakeml.dict) ;;
     esac
     ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:allocator_may_return_null=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

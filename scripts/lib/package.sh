@@ -43,7 +43,7 @@ checkPackage() {
     [[ $shown == "tremvis-import $version" ]] || { echo "package: --version printed \"$shown\"" >&2; return 1; }
     # The importer reads the viewer's own city file as a city table; clipped to a box
     # that holds all of it, it must give the same bytes back.
-    "$root/usr/bin/tremvis-import" cities "$data/cities.txt" --box -125,31,-113,43 -o "$root/cities.txt"
+    "$root/usr/bin/tremvis-import" cities "$data/cities.txt" --box -125,31,-112,43 -o "$root/cities.txt"
     cmp "$data/cities.txt" "$root/cities.txt"
     # The installed movie maker draws the first days of the installed catalogue without a display.
     local firstDay

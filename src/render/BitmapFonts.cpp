@@ -55,6 +55,17 @@ void drawBitmapCharacter(void* font, int character) {
     glPopClientAttrib();
 }
 
+BitmapTextBox bitmapTextBox(void* font, const char* text) {
+    const FreeglutFont* table = fontTable(font);
+    if (table == nullptr) return BitmapTextBox{0.0f, 0.0f, 0, 0};
+    BitmapTextBox box{-table->xorig, -table->yorig, 0, table->height};
+    for (const char* c = text; *c != '\0'; ++c) {
+        const int character = static_cast<unsigned char>(*c);
+        if (character < table->quantity) box.width += table->characters[character][0];
+    }
+    return box;
+}
+
 void drawBitmapString(void* font, const char* text) {
     for (const char* c = text; *c != '\0'; ++c) drawBitmapCharacter(font, static_cast<unsigned char>(*c));
 }

@@ -12,3 +12,14 @@ void drawBitmapCharacter(void* font, int character);
 
 // Draws text character by character with drawBitmapCharacter.
 void drawBitmapString(void* font, const char* text);
+
+// Where drawBitmapString puts text's pixels, relative to the raster position, in pixels:
+// columns [left, left + width), rows [bottom, bottom + height) up from the baseline.
+// All zero for a font GLUT does not have. Needs no GL context.
+struct BitmapTextBox {
+    float left;
+    float bottom;
+    int width;   // what the raster position advances over
+    int height;  // the font's glyph height
+};
+BitmapTextBox bitmapTextBox(void* font, const char* text);

@@ -36,6 +36,35 @@ TEST(QuakeMl, GivesTheSameFileAsTheSameEventsInUsgsCsv) {
     EXPECT_EQ(readFile(folder.path("xml.txt")).substr(0, quakeHeader.size()), quakeHeader);
 }
 
+// ComCat's CSV is read line by line without libcsv when it can be; a carriage return in the
+// header sends a file through libcsv, which must give the same lines or the same message.
+TEST(UsgsCsv, PlainAndLibcsvReadingsAgree) {
+    const std::string header = "time,latitude,longitude,depth,mag,magType,id,updated,place,type";
+    const std::string cases[] = {
+        readFile(fixture("usgs-week.csv")).substr(readFile(fixture("usgs-week.csv")).find('\n')),
+        "\n2018-02-07T01:26:13.849Z, 34.5 ,\t-118.7,26.5,2,ml,\"ci1\",,\"Castaic, \"\"CA\"\"\",earthquake\n\n"
+        "2018-02-06T01:26:13Z,34.6,-118.8,1,3,ml,ci2,,\"x\" ,earthquake\n",
+        // A doubled quote in a column that is read, a quote out of place, a line break in quotes.
+        "\n2018-02-07T01:26:13Z,34.5,-118.7,26.5,2,ml,\"c\"\"i1\",,x,earthquake\n",
+        "\n2018-02-07T01:26:13Z,34.5,-118.7,26.5,2,ml,ci1,,x\"y,earthquake\n",
+        "\n2018-02-07T01:26:13Z,34.5,-118.7,26.5,2,ml,ci1,,\"two\nlines\",earthquake\n",
+        "\n2018-02-07T01:26:13Z,34.5,north,26.5,2,ml,ci1,,x,earthquake\n",
+        "\n2018-02-07T01:26:13Z,34.5\n",
+    };
+    for (const std::string& rows : cases) {
+        SCOPED_TRACE(rows);
+        ScratchFolder folder;
+        const ToolRun plain = runImportTool({"quakes", folder.write("plain.csv", header + rows), "-o", "-"});
+        const ToolRun careful = runImportTool({"quakes", folder.write("careful.csv", header + "\r" + rows), "-o", "-"});
+        EXPECT_EQ(plain.status, careful.status);
+        EXPECT_EQ(plain.out, careful.out);
+        std::string carefulErr = careful.err;
+        const size_t name = carefulErr.find("careful.csv");
+        if (name != std::string::npos) carefulErr.replace(name, 11, "plain.csv");
+        EXPECT_EQ(plain.err, carefulErr);
+    }
+}
+
 struct Table {
     const char* name;
     std::string content;

@@ -126,7 +126,7 @@ TEST(RoundTrip, LoaderReadsTheSyntheticCatalogue) {
 
 TEST(BundledData, LoadsWithoutSkippedLinesAndInOrder) {
     const std::string data = std::string(TREMVIS_SOURCE_DIR) + "/data/";
-    for (const char* catalogue : {"quakes.txt", "synthetic-quakes.txt"}) {
+    for (const char* catalogue : {"quakes.txt", "quakes-2018-week.txt"}) {
         SCOPED_TRACE(catalogue);
         Loaded loaded = load(data + "landscape.txt", data + catalogue, data + "cities.txt");
         ASSERT_TRUE(loaded.ok);

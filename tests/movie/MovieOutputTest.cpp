@@ -153,7 +153,7 @@ TEST(MovieOutput, AnInterruptedRunLeavesNothing) {
     for (const char* output : {"long.mp4", "%05d.png"}) {
         SCOPED_TRACE(output);
         ScratchFolder folder;
-        std::vector<std::string> arguments = sceneFiles(std::string(TREMVIS_SOURCE_DIR) + "/data/synthetic-quakes.txt");
+        std::vector<std::string> arguments = sceneFiles(std::string(TREMVIS_SOURCE_DIR) + "/data/quakes.txt");
         arguments.insert(arguments.end(), {"-o", folder.path(output), "--step-days", "1"});
         ScratchFolder logs;
         ChildSetup setup;

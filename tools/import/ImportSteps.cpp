@@ -2,6 +2,7 @@
 #include "import/ImportSteps.h"
 
 #include <algorithm>
+#include <string_view>
 #include <cmath>
 #include <unordered_map>
 
@@ -10,17 +11,49 @@
 
 const char* const earthquakeType = "earthquake";
 
+namespace {
+
+// Positions in the quakes vector, found by their ids: open addressing with linear probing
+// over a power-of-two table of positions plus one (0 is empty). Each id is held once, in its
+// quake, and a lookup touches one or two slots rather than a node per entry.
+class PositionsById {
+public:
+    PositionsById(const std::vector<ImportedQuake>& quakes, size_t capacity) : quakes(quakes) {
+        size_t size = 16;
+        while (size < capacity * 2) size *= 2;
+        slots.assign(size, 0);
+    }
+
+    // The position holding an event with this id, or none (and then where to add it).
+    size_t* find(std::string_view id, size_t& slot) {
+        slot = std::hash<std::string_view>()(id) & (slots.size() - 1);
+        while (slots[slot] != 0) {
+            if (quakes[slots[slot] - 1].id == id) return &slots[slot];
+            slot = (slot + 1) & (slots.size() - 1);
+        }
+        return nullptr;
+    }
+
+    void add(size_t slot, size_t position) { slots[slot] = position + 1; }
+
+private:
+    const std::vector<ImportedQuake>& quakes;
+    std::vector<size_t> slots;
+};
+
+}  // namespace
+
 std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes, size_t& repeated) {
     // The events kept move forward in place (an earlier one always lies before the one
     // read now), so a large catalogue is not held twice.
     size_t kept = 0;
-    std::unordered_map<std::string, size_t> byId;
+    PositionsById byId(quakes, quakes.size());
     for (ImportedQuake& quake : quakes) {
+        size_t slot = 0;
         if (!quake.id.empty()) {
-            const auto [found, added] = byId.emplace(quake.id, kept);
-            if (!added) {
+            if (const size_t* found = byId.find(quake.id, slot)) {
                 ++repeated;
-                ImportedQuake& earlier = quakes[found->second];
+                ImportedQuake& earlier = quakes[*found - 1];
                 const bool newer = quake.hasUpdated && (!earlier.hasUpdated || quake.updated > earlier.updated);
                 if (newer) earlier = std::move(quake);
                 continue;
@@ -28,6 +61,7 @@ std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes,
         }
         // Moving a string onto itself would empty it.
         if (&quakes[kept] != &quake) quakes[kept] = std::move(quake);
+        if (!quakes[kept].id.empty()) byId.add(slot, kept);
         ++kept;
     }
     quakes.resize(kept);
@@ -39,6 +73,41 @@ bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection
     const std::string& type = eventType.empty() ? std::string(earthquakeType) : eventType;
     if (selection.types.empty()) return type == earthquakeType;
     return std::find(selection.types.begin(), selection.types.end(), type) != selection.types.end();
+}
+
+void sortByTime(std::vector<ImportedQuake>& quakes) {
+    // Catalogues come oldest first or (ComCat) newest first: those need no sorting.
+    const auto newer = [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths > b.hundredths; };
+    if (std::is_sorted(quakes.begin(), quakes.end(), [](const ImportedQuake& a, const ImportedQuake& b) {
+            return a.hundredths < b.hundredths;
+        }))
+        return;
+    if (std::adjacent_find(quakes.begin(), quakes.end(), [&](const ImportedQuake& a, const ImportedQuake& b) {
+            return !newer(a, b);
+        }) == quakes.end()) {
+        std::reverse(quakes.begin(), quakes.end());
+        return;
+    }
+    // Else the times are sorted with their positions (ties keep file order), and the quakes
+    // moved along the cycles of that order: each moves once, and no second array of them
+    // is needed.
+    std::vector<std::pair<int64_t, size_t>> order(quakes.size());
+    for (size_t i = 0; i < quakes.size(); ++i) order[i] = {quakes[i].hundredths, i};
+    std::sort(order.begin(), order.end());
+    constexpr size_t placed = static_cast<size_t>(-1);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start].second == start || order[start].second == placed) continue;
+        ImportedQuake held = std::move(quakes[start]);
+        size_t at = start;
+        while (order[at].second != start) {
+            const size_t from = order[at].second;
+            quakes[at] = std::move(quakes[from]);
+            order[at].second = placed;
+            at = from;
+        }
+        quakes[at] = std::move(held);
+        order[at].second = placed;
+    }
 }
 
 std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
@@ -73,9 +142,7 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
         ++kept;
     }
     quakes.resize(kept);
-    // The viewer's time window walks the catalogue in file order, so it must be ascending.
-    std::stable_sort(quakes.begin(), quakes.end(),
-                     [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths < b.hundredths; });
+    sortByTime(quakes);
     counts.kept = quakes.size();
     return quakes;
 }

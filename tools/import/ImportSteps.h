@@ -38,6 +38,9 @@ std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes,
 // True when the selection keeps an event of that type.
 bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection);
 
+// Sorts by time ascending, equal times in the order given.
+void sortByTime(std::vector<ImportedQuake>& quakes);
+
 // Drops repeated events, then leaves out quakes of types not kept, without a magnitude
 // above 0, outside the box or the time range; moves longitudes into the box's range; sorts
 // by time ascending (equal times keep file order).

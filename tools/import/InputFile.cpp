@@ -48,6 +48,12 @@ std::string systemReason(const std::string& name, const char* what, int error) {
 InputSource::InputSource(const std::string& path) : displayName(path == "-" ? "standard input" : path) {
     file.reset(path == "-" ? stdin : std::fopen(path.c_str(), "rb"));
     if (file == nullptr) throw ImportError(exitFileError, systemReason(path, "cannot open", errno));
+    start();
+}
+
+InputSource::InputSource(std::FILE* stream, const std::string& name) : displayName(name), file(stream) { start(); }
+
+void InputSource::start() {
     // The first two bytes decide whether the rest is gzip: 1f 8b starts every gzip member.
     pending.resize(2);
     const size_t got = readRaw(pending.data(), 2);

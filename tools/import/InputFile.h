@@ -18,6 +18,8 @@ class InputSource {
 public:
     // Opens path. Throws ImportError (exitFileError) when it cannot be opened or read.
     explicit InputSource(const std::string& path);
+    // Reads an open stream (owned from here on, closed at the end unless it is standard input).
+    InputSource(std::FILE* stream, const std::string& name);
     ~InputSource();
     InputSource(const InputSource&) = delete;
     InputSource& operator=(const InputSource&) = delete;
@@ -35,6 +37,7 @@ public:
     std::string readRest();
 
 private:
+    void start();
     size_t readDecoded(char* buffer, size_t size);
     size_t readRaw(char* buffer, size_t size);
 

@@ -70,6 +70,56 @@ void checkQuakeValues(const ImportedQuake& quake, const std::function<void(const
     checkMagnitudeAndDepth(quake, fail);
 }
 
+namespace {
+
+// The fields of one USGS record as views into the content; only those read are exact.
+using FieldViews = std::vector<std::string_view>;
+
+// Splits one line of a USGS CSV the way libcsv would, for the lines that need none of its
+// care: false when the line holds a quote out of place, a quoted field that does not end on
+// this line, a carriage return or fewer fields than the header, or when a column that is read
+// holds a doubled quote. Such a file is read again through libcsv, which names the fault.
+bool splitPlainLine(std::string_view line, size_t wanted, const std::vector<bool>& read, FieldViews& fields) {
+    fields.clear();
+    size_t at = 0;
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    while (true) {
+        while (at < line.size() && isSpace(line[at])) ++at;
+        if (at < line.size() && line[at] == '"') {
+            const size_t start = ++at;
+            bool doubled = false;
+            while (true) {
+                const size_t quote = line.find('"', at);
+                if (quote == std::string_view::npos) return false;
+                if (quote + 1 < line.size() && line[quote + 1] == '"') {
+                    doubled = true;
+                    at = quote + 2;
+                    continue;
+                }
+                if (doubled && fields.size() < read.size() && read[fields.size()]) return false;
+                fields.push_back(line.substr(start, quote - start));
+                at = quote + 1;
+                break;
+            }
+            while (at < line.size() && isSpace(line[at])) ++at;
+            if (at == line.size()) break;
+            if (line[at] != ',') return false;
+            ++at;
+            continue;
+        }
+        const size_t comma = line.find(',', at);
+        std::string_view field = line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+        if (field.find('"') != std::string_view::npos) return false;
+        while (!field.empty() && isSpace(field.back())) field.remove_suffix(1);
+        fields.push_back(field);
+        if (comma == std::string_view::npos) break;
+        at = comma + 1;
+    }
+    return fields.size() >= wanted;
+}
+
+}  // namespace
+
 std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::string& content) {
     int timeColumn = -1;
     int latitudeColumn = -1;
@@ -79,7 +129,9 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
     int typeColumn = -1;
     int idColumn = -1;
     int updatedColumn = -1;
+    size_t headerSize = 0;
     const auto onHeader = [&](const CsvTable& table) {
+        headerSize = table.header.size();
         timeColumn = table.column({"time"});
         latitudeColumn = table.column({"latitude", "lat"});
         longitudeColumn = table.column({"longitude", "lon", "lng"});
@@ -99,35 +151,74 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
     // One record per line at most: reserving that many spares the copies of a growing vector.
     std::vector<ImportedQuake> quakes;
     quakes.reserve(static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
-    readCsv(file, content, onHeader, [&](const CsvRow& row) {
+    // One record of either reading: field(i) is the text of column i.
+    const auto convert = [&](const auto& field, long line) {
         const auto number = [&](int index, const char* name) {
             double value = 0.0;
-            if (!parseDouble(row.fields[index], value))
-                failAtLine(file, row.line,
-                           std::string("column \"") + name + "\": expected a number, found " + quotedInput(row.fields[index]));
+            if (!parseDouble(field(index), value))
+                failAtLine(file, line,
+                           std::string("column \"") + name + "\": expected a number, found " + quotedInput(std::string(field(index))));
             return value;
         };
         ImportedQuake quake{};
-        if (!parseIsoTime(row.fields[timeColumn], quake.hundredths))
-            failAtLine(file, row.line,
-                       std::string("column \"time\": expected ") + isoExample + ", found " + quotedInput(row.fields[timeColumn]));
+        if (!parseIsoTime(field(timeColumn), quake.hundredths))
+            failAtLine(file, line,
+                       std::string("column \"time\": expected ") + isoExample + ", found " + quotedInput(std::string(field(timeColumn))));
         quake.latitude = number(latitudeColumn, "latitude");
         quake.longitude = number(longitudeColumn, "longitude");
         quake.depthKm = number(depthColumn, "depth");
-        quake.hasMagnitude = !trimmed(row.fields[magnitudeColumn]).empty();
+        quake.hasMagnitude = !trimmed(field(magnitudeColumn)).empty();
         if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "mag");
-        if (typeColumn >= 0) quake.eventType = normalType(row.fields[typeColumn]);
-        if (idColumn >= 0) quake.id = std::string(trimmed(row.fields[idColumn]));
-        if (updatedColumn >= 0 && !trimmed(row.fields[updatedColumn]).empty()) {
-            quake.hasUpdated = parseIsoTime(trimmed(row.fields[updatedColumn]), quake.updated);
+        if (typeColumn >= 0) quake.eventType = normalType(field(typeColumn));
+        if (idColumn >= 0) quake.id = std::string(trimmed(field(idColumn)));
+        if (updatedColumn >= 0 && !trimmed(field(updatedColumn)).empty()) {
+            quake.hasUpdated = parseIsoTime(trimmed(field(updatedColumn)), quake.updated);
             if (!quake.hasUpdated)
-                failAtLine(file, row.line,
+                failAtLine(file, line,
                            std::string("column \"updated\": expected ") + isoExample + ", found " +
-                               quotedInput(row.fields[updatedColumn]));
+                               quotedInput(std::string(field(updatedColumn))));
         }
-        checkPosition(quake.latitude, quake.longitude, [&](const std::string& what) { failAtLine(file, row.line, what); });
-        checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtLine(file, row.line, what); });
+        const auto fail = [&](const std::string& what) { failAtLine(file, line, what); };
+        checkPosition(quake.latitude, quake.longitude, fail);
+        checkMagnitudeAndDepth(quake, fail);
         quakes.push_back(std::move(quake));
+    };
+
+    // ComCat's own files are read line by line without libcsv: a record per line, quotes only
+    // around places. The header still goes through libcsv, and anything out of the plain
+    // (a quote out of place, a line break in quotes) sends the whole file there.
+    const size_t headerEnd = std::min(content.find('\n'), content.size());
+    const std::string_view headerLine = std::string_view(content).substr(0, headerEnd);
+    bool plain = std::count(headerLine.begin(), headerLine.end(), '"') % 2 == 0 &&
+                 headerLine.find('\r') == std::string_view::npos;
+    if (plain) {
+        readCsv(file, std::string(headerLine) + "\n", onHeader, [](const CsvRow&) {});
+        std::vector<bool> read(headerSize, false);
+        for (int column : {timeColumn, latitudeColumn, longitudeColumn, depthColumn, magnitudeColumn, typeColumn, idColumn,
+                           updatedColumn}) {
+            if (column >= 0) read[static_cast<size_t>(column)] = true;
+        }
+        FieldViews fields;
+        fields.reserve(headerSize + 1);
+        const auto field = [&](int index) { return fields[static_cast<size_t>(index)]; };
+        size_t start = headerEnd + 1;
+        long line = 2;
+        for (; start < content.size() && plain; ++line) {
+            const size_t end = std::min(content.find('\n', start), content.size());
+            const std::string_view text = std::string_view(content).substr(start, end - start);
+            start = end + 1;
+            if (text.empty()) continue;
+            if (text.find('\r') != std::string_view::npos || !splitPlainLine(text, headerSize, read, fields)) {
+                plain = false;
+                break;
+            }
+            convert(field, line);
+        }
+    }
+    if (plain) return quakes;
+    quakes.clear();
+    readCsv(file, content, onHeader, [&](const CsvRow& row) {
+        convert([&](int index) { return std::string_view(row.fields[static_cast<size_t>(index)]); }, row.line);
     });
     return quakes;
 }

@@ -1,0 +1,48 @@
+// The quakes' order for the viewer: by time, equal times in file order, whatever order the
+// catalogue came in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "import/ImportSteps.h"
+
+namespace {
+
+std::vector<ImportedQuake> withTimes(const std::vector<int64_t>& times) {
+    std::vector<ImportedQuake> quakes;
+    for (size_t i = 0; i < times.size(); ++i) {
+        ImportedQuake quake{};
+        quake.hundredths = times[i];
+        quake.id = "event " + std::to_string(i);  // a string that moves, long enough to leave the stack
+        quakes.push_back(quake);
+    }
+    return quakes;
+}
+
+TEST(SortByTime, IsAStableSortForEveryOrder) {
+    std::mt19937 random(1906);
+    std::vector<int64_t> shuffled(500);
+    for (int64_t& t : shuffled) t = random() % 50;  // many ties
+    std::vector<int64_t> ascending = shuffled, descending = shuffled;
+    std::sort(ascending.begin(), ascending.end());
+    std::sort(descending.begin(), descending.end(), std::greater<>());
+    std::vector<int64_t> strictlyDescending(300);
+    for (size_t i = 0; i < strictlyDescending.size(); ++i) strictlyDescending[i] = 1000 - static_cast<int64_t>(i);
+    const std::vector<std::vector<int64_t>> cases = {{}, {7}, ascending, descending, strictlyDescending, shuffled};
+    for (const std::vector<int64_t>& times : cases) {
+        SCOPED_TRACE(times.size());
+        std::vector<ImportedQuake> ours = withTimes(times);
+        std::vector<ImportedQuake> expected = ours;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths < b.hundredths; });
+        sortByTime(ours);
+        ASSERT_EQ(ours.size(), expected.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_EQ(ours[i].hundredths, expected[i].hundredths);
+            EXPECT_EQ(ours[i].id, expected[i].id);
+        }
+    }
+}
+
+}  // namespace
