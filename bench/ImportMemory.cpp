@@ -4,7 +4,10 @@
 // child's peak resident set (getrusage) over the input's size; the peak of the tool
 // printing its help is the floor every run pays.
 //
-//   build-bench/bench/tremvis-import-memory [MEGABYTES] [REPETITIONS]
+//   build-bench/bench/tremvis-import-memory [MEGABYTES] [REPETITIONS] [OTHER-TREMVIS-IMPORT]
+//
+// With another build of the tool named, its runs take turns with this build's, so the
+// two are measured side by side on the same inputs.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +23,8 @@
 namespace {
 
 // Peak resident set of one run of the tool with the arguments, in bytes; -1 when it failed.
-long peakOf(const std::vector<std::string>& arguments) {
-    std::vector<std::string> words = {TREMVIS_IMPORT_BINARY};
+long peakOf(const std::string& tool, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {tool};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -161,29 +164,37 @@ int main(int argc, char** argv) {
     int made = 0;
     if (waitpid(maker, &made, 0) != maker || !WIFEXITED(made) || WEXITSTATUS(made) != 0) return 1;
 
-    // The runs of every format take turns, so that a change in the machine's load touches all alike.
-    std::vector<std::vector<long>> peaks(inputs.size() + 1);
+    // The runs of every format (and of both tools) take turns, so that a change in the
+    // machine's load touches all alike.
+    std::vector<std::string> tools = {TREMVIS_IMPORT_BINARY};
+    if (argc > 3) tools.push_back(argv[3]);
+    std::vector<std::vector<std::vector<long>>> peaks(tools.size(), std::vector<std::vector<long>>(inputs.size() + 1));
     for (int r = 0; r < repetitions; ++r) {
-        peaks[0].push_back(peakOf({"--help"}));
-        for (size_t i = 0; i < inputs.size(); ++i)
-            peaks[i + 1].push_back(peakOf({inputs[i].kind, inputs[i].file, "-o", (folder / "out.txt").string()}));
+        for (size_t t = 0; t < tools.size(); ++t) {
+            peaks[t][0].push_back(peakOf(tools[t], {"--help"}));
+            for (size_t i = 0; i < inputs.size(); ++i)
+                peaks[t][i + 1].push_back(
+                    peakOf(tools[t], {inputs[i].kind, inputs[i].file, "-o", (folder / "out.txt").string()}));
+        }
     }
     const auto median = [](std::vector<long> values) {
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
     };
-    const long floor = median(peaks[0]);
-    std::printf("floor (--help): %.1f MB peak\n", floor / 1048576.0);
-    std::printf("%-16s %10s %10s %8s %12s\n", "format", "input MB", "peak MB", "peak/in", "(peak-floor)/in");
-    for (size_t i = 0; i < inputs.size(); ++i) {
-        const double size = static_cast<double>(std::filesystem::file_size(inputs[i].file));
-        const long peak = median(peaks[i + 1]);
-        if (peak < 0) {
-            std::printf("%-16s %10.1f    failed\n", inputs[i].name, size / 1048576.0);
-            continue;
+    for (size_t t = 0; t < tools.size(); ++t) {
+        const long floor = median(peaks[t][0]);
+        std::printf("%s\nfloor (--help): %.1f MB peak\n", tools[t].c_str(), floor / 1048576.0);
+        std::printf("%-16s %10s %10s %8s %12s\n", "format", "input MB", "peak MB", "peak/in", "(peak-floor)/in");
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            const double size = static_cast<double>(std::filesystem::file_size(inputs[i].file));
+            const long peak = median(peaks[t][i + 1]);
+            if (peak < 0) {
+                std::printf("%-16s %10.1f    failed\n", inputs[i].name, size / 1048576.0);
+                continue;
+            }
+            std::printf("%-16s %10.1f %10.1f %8.2f %12.2f\n", inputs[i].name, size / 1048576.0, peak / 1048576.0,
+                        peak / size, (peak - floor) / size);
         }
-        std::printf("%-16s %10.1f %10.1f %8.2f %12.2f\n", inputs[i].name, size / 1048576.0, peak / 1048576.0, peak / size,
-                    (peak - floor) / size);
     }
     std::filesystem::remove_all(folder);
     return 0;

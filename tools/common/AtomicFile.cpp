@@ -176,6 +176,9 @@ bool AtomicFile::open(const std::string& path) {
 
 bool AtomicFile::openTemporary(mode_t mode) {
     int descriptor = -1;
+    // An unnamed file is named through /proc (linkat by descriptor needs a privilege), so
+    // without /proc the named temporary is the way.
+    if (route == Route::unnamedTemporary && access("/proc/self/fd", X_OK) != 0) route = Route::namedTemporary;
     if (route == Route::unnamedTemporary) {
         descriptor = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         // Older kernels and some file systems cannot make unnamed files.
