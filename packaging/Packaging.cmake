@@ -7,6 +7,14 @@ include(GNUInstallDirs)
 install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tremvis/data)
 install(FILES README.md LICENSE CHANGELOG.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# Only the package, installed into /usr, tells lintian which of its findings are meant.
+install(CODE "
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+        file(INSTALL \"${PROJECT_SOURCE_DIR}/packaging/lintian-overrides\"
+             DESTINATION \"/usr/share/lintian/overrides\" RENAME tremvis)
+    endif()
+")
+
 # The manual pages name the data folder, so they are finished at install time, when
 # the prefix is known (~/.local for one, /usr in the package).
 find_program(TREMVIS_GZIP gzip REQUIRED)
@@ -46,11 +54,12 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "turned with the mouse and zoomed, panned and exaggerated in depth from the\n"
     "keyboard; three fixed views look from above, from the south and from the east.\n"
     "\n"
-    "tremvis-import converts catalogues (USGS CSV, GeoJSON feeds, FDSN event text),\n"
-    "land polygons (GeoJSON, TopoJSON) and city lists into the viewer's files;\n"
-    "tremvis-synth writes synthetic catalogues, and tremvis-movie records the\n"
-    "playback offscreen as MP4, GIF or PNG frames. Sample data for California\n"
-    "and Nevada is included.")
+    "tremvis-import converts catalogues (QuakeML, USGS CSV, GeoJSON feeds, FDSN\n"
+    "event text, delimited tables, gzip-compressed or not), land polygons and\n"
+    "borders (GeoJSON, TopoJSON) and city lists into the viewer's files;\n"
+    "tremvis-movie records the playback offscreen as MP4, GIF or PNG frames;\n"
+    "tremvis-synth writes synthetic catalogues. Forty years of the USGS catalogue\n"
+    "of California come with it, over coast lines, borders and cities.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

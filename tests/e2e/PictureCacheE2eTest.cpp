@@ -4,6 +4,7 @@
 // after each one all four windows must show the very same pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,16 +34,23 @@ bool sameShots(const Shots& a, const Shots& b) {
     return true;
 }
 
+bool showsSomething(const Screenshot& shot) {
+    return shot.count(0, 0, shot.width, shot.height, [](Rgb pixel) { return !isBlack(pixel); }) > 0;
+}
+
 // The four pictures once they hold still: two rounds of shots 150 ms apart
 // alike, and the main picture unlike the one before the control. Playback
-// holds still only once it has passed the last quake.
+// holds still only once it has passed the last quake. At start every window
+// must have shown its first picture: on a loaded machine a window can still be
+// black for longer than one round, and two black rounds are alike too.
 Shots settledShots(const std::vector<unsigned long>& windows, const Screenshot& mainBefore) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     Shots shots = shotsOf(windows);
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         Shots again = shotsOf(windows);
-        const bool moved = mainBefore.empty() || again[mainView].differsFrom(mainBefore);
+        const bool moved = mainBefore.empty() ? std::all_of(again.begin(), again.end(), showsSomething)
+                                              : again[mainView].differsFrom(mainBefore);
         if (moved && sameShots(shots, again)) return again;
         shots = std::move(again);
     }

@@ -244,6 +244,8 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
 
 int runMovie(const MovieSettings& settings) {
     av_log_set_level(AV_LOG_ERROR);
+    // From here on Ctrl-C stops the run at the next check, whatever it is doing.
+    catchStopSignals();
     SceneStore store;
     std::string program = "tremvis-movie";
     std::vector<std::string> names = {program, settings.landscape, settings.quakes, settings.cities};
@@ -262,7 +264,7 @@ int runMovie(const MovieSettings& settings) {
     const int64_t total = countMovieFrames(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk);
 
     const PictureSize size = layoutSize(settings.layout, settings.mainSize);
-    catchStopSignals();
+    if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
     const Clock::time_point start = Clock::now();
     OffscreenContext context(size.width, size.height);
     std::unique_ptr<FrameWriter> writer =

@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "render/BitmapFonts.h"
 #include "render/Cameras.h"
+#include "render/SceneDrawing.h"
 
 namespace {
 struct Vector {
@@ -35,4 +37,12 @@ PixelPosition projectToWindow(int view, double x, double y, double z) {
     const double ndcX = focal / aspectRatio * eyeX / depth;
     const double ndcY = focal * eyeY / depth;
     return PixelPosition{(ndcX + 1.0) / 2.0 * layout.width, (1.0 - ndcY) / 2.0 * layout.height};
+}
+
+PixelBox startLabelBox(double x, double y, const char* name) {
+    const PixelPosition raster = projectToWindow(mainView, x + labelOffsetX, y, 0.0);
+    const BitmapTextBox text = bitmapTextBox(labelFont(1.0f, true), name);
+    const double left = raster.x + text.left;
+    const double bottom = raster.y - text.bottom;
+    return PixelBox{left, bottom - text.height, left + text.width, bottom};
 }

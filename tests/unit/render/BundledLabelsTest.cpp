@@ -1,10 +1,10 @@
 // The bundled scene's city labels at start-up: each label's box in the main window, from
 // the start camera (no turn, pan or zoom) and the label font's glyph widths, overlaps no
-// other label.
+// other label and lies inside the window.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "e2e/support/ViewProjection.h"
 #include "render/BitmapFonts.h"
@@ -14,48 +14,26 @@
 
 namespace {
 
-struct LabelBox {
-    std::string name;
-    double left, top, right, bottom;  // window pixels, rows from the top; right and bottom excluded
-};
-
-// The boxes of the labels the main window draws at start-up for the three files.
-std::vector<LabelBox> startLabelBoxes(const std::string& landscape, const std::string& quakes, const std::string& cities) {
-    SceneStore store;
-    EXPECT_TRUE(store.load(landscape.c_str(), quakes.c_str(), cities.c_str()));
-    const CityRecord* records = store.copyCities();
-    void* font = labelFont(1.0f, true);
-    std::vector<LabelBox> boxes;
-    for (int i = 0; i < store.cityCount(); ++i) {
-        const CityRecord& city = records[i];
-        const PixelPosition raster = projectToWindow(mainView, city.position.x + labelOffsetX, city.position.y, 0.0);
-        const BitmapTextBox text = bitmapTextBox(font, city.name);
-        const double left = raster.x + text.left;
-        const double bottom = raster.y - text.bottom;
-        boxes.push_back(LabelBox{city.name, left, bottom - text.height, left + text.width, bottom});
-    }
-    delete[] records;
-    return boxes;
-}
-
-bool overlap(const LabelBox& a, const LabelBox& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+std::string text(const char* name, const PixelBox& box) {
+    return std::string(name) + " [" + std::to_string(box.left) + ", " + std::to_string(box.right) + ") x [" +
+           std::to_string(box.top) + ", " + std::to_string(box.bottom) + ")";
 }
 
 TEST(BundledLabels, NoTwoLabelsOverlapInTheMainWindowAtStartUp) {
     const std::string data = std::string(TREMVIS_SOURCE_DIR) + "/data/";
-    const std::vector<LabelBox> boxes = startLabelBoxes(data + "landscape.txt", data + "quakes.txt", data + "cities.txt");
-    ASSERT_GE(boxes.size(), 8u);
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        const LabelBox& a = boxes[i];
-        // Every label lies in the window, clear of the status band at its foot.
-        EXPECT_GE(a.left, 0.0) << a.name;
-        EXPECT_LE(a.right, viewLayouts[mainView].width) << a.name;
-        for (size_t j = i + 1; j < boxes.size(); ++j) {
-            const LabelBox& b = boxes[j];
-            EXPECT_FALSE(overlap(a, b)) << a.name << " [" << a.left << ", " << a.right << ") x [" << a.top << ", "
-                                        << a.bottom << ") and " << b.name << " [" << b.left << ", " << b.right
-                                        << ") x [" << b.top << ", " << b.bottom << ")";
+    SceneStore store;
+    ASSERT_TRUE(store.load((data + "landscape.txt").c_str(), (data + "quakes.txt").c_str(), (data + "cities.txt").c_str()));
+    ASSERT_GE(store.cityCount(), 10);
+    std::unique_ptr<CityRecord[]> cities(store.copyCities());
+    for (int i = 0; i < store.cityCount(); ++i) {
+        const PixelBox a = startLabelBox(cities[i].position.x, cities[i].position.y, cities[i].name);
+        SCOPED_TRACE(text(cities[i].name, a));
+        EXPECT_GE(a.left, 0.0);
+        EXPECT_LE(a.right, viewLayouts[mainView].width);
+        EXPECT_GE(a.top, 0.0);
+        for (int j = i + 1; j < store.cityCount(); ++j) {
+            const PixelBox b = startLabelBox(cities[j].position.x, cities[j].position.y, cities[j].name);
+            EXPECT_FALSE(a.overlaps(b)) << text(cities[j].name, b);
         }
     }
 }
@@ -65,8 +43,12 @@ TEST(BundledLabels, BoxesFollowTheFontsGlyphs) {
     const BitmapTextBox box = bitmapTextBox(labelFont(1.0f, true), "Reno");
     EXPECT_EQ(box.width, 36);
     EXPECT_EQ(box.height, 16);  // freeglut keeps a row above the 15 the name says
-    const BitmapTextBox latin1 = bitmapTextBox(labelFont(1.0f, true), "R\xEDo");
-    EXPECT_EQ(latin1.width, 27);  // the accented letter is a glyph of its own
+    EXPECT_EQ(bitmapTextBox(labelFont(1.0f, true), "R\xEDo").width, 27);  // the accented letter is one glyph
+    // The box starts where the raster position stands, right of the city's square.
+    const PixelBox placed = startLabelBox(0.0, 0.0, "Reno");
+    const PixelPosition raster = projectToWindow(mainView, labelOffsetX, 0.0, 0.0);
+    EXPECT_NEAR(placed.left, raster.x + box.left, 1e-9);
+    EXPECT_NEAR(placed.right - placed.left, 36.0, 1e-9);
 }
 
 }  // namespace
