@@ -7,6 +7,14 @@ include(GNUInstallDirs)
 install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tremvis/data)
 install(FILES README.md LICENSE CHANGELOG.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# Only the package, installed into /usr, tells lintian which of its findings are meant.
+install(CODE "
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+        file(INSTALL \"${PROJECT_SOURCE_DIR}/packaging/lintian-overrides\"
+             DESTINATION \"/usr/share/lintian/overrides\" RENAME tremvis)
+    endif()
+")
+
 # The manual pages name the data folder, so they are finished at install time, when
 # the prefix is known (~/.local for one, /usr in the package).
 find_program(TREMVIS_GZIP gzip REQUIRED)

@@ -48,8 +48,14 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 
+# A window that has not drawn yet is black: a large catalogue takes the small views a
+# moment longer, so each is taken again until something shows (10 seconds at most).
 for i in "${!ids[@]}"; do
-    xwd -id "${ids[$i]}" -silent >"$folder/${names[$i]}.xwd"
+    for _ in $(seq 1 100); do
+        xwd -id "${ids[$i]}" -silent >"$folder/${names[$i]}.xwd"
+        [[ $(convert "$folder/${names[$i]}.xwd" -format '%[fx:maxima]' info:) != 0 ]] && break
+        sleep 0.1
+    done
     convert "$folder/${names[$i]}.xwd" "$folder/${names[$i]}.png"
     rm -f "$folder/${names[$i]}.xwd"
     echo "Saved $folder/${names[$i]}.png"

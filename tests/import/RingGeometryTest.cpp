@@ -66,6 +66,11 @@ TEST(ClipRingToRegion, Table) {
         // Natural Earth splits land at 180 degrees and closes Antarctica along the pole.
         {"the edge along 180 degrees is no coast", ring({{170, 65}, {180, 65}, {180, 70}, {170, 70}}),
          Region{160, 60, 200, 75}, {"line (180 70)(170 70)(170 65)(180 65)"}},
+        // A ring may also run down the meridian from 180 west to 180 east.
+        {"an edge from 180 west to 180 east is no coast", ring({{-180, 71.5}, {180, 70.8}, {179, 70.8}, {179, 71.5}}),
+         Region{170, 60, 190, 75}, {"line (180 70.8)(179 70.8)(179 71.5)(180 71.5)"}},
+        {"crossing 180 along the coast is coast", ring({{179, 65}, {-180, 65}, {-179, 66}, {179, 66}}),
+         Region{170, 60, 190, 75}, {"ring (179 65)(180 65)(181 66)(179 66)"}},
         {"the polar edges are no coast",
          ring({{-180, -90}, {-180, -70}, {0, -65}, {180, -70}, {180, -90}}), Region{-180, -90, 180, -60},
          {"line (-180 -70)(0 -65)(180 -70)"}},

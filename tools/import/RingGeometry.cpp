@@ -144,9 +144,8 @@ void cutToRegion(const std::vector<GeoPoint>& points, bool closed, const Region&
 }  // namespace
 
 bool isClosingEdge(const GeoPoint& a, const GeoPoint& b) {
-    for (double meridian : {180.0, -180.0}) {
-        if (near(a.longitude, meridian) && near(b.longitude, meridian)) return true;
-    }
+    // 180 east and 180 west are one meridian: a ring may run down it from one to the other.
+    if (near(std::fabs(a.longitude), 180.0) && near(std::fabs(b.longitude), 180.0)) return true;
     for (double pole : {90.0, -90.0}) {
         if (near(a.latitude, pole) && near(b.latitude, pole)) return true;
     }

@@ -7,7 +7,8 @@
 #include "common/Region.h"
 
 // True for an edge that Natural Earth adds to close a polygon, and that is no coast: both
-// ends on the same meridian of 180 degrees east or west, or both at the same pole.
+// ends on the meridian of 180 degrees (east or west, either name for each end), or both at
+// the same pole.
 bool isClosingEdge(const GeoPoint& a, const GeoPoint& b);
 
 // What of the ring lies in the box, longitudes in the box's range. The ring is first
