@@ -76,16 +76,17 @@ bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection
 }
 
 void sortByTime(std::vector<ImportedQuake>& quakes) {
-    // Catalogues come oldest first or (ComCat) newest first: those need no sorting.
-    const auto newer = [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths > b.hundredths; };
-    if (std::is_sorted(quakes.begin(), quakes.end(), [](const ImportedQuake& a, const ImportedQuake& b) {
-            return a.hundredths < b.hundredths;
-        }))
-        return;
-    if (std::adjacent_find(quakes.begin(), quakes.end(), [&](const ImportedQuake& a, const ImportedQuake& b) {
-            return !newer(a, b);
-        }) == quakes.end()) {
+    // Catalogues come oldest first or (ComCat) newest first: those need no sorting. Newest
+    // first is reversed, and then each run of equal times reversed back into file order.
+    const auto earlier = [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths < b.hundredths; };
+    if (std::is_sorted(quakes.begin(), quakes.end(), earlier)) return;
+    if (std::is_sorted(quakes.rbegin(), quakes.rend(), earlier)) {
         std::reverse(quakes.begin(), quakes.end());
+        for (auto run = quakes.begin(); run != quakes.end();) {
+            const auto runEnd = std::find_if(run, quakes.end(), [&](const ImportedQuake& q) { return q.hundredths != run->hundredths; });
+            std::reverse(run, runEnd);
+            run = runEnd;
+        }
         return;
     }
     // Else the times are sorted with their positions (ties keep file order), and the quakes

@@ -62,7 +62,10 @@ std::string emscType(std::string_view code) {
 
 std::string normalType(std::string_view text) {
     std::string type(trimmed(text));
-    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // ASCII only, as std::tolower does in the C locale the importer runs in, without its call per byte.
+    for (char& c : type) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
     return type;
 }
 
@@ -80,11 +83,19 @@ using FieldViews = std::vector<std::string_view>;
 // care: false when the line holds a quote out of place, a quoted field that does not end on
 // this line, a carriage return or fewer fields than the header, or when a column that is read
 // holds a doubled quote. Such a file is read again through libcsv, which names the fault.
-bool splitPlainLine(std::string_view line, size_t wanted, const std::vector<bool>& read, FieldViews& fields) {
+// Only the first readCount fields are given (every column read lies among them); those after
+// are counted, and split only when they hold a quote.
+bool splitPlainLine(std::string_view line, size_t wanted, const std::vector<bool>& read, size_t readCount,
+                    FieldViews& fields) {
     fields.clear();
     size_t at = 0;
     const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
     while (true) {
+        if (fields.size() == readCount) {
+            const std::string_view rest = line.substr(at);
+            if (rest.find('"') == std::string_view::npos)
+                return fields.size() + static_cast<size_t>(std::count(rest.begin(), rest.end(), ',')) + 1 >= wanted;
+        }
         while (at < line.size() && isSpace(line[at])) ++at;
         if (at < line.size() && line[at] == '"') {
             const size_t start = ++at;
@@ -108,13 +119,15 @@ bool splitPlainLine(std::string_view line, size_t wanted, const std::vector<bool
             ++at;
             continue;
         }
-        const size_t comma = line.find(',', at);
-        std::string_view field = line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
-        if (field.find('"') != std::string_view::npos) return false;
+        // Fields are short: a plain loop finds their end sooner than a search for each mark.
+        size_t end = at;
+        while (end < line.size() && line[end] != ',' && line[end] != '"') ++end;
+        if (end < line.size() && line[end] == '"') return false;
+        std::string_view field = line.substr(at, end - at);
         while (!field.empty() && isSpace(field.back())) field.remove_suffix(1);
         fields.push_back(field);
-        if (comma == std::string_view::npos) break;
-        at = comma + 1;
+        if (end == line.size()) break;
+        at = end + 1;
     }
     return fields.size() >= wanted;
 }
@@ -249,9 +262,12 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const ReadMore& 
         if (lines > 0 && sample > 0) quakes.reserve(sizeHint / (sample / lines + 1) * 5 / 4 + lines + 1);
     }
     std::vector<bool> read(headerSize, false);
+    size_t readCount = 0;
     for (int column : {timeColumn, latitudeColumn, longitudeColumn, depthColumn, magnitudeColumn, typeColumn, idColumn,
                        updatedColumn}) {
-        if (column >= 0) read[static_cast<size_t>(column)] = true;
+        if (column < 0) continue;
+        read[static_cast<size_t>(column)] = true;
+        readCount = std::max(readCount, static_cast<size_t>(column) + 1);
     }
     FieldViews fields;
     fields.reserve(headerSize + 1);
@@ -261,7 +277,7 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const ReadMore& 
         const size_t start = lineStart;
         if (!nextLine(text)) return quakes;
         if (text.empty()) continue;
-        if (text.find('\r') != std::string_view::npos || !splitPlainLine(text, headerSize, read, fields)) {
+        if (text.find('\r') != std::string_view::npos || !splitPlainLine(text, headerSize, read, readCount, fields)) {
             lineStart = start;
             break;
         }
