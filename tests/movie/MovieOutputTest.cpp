@@ -147,6 +147,19 @@ TEST(MovieOutput, WrongCommandLinesGiveOneLineAndNoFile) {
     }
 }
 
+// Without Mesa's EGL the drawing process says so, and the run ends with status 4.
+TEST(MovieOutput, NoOffscreenOpenGlIsOneLine) {
+    ScratchFolder folder;
+    std::vector<std::string> command = {"env", "__EGL_VENDOR_LIBRARY_FILENAMES=" + folder.path("none.json")};
+    const std::vector<std::string> movie = movieCommand(sevenFrames(folder.path("movie.mp4")));
+    command.insert(command.end(), movie.begin(), movie.end());
+    const FinishedRun run = runToEnd(command);
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.err.rfind("tremvis-movie: no offscreen OpenGL (EGL ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(folder.names().empty());
+}
+
 // Ctrl-C while frames are being written: status 130, and neither the video nor
 // any frame already written is left.
 TEST(MovieOutput, AnInterruptedRunLeavesNothing) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <iterator>
 #include <new>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <vector>
@@ -564,6 +565,10 @@ int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
         return exitOk;
     } catch (const std::bad_alloc&) {
         // Not the input's fault: the machine could not hold what it asks for.
+        std::fprintf(err, "tremvis-import: out of memory reading %s\n", reading.c_str());
+        return exitFileError;
+    } catch (const std::length_error&) {
+        // A container asked for more than any machine has: the same trouble.
         std::fprintf(err, "tremvis-import: out of memory reading %s\n", reading.c_str());
         return exitFileError;
     } catch (const CommandLineError& error) {

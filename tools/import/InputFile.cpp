@@ -323,6 +323,8 @@ nlohmann::json parseJson(const std::string& file, const std::string& content, co
                 isObject.resize(depth + 1);
                 isObject[depth] = event == Event::object_start;
                 keys.resize(depth + 1);
+                // A repeated member replaces the one before, and its elements count from 0.
+                if (depth == 1 && stream.elementsKey != nullptr && keys[0] == stream.elementsKey) elementIndex = 0;
                 return true;
             case Event::key:
                 keys.resize(depth);

@@ -6,15 +6,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 extern "C" {
@@ -25,7 +19,7 @@ extern "C" {
 #include "common/CommandLine.h"
 #include "common/Numbers.h"
 #include "movie/MovieError.h"
-#include "movie/OffscreenContext.h"
+#include "movie/DrawingWorkers.h"
 #include "scene/SceneStore.h"
 
 namespace {
@@ -72,6 +66,8 @@ void onStopSignal(int) {
 }
 
 void catchStopSignals() {
+    // A drawing process that has ended shows as an ended report stream, not as SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -82,99 +78,6 @@ void catchStopSignals() {
         if (previous.sa_handler != SIG_IGN) sigaction(signalNumber, &action, nullptr);
     }
 }
-
-// The encoding side of the run: frames queue up in at most bufferCount buffers,
-// and one thread writes them in order. A failure there is kept and thrown again
-// on the drawing side.
-class EncodingQueue {
-public:
-    static constexpr int bufferCount = 4;
-
-    EncodingQueue(FrameWriter& writer, size_t frameBytes) : writer(writer) {
-        for (int i = 0; i < bufferCount; ++i) free.emplace_back(frameBytes);
-        worker = std::thread([this] { encode(); });
-    }
-
-    ~EncodingQueue() { stop(); }
-
-    // A buffer to draw the next frame into; waits while every buffer is in use.
-    std::vector<uint8_t> take() {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return !free.empty() || failure; });
-        rethrow();
-        std::vector<uint8_t> buffer = std::move(free.front());
-        free.pop_front();
-        return buffer;
-    }
-
-    // Queues a drawn frame for writing.
-    void put(std::vector<uint8_t> buffer) {
-        std::lock_guard<std::mutex> lock(mutex);
-        full.push_back(std::move(buffer));
-        changed.notify_all();
-    }
-
-    // Waits until every queued frame is written, and ends the thread.
-    void drain() {
-        stop();
-        rethrow();
-    }
-
-    int64_t framesWritten() const { return written; }
-    // Seconds the thread spent converting and encoding; read after drain().
-    double secondsEncoding() const { return encodingSeconds; }
-
-private:
-    void encode() {
-        for (;;) {
-            std::vector<uint8_t> buffer;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [this] { return !full.empty() || finishing; });
-                if (full.empty()) return;
-                buffer = std::move(full.front());
-                full.pop_front();
-            }
-            try {
-                const auto begun = std::chrono::steady_clock::now();
-                writer.write(buffer.data());
-                encodingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-            } catch (...) {
-                std::lock_guard<std::mutex> lock(mutex);
-                failure = std::current_exception();
-                changed.notify_all();
-                return;
-            }
-            ++written;
-            std::lock_guard<std::mutex> lock(mutex);
-            free.push_back(std::move(buffer));
-            changed.notify_all();
-        }
-    }
-
-    void stop() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            finishing = true;
-            changed.notify_all();
-        }
-        if (worker.joinable()) worker.join();
-    }
-
-    void rethrow() {
-        if (failure) std::rethrow_exception(failure);
-    }
-
-    FrameWriter& writer;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::vector<uint8_t>> free, full;
-    std::exception_ptr failure;
-    bool finishing = false;
-    std::atomic<int64_t> written{0};
-    double encodingSeconds = 0.0;
-    std::thread worker;
-};
 
 using Clock = std::chrono::steady_clock;
 
@@ -266,46 +169,38 @@ int runMovie(const MovieSettings& settings) {
     const PictureSize size = layoutSize(settings.layout, settings.mainSize);
     if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
     const Clock::time_point start = Clock::now();
-    OffscreenContext context(size.width, size.height);
+    const int workerCount = DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4);
+    // The workers are forked before the encoder starts any thread.
+    DrawingWorkers workers(workerCount, settings.layout, settings.mainSize, settings.walk, total);
     std::unique_ptr<FrameWriter> writer =
         openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond);
     const bool bar = !settings.quiet && isatty(STDERR_FILENO);
-    double drawingSeconds = 0.0, readingSeconds = 0.0, encodingSeconds = 0.0;
-    {
-        EncodingQueue queue(*writer, static_cast<size_t>(size.width) * size.height * 4);
-        Clock::time_point shown = start;
-        int64_t drawn = 0;
-        do {
-            if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
-            std::vector<uint8_t> buffer = queue.take();
-            const Clock::time_point begun = Clock::now();
-            drawMovieFrame(settings.layout, settings.mainSize);
-            context.finishDrawing();
-            const Clock::time_point drawnAt = Clock::now();
-            context.readPicture(buffer);
-            drawingSeconds += std::chrono::duration<double>(drawnAt - begun).count();
-            readingSeconds += std::chrono::duration<double>(Clock::now() - drawnAt).count();
-            queue.put(std::move(buffer));
-            ++drawn;
-            const Clock::time_point now = Clock::now();
-            if (bar && (now - shown > std::chrono::milliseconds(100) || drawn == total)) {
-                showProgress(queue.framesWritten(), total, std::chrono::duration<double>(now - start).count());
-                shown = now;
-            }
-        } while (nextMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk));
-        queue.drain();
-        encodingSeconds = queue.secondsEncoding();
+    double encodingSeconds = 0.0;
+    Clock::time_point shown = start;
+    for (int64_t written = 0; written < total;) {
         if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
+        const uint8_t* frame = workers.nextFrame();
+        const Clock::time_point begun = Clock::now();
+        writer->write(frame);
+        const Clock::time_point now = Clock::now();
+        encodingSeconds += std::chrono::duration<double>(now - begun).count();
+        workers.release();
+        ++written;
+        if (bar && (now - shown > std::chrono::milliseconds(100) || written == total)) {
+            showProgress(written, total, std::chrono::duration<double>(now - start).count());
+            shown = now;
+        }
     }
+    if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
     writer->finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (bar) std::fprintf(stderr, "\r\033[K");
     if (!settings.quiet)
         std::fprintf(stderr,
                      "tremvis-movie: wrote %s: %lld frames of %dx%d at %d frames/s in %.1f s (%.0f frames/s; "
-                     "drawing %.1f s, reading back %.1f s, encoding %.1f s)\n",
+                     "drawing %.1f s and reading back %.1f s in %d processes, encoding %.1f s)\n",
                      settings.output.c_str(), static_cast<long long>(total), size.width, size.height,
-                     settings.framesPerSecond, seconds, seconds > 0.0 ? total / seconds : 0.0, drawingSeconds,
-                     readingSeconds, encodingSeconds);
+                     settings.framesPerSecond, seconds, seconds > 0.0 ? total / seconds : 0.0, workers.drawingSeconds(),
+                     workers.readingSeconds(), workerCount, encodingSeconds);
     return 0;
 }

@@ -74,11 +74,10 @@ void OffscreenContext::finishDrawing() {
     glFinish();
 }
 
-void OffscreenContext::readPicture(std::vector<uint8_t>& rgba) {
+void OffscreenContext::readPicture(uint8_t* rgba) {
     const size_t rowBytes = static_cast<size_t>(pictureWidth) * 4;
-    rgba.resize(rowBytes * pictureHeight);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, pictureWidth, pictureHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     for (int y = 0; y < pictureHeight; ++y)
-        std::memcpy(rgba.data() + rowBytes * y, rows.data() + rowBytes * (pictureHeight - 1 - y), rowBytes);
+        std::memcpy(rgba + rowBytes * y, rows.data() + rowBytes * (pictureHeight - 1 - y), rowBytes);
 }

@@ -23,7 +23,7 @@ public:
 
     // Reads the finished picture into rgba, top row first (as the screen shows
     // it), width * height * 4 bytes.
-    void readPicture(std::vector<uint8_t>& rgba);
+    void readPicture(uint8_t* rgba);
 
 private:
     void* display = nullptr;

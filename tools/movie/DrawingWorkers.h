@@ -1,0 +1,61 @@
+// Frames drawn in parallel: worker processes forked from the loaded run, each with
+// its own offscreen GL context and its own copy of the shared records, draw every
+// count-th frame into picture slots of memory shared with the run, which takes them
+// in order. The scene drawing reads the process-wide records, so parallel drawing
+// takes processes rather than threads.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "movie/MoviePlan.h"
+
+class DrawingWorkers {
+public:
+    // Forks count workers (before any thread of the run exists). Worker w walks the
+    // time window from timeWindow as it stands (the first frame's) and draws frames
+    // w, w + count, ... of total in layout; signals for the run are ignored in them.
+    DrawingWorkers(int count, MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total);
+    // Kills (SIGKILL, by PID) and reaps the workers still running; unmaps the slots.
+    ~DrawingWorkers();
+    DrawingWorkers(const DrawingWorkers&) = delete;
+    DrawingWorkers& operator=(const DrawingWorkers&) = delete;
+
+    // Waits for the next frame in order and returns its RGBA pixels, top row first,
+    // valid until release(). Throws the worker's MovieError if it failed.
+    const uint8_t* nextFrame();
+    // Gives the slot of the frame nextFrame returned back to its worker.
+    void release();
+
+    // Seconds the workers spent drawing and reading back, added over all of them.
+    double drawingSeconds() const { return drawing; }
+    double readingSeconds() const { return reading; }
+
+    // How many workers suit a run: a few on a machine with many cores, one on a small
+    // one, fewer for very large pictures.
+    static int suitableCount(size_t frameBytes);
+
+private:
+    struct Worker {
+        pid_t pid = -1;
+        int readyFd = -1;  // the worker's reports, read here
+        int freeFd = -1;   // slot tokens, written here
+    };
+
+    void startWorkers(MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total);
+    void stopWorkers();
+    [[noreturn]] void runWorker(int index, int readyFd, int freeFd, MovieLayout layout, int mainSize,
+                                const MovieWalk& walk, int64_t total);
+    uint8_t* slot(int worker, int64_t frame) const;
+
+    int count;
+    size_t frameBytes;
+    uint8_t* slots = nullptr;
+    size_t mappedBytes = 0;
+    std::vector<Worker> workers;
+    int64_t next = 0;  // the frame nextFrame returns next
+    double drawing = 0.0;
+    double reading = 0.0;
+};
