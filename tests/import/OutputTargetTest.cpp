@@ -255,12 +255,18 @@ bool writesATemporaryIn(pid_t process, const ScratchFolder& folder) {
     return false;
 }
 
-// A generated USGS CSV whose conversion writes for long enough to be caught part-way.
+// A generated USGS CSV whose conversion writes for long enough to be caught part-way. The
+// sanitizer build's tool writes several times slower, so a quarter of it is enough there.
 const std::string& largeCsv() {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int rows = 100000;
+#else
+    constexpr int rows = 400000;
+#endif
     static const std::string content = [] {
         std::string text = "time,latitude,longitude,depth,mag\n";
         char row[96];
-        for (int i = 0; i < 400000; ++i) {
+        for (int i = 0; i < rows; ++i) {
             std::snprintf(row, sizeof row, "2018-02-%02dT%02d:%02d:%02d.%02dZ,%d.%04d,-118.%04d,%d.5,%d.%d\n", 1 + i % 28,
                           i % 24, i % 60, (i / 60) % 60, i % 100, 30 + i % 10, i % 10000, (i * 7) % 10000, i % 30,
                           1 + i % 6, i % 10);

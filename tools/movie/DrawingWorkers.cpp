@@ -83,6 +83,15 @@ DrawingWorkers::DrawingWorkers(int count, MovieLayout layout, int mainSize, cons
     void* mapped = mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) cannotStart("shared memory");
     slots = static_cast<uint8_t*>(mapped);
+    try {
+        startWorkers(layout, mainSize, walk, total);
+    } catch (...) {
+        stopWorkers();
+        throw;
+    }
+}
+
+void DrawingWorkers::startWorkers(MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total) {
     for (int w = 0; w < count; ++w) {
         int ready[2], free[2];
         if (pipe(ready) != 0) cannotStart("pipe");
@@ -114,6 +123,10 @@ DrawingWorkers::DrawingWorkers(int count, MovieLayout layout, int mainSize, cons
 }
 
 DrawingWorkers::~DrawingWorkers() {
+    stopWorkers();
+}
+
+void DrawingWorkers::stopWorkers() {
     for (const Worker& worker : workers) {
         close(worker.readyFd);
         close(worker.freeFd);
@@ -122,7 +135,9 @@ DrawingWorkers::~DrawingWorkers() {
         while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    workers.clear();
     if (slots != nullptr) munmap(slots, mappedBytes);
+    slots = nullptr;
 }
 
 uint8_t* DrawingWorkers::slot(int worker, int64_t frame) const {

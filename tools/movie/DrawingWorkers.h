@@ -44,6 +44,8 @@ private:
         int freeFd = -1;   // slot tokens, written here
     };
 
+    void startWorkers(MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total);
+    void stopWorkers();
     [[noreturn]] void runWorker(int index, int readyFd, int freeFd, MovieLayout layout, int mainSize,
                                 const MovieWalk& walk, int64_t total);
     uint8_t* slot(int worker, int64_t frame) const;
