@@ -123,9 +123,11 @@ bool splitPlainLine(std::string_view line, size_t wanted, const std::vector<bool
         size_t end = at;
         while (end < line.size() && line[end] != ',' && line[end] != '"') ++end;
         if (end < line.size() && line[end] == '"') return false;
-        std::string_view field = line.substr(at, end - at);
-        while (!field.empty() && isSpace(field.back())) field.remove_suffix(1);
-        fields.push_back(field);
+        // Built from its two ends in registers: a view trimmed in memory and then copied
+        // stalls on every field.
+        size_t stop = end;
+        while (stop > at && isSpace(line[stop - 1])) --stop;
+        fields.emplace_back(line.data() + at, stop - at);
         if (end == line.size()) break;
         at = end + 1;
     }
