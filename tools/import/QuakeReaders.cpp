@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <strings.h>
+#include <sys/mman.h>
 
 #include "common/Numbers.h"
 #include "import/ImportError.h"
@@ -75,6 +76,16 @@ void checkQuakeValues(const ImportedQuake& quake, const std::function<void(const
 }
 
 namespace {
+
+// Asks the kernel to back the whole pages of a large block with huge pages, which a million
+// events fill in a few dozen faults rather than tens of thousands. Only advice: where it is
+// not taken, nothing changes.
+void adviseLargePages(void* start, size_t bytes) {
+    constexpr uintptr_t hugePage = uintptr_t{1} << 21;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + hugePage - 1) & ~(hugePage - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(hugePage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 // The fields of one USGS record as views into the content; only those read are exact.
 using FieldViews = std::vector<std::string_view>;
@@ -262,6 +273,7 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const ReadMore& 
         const size_t sample = filled - lineStart;
         const size_t lines = static_cast<size_t>(std::count(buffer.data() + lineStart, buffer.data() + filled, '\n'));
         if (lines > 0 && sample > 0) quakes.reserve(sizeHint / (sample / lines + 1) * 5 / 4 + lines + 1);
+        adviseLargePages(quakes.data(), quakes.capacity() * sizeof(ImportedQuake));
     }
     std::vector<bool> read(headerSize, false);
     size_t readCount = 0;
