@@ -36,11 +36,27 @@ TEST(QuakeMl, GivesTheSameFileAsTheSameEventsInUsgsCsv) {
     EXPECT_EQ(readFile(folder.path("xml.txt")).substr(0, quakeHeader.size()), quakeHeader);
 }
 
+// Plain rows enough to fill several of the reader's blocks, so that lines straddle their ends.
+std::string manyPlainRows() {
+    std::string rows;
+    for (int i = 0; i < 12000; ++i) {
+        rows += "\n2018-02-07T01:" + std::to_string(10 + i % 50) + ":13." + std::to_string(100 + i % 900) + "Z," +
+                std::to_string(34 + i % 7) + ".5,-118.7,26.5," + std::to_string(1 + i % 5) + ".25,ml,ci" +
+                std::to_string(i % 9000) + ",2018-02-0" + std::to_string(7 + i % 2) + "T00:00:00Z,\"Castaic, CA\",earthquake";
+    }
+    return rows;
+}
+
 // ComCat's CSV is read line by line without libcsv when it can be; a carriage return in the
 // header sends a file through libcsv, which must give the same lines or the same message.
+// A plain file that turns out of the plain further on goes to libcsv from that line.
 TEST(UsgsCsv, PlainAndLibcsvReadingsAgree) {
     const std::string header = "time,latitude,longitude,depth,mag,magType,id,updated,place,type";
     const std::string cases[] = {
+        manyPlainRows() + "\n2018-02-07T01:26:13Z,34.5,-118.7,26.5,2,ml,ci1,,\"two\nlines\",earthquake" +
+            manyPlainRows() + "\n",
+        manyPlainRows() + "\n2018-02-07T01:26:13Z,34.5,-118.7,26.5,2,ml,\"c\"\"i1\",,x,earthquake" + manyPlainRows() +
+            "\n2018-02-07T01:26:13Z,34.5,north,26.5,2,ml,ci1,,x,earthquake\n",
         readFile(fixture("usgs-week.csv")).substr(readFile(fixture("usgs-week.csv")).find('\n')),
         "\n2018-02-07T01:26:13.849Z, 34.5 ,\t-118.7,26.5,2,ml,\"ci1\",,\"Castaic, \"\"CA\"\"\",earthquake\n\n"
         "2018-02-06T01:26:13Z,34.6,-118.8,1,3,ml,ci2,,\"x\" ,earthquake\n",

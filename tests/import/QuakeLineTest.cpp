@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "common/CivilTime.h"
@@ -55,6 +56,21 @@ TEST(QuakeLine, WritesWhatPrintfWrites) {
         const double la = latitude(random), lo = longitude(random), m = magnitude(random), d = depth(random);
         const int decimals = 1 + i % 2;
         ASSERT_EQ(ourLine(t, la, lo, m, decimals, d), printfLine(t, la, lo, m, decimals, d));
+    }
+    // Values as catalogues write them, one decimal beyond the line's and that one a 5: each
+    // lies within a rounding error of a tie, where the decimal text decides.
+    std::uniform_int_distribution<int> digits(0, 99999999);
+    for (int i = 0; i < 20000; ++i) {
+        const auto written = [&](int whole, int places) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%s%d.%0*d5", i % 3 == 0 ? "-" : "", whole, places,
+                          digits(random) % (places == 4 ? 10000 : 100));
+            return std::strtod(text, nullptr);
+        };
+        const double la = written(digits(random) % 90, 4), lo = written(digits(random) % 360, 4);
+        const double m = written(digits(random) % 10, 2), d = written(digits(random) % 700, 2);
+        const int decimals = 2;
+        ASSERT_EQ(ourLine(0, la, lo, m, decimals, d), printfLine(0, la, lo, m, decimals, d));
     }
 }
 

@@ -444,11 +444,17 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
                 readQuakeMl(input, [&](ImportedQuake& quake) { read.push_back(std::move(quake)); }, withoutOrigin);
                 continue;
             }
-            const std::string content = input.readRest();
-            std::vector<ImportedQuake> quakes = format == "geojson"     ? readQuakeGeoJson(file, content)
-                                                : format == "fdsn-text" ? readFdsnText(file, content)
-                                                : format == "table"     ? readQuakeTable(file, content, options.tableColumns)
-                                                                        : readUsgsCsv(file, content);
+            std::vector<ImportedQuake> quakes;
+            if (format == "usgs-csv") {
+                // ComCat's CSV is read in blocks, so the file is never held whole.
+                quakes = readUsgsCsv(
+                    file, [&](char* buffer, size_t size) { return input.read(buffer, size); }, input.sizeLeft());
+            } else {
+                const std::string content = input.readRest();
+                quakes = format == "geojson"     ? readQuakeGeoJson(file, content)
+                         : format == "fdsn-text" ? readFdsnText(file, content)
+                                                 : readQuakeTable(file, content, options.tableColumns);
+            }
             if (read.empty()) read = std::move(quakes);
             else read.insert(read.end(), std::make_move_iterator(quakes.begin()), std::make_move_iterator(quakes.end()));
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 #include <cmath>
+#include <new>
 #include <unordered_map>
 
 #include "import/RingGeometry.h"
@@ -14,31 +15,46 @@ const char* const earthquakeType = "earthquake";
 namespace {
 
 // Positions in the quakes vector, found by their ids: open addressing with linear probing
-// over a power-of-two table of positions plus one (0 is empty). Each id is held once, in its
-// quake, and a lookup touches one or two slots rather than a node per entry.
+// over a power-of-two table. A slot holds the position plus one (0 is empty) in its low half
+// and the high half of the id's hash in its high half, so a probe that meets another id
+// rarely needs to read that quake. Each id is held once, in its quake.
 class PositionsById {
 public:
     PositionsById(const std::vector<ImportedQuake>& quakes, size_t capacity) : quakes(quakes) {
+        // Positions take 32 bits: four thousand million events would not fit in memory anyway.
+        if (capacity >= 0xffffffffu) throw std::bad_alloc();
         size_t size = 16;
         while (size < capacity * 2) size *= 2;
         slots.assign(size, 0);
     }
 
-    // The position holding an event with this id, or none (and then where to add it).
-    size_t* find(std::string_view id, size_t& slot) {
-        slot = std::hash<std::string_view>()(id) & (slots.size() - 1);
+    static size_t hashOf(std::string_view id) { return std::hash<std::string_view>()(id); }
+
+    // Asks for the slot a lookup of that hash starts at, ahead of the lookup.
+    void prefetch(size_t hash) const { __builtin_prefetch(&slots[hash & (slots.size() - 1)]); }
+
+    // The position holding an event with this id (of that hash), or none (and then the slot
+    // where to add it).
+    bool find(std::string_view id, size_t hash, size_t& slot, size_t& position) const {
+        const uint64_t tag = static_cast<uint64_t>(hash >> 32) << 32;
+        slot = hash & (slots.size() - 1);
         while (slots[slot] != 0) {
-            if (quakes[slots[slot] - 1].id == id) return &slots[slot];
+            if ((slots[slot] & ~uint64_t{0xffffffff}) == tag) {
+                position = static_cast<size_t>(slots[slot] & 0xffffffff) - 1;
+                if (quakes[position].id == id) return true;
+            }
             slot = (slot + 1) & (slots.size() - 1);
         }
-        return nullptr;
+        return false;
     }
 
-    void add(size_t slot, size_t position) { slots[slot] = position + 1; }
+    void add(size_t slot, size_t hash, size_t position) {
+        slots[slot] = (static_cast<uint64_t>(hash >> 32) << 32) | (static_cast<uint64_t>(position) + 1);
+    }
 
 private:
     const std::vector<ImportedQuake>& quakes;
-    std::vector<size_t> slots;
+    std::vector<uint64_t> slots;
 };
 
 }  // namespace
@@ -48,20 +64,35 @@ std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes,
     // read now), so a large catalogue is not held twice.
     size_t kept = 0;
     PositionsById byId(quakes, quakes.size());
-    for (ImportedQuake& quake : quakes) {
+    // The hashes of the next few ids are taken ahead and their slots fetched meanwhile, as
+    // each lookup in a large table would otherwise wait for memory. Those quakes lie beyond
+    // the one read now and have not moved yet.
+    constexpr size_t ahead = 16;
+    size_t hashes[ahead] = {};
+    const auto lookAhead = [&](size_t i) {
+        if (i >= quakes.size() || quakes[i].id.empty()) return;
+        hashes[i % ahead] = PositionsById::hashOf(quakes[i].id);
+        byId.prefetch(hashes[i % ahead]);
+    };
+    for (size_t i = 0; i < ahead; ++i) lookAhead(i);
+    for (size_t i = 0; i < quakes.size(); ++i) {
+        ImportedQuake& quake = quakes[i];
+        const size_t hash = hashes[i % ahead];
+        lookAhead(i + ahead);
         size_t slot = 0;
         if (!quake.id.empty()) {
-            if (const size_t* found = byId.find(quake.id, slot)) {
+            size_t found = 0;
+            if (byId.find(quake.id, hash, slot, found)) {
                 ++repeated;
-                ImportedQuake& earlier = quakes[*found - 1];
+                ImportedQuake& earlier = quakes[found];
                 const bool newer = quake.hasUpdated && (!earlier.hasUpdated || quake.updated > earlier.updated);
                 if (newer) earlier = std::move(quake);
                 continue;
             }
         }
         // Moving a string onto itself would empty it.
-        if (&quakes[kept] != &quake) quakes[kept] = std::move(quake);
-        if (!quakes[kept].id.empty()) byId.add(slot, kept);
+        if (kept != i) quakes[kept] = std::move(quake);
+        if (!quakes[kept].id.empty()) byId.add(slot, hash, kept);
         ++kept;
     }
     quakes.resize(kept);
@@ -76,16 +107,17 @@ bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection
 }
 
 void sortByTime(std::vector<ImportedQuake>& quakes) {
-    // Catalogues come oldest first or (ComCat) newest first: those need no sorting.
-    const auto newer = [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths > b.hundredths; };
-    if (std::is_sorted(quakes.begin(), quakes.end(), [](const ImportedQuake& a, const ImportedQuake& b) {
-            return a.hundredths < b.hundredths;
-        }))
-        return;
-    if (std::adjacent_find(quakes.begin(), quakes.end(), [&](const ImportedQuake& a, const ImportedQuake& b) {
-            return !newer(a, b);
-        }) == quakes.end()) {
+    // Catalogues come oldest first or (ComCat) newest first: those need no sorting. Newest
+    // first is reversed, and then each run of equal times reversed back into file order.
+    const auto earlier = [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths < b.hundredths; };
+    if (std::is_sorted(quakes.begin(), quakes.end(), earlier)) return;
+    if (std::is_sorted(quakes.rbegin(), quakes.rend(), earlier)) {
         std::reverse(quakes.begin(), quakes.end());
+        for (auto run = quakes.begin(); run != quakes.end();) {
+            const auto runEnd = std::find_if(run, quakes.end(), [&](const ImportedQuake& q) { return q.hundredths != run->hundredths; });
+            std::reverse(run, runEnd);
+            run = runEnd;
+        }
         return;
     }
     // Else the times are sorted with their positions (ties keep file order), and the quakes

@@ -153,6 +153,14 @@ std::string InputSource::readRest() {
     return content;
 }
 
+size_t InputSource::sizeLeft() const {
+    struct stat status;
+    if (compressed || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+    const long position = std::ftell(file.get());
+    if (position < 0 || position > status.st_size) return 0;
+    return static_cast<size_t>(status.st_size - position) + (pending.size() - pendingStart);
+}
+
 std::string describeNonText(std::string_view head) {
     const auto starts = [&](std::string_view magic) { return head.substr(0, magic.size()) == magic; };
     if (starts("\xFF\xFE") || starts("\xFE\xFF")) return "UTF-16 text";
@@ -223,7 +231,7 @@ int isCsvSpaceOnly(unsigned char c) { return c == CSV_SPACE; }
 }  // namespace
 
 void readCsv(const std::string& file, const std::string& content, const std::function<void(const CsvTable&)>& onHeader,
-             const std::function<void(const CsvRow&)>& onRow, char delimiter) {
+             const std::function<void(const CsvRow&)>& onRow, char delimiter, long linesOmitted) {
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
     struct ParserGuard {
@@ -266,7 +274,7 @@ void readCsv(const std::string& file, const std::string& content, const std::fun
             if (error == CSV_ENOMEM) throw std::bad_alloc();
             throw ImportError(exitFileError, file + ": " + csv_strerror(error));
         }
-        ++state.line;
+        state.line += start == 0 ? 1 + linesOmitted : 1;
         start = end;
         handOn();
     }

@@ -35,6 +35,9 @@ public:
     size_t read(char* buffer, size_t size);
     // Everything not yet read.
     std::string readRest();
+    // About how many bytes are still to be read: exact for a plain regular file, 0 when not
+    // known (gzip, a pipe).
+    size_t sizeLeft() const;
 
 private:
     void start();
@@ -83,8 +86,11 @@ struct CsvTable {
 // then onRow each later record in file order; no record is kept once onRow returns, so
 // memory does not grow with the file. Throws ImportError (exitBadInput) naming the line
 // for broken quoting, an empty file, or a row with fewer fields than the header.
+// linesOmitted counts the lines of the file that content leaves out after its header line
+// (read another way before), so that lines are numbered as in the file.
 void readCsv(const std::string& file, const std::string& content, const std::function<void(const CsvTable&)>& onHeader,
-             const std::function<void(const CsvRow&)>& onRow, char delimiter = ',');
+             const std::function<void(const CsvRow&)>& onRow, char delimiter = ',', long linesOmitted = 0);
+
 
 // Parses JSON. Throws ImportError (exitBadInput) with the line and column of a syntax error.
 nlohmann::json parseJson(const std::string& file, const std::string& content);

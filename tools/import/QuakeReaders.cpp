@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <strings.h>
+#include <sys/mman.h>
 
 #include "common/Numbers.h"
 #include "import/ImportError.h"
@@ -61,7 +63,10 @@ std::string emscType(std::string_view code) {
 
 std::string normalType(std::string_view text) {
     std::string type(trimmed(text));
-    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // ASCII only, as std::tolower does in the C locale the importer runs in, without its call per byte.
+    for (char& c : type) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
     return type;
 }
 
@@ -72,6 +77,16 @@ void checkQuakeValues(const ImportedQuake& quake, const std::function<void(const
 
 namespace {
 
+// Asks the kernel to back the whole pages of a large block with huge pages, which a million
+// events fill in a few dozen faults rather than tens of thousands. Only advice: where it is
+// not taken, nothing changes.
+void adviseLargePages(void* start, size_t bytes) {
+    constexpr uintptr_t hugePage = uintptr_t{1} << 21;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + hugePage - 1) & ~(hugePage - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(hugePage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 // The fields of one USGS record as views into the content; only those read are exact.
 using FieldViews = std::vector<std::string_view>;
 
@@ -79,11 +94,19 @@ using FieldViews = std::vector<std::string_view>;
 // care: false when the line holds a quote out of place, a quoted field that does not end on
 // this line, a carriage return or fewer fields than the header, or when a column that is read
 // holds a doubled quote. Such a file is read again through libcsv, which names the fault.
-bool splitPlainLine(std::string_view line, size_t wanted, const std::vector<bool>& read, FieldViews& fields) {
+// Only the first readCount fields are given (every column read lies among them); those after
+// are counted, and split only when they hold a quote.
+bool splitPlainLine(std::string_view line, size_t wanted, const std::vector<bool>& read, size_t readCount,
+                    FieldViews& fields) {
     fields.clear();
     size_t at = 0;
     const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
     while (true) {
+        if (fields.size() == readCount) {
+            const std::string_view rest = line.substr(at);
+            if (rest.find('"') == std::string_view::npos)
+                return fields.size() + static_cast<size_t>(std::count(rest.begin(), rest.end(), ',')) + 1 >= wanted;
+        }
         while (at < line.size() && isSpace(line[at])) ++at;
         if (at < line.size() && line[at] == '"') {
             const size_t start = ++at;
@@ -107,20 +130,24 @@ bool splitPlainLine(std::string_view line, size_t wanted, const std::vector<bool
             ++at;
             continue;
         }
-        const size_t comma = line.find(',', at);
-        std::string_view field = line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
-        if (field.find('"') != std::string_view::npos) return false;
-        while (!field.empty() && isSpace(field.back())) field.remove_suffix(1);
-        fields.push_back(field);
-        if (comma == std::string_view::npos) break;
-        at = comma + 1;
+        // Fields are short: a plain loop finds their end sooner than a search for each mark.
+        size_t end = at;
+        while (end < line.size() && line[end] != ',' && line[end] != '"') ++end;
+        if (end < line.size() && line[end] == '"') return false;
+        // Built from its two ends in registers: a view trimmed in memory and then copied
+        // stalls on every field.
+        size_t stop = end;
+        while (stop > at && isSpace(line[stop - 1])) --stop;
+        fields.emplace_back(line.data() + at, stop - at);
+        if (end == line.size()) break;
+        at = end + 1;
     }
     return fields.size() >= wanted;
 }
 
 }  // namespace
 
-std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::string& content) {
+std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const ReadMore& readMore, size_t sizeHint) {
     int timeColumn = -1;
     int latitudeColumn = -1;
     int longitudeColumn = -1;
@@ -148,9 +175,7 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
         }
     };
 
-    // One record per line at most: reserving that many spares the copies of a growing vector.
     std::vector<ImportedQuake> quakes;
-    quakes.reserve(static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
     // One record of either reading: field(i) is the text of column i.
     const auto convert = [&](const auto& field, long line) {
         const auto number = [&](int index, const char* name) {
@@ -160,7 +185,7 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
                            std::string("column \"") + name + "\": expected a number, found " + quotedInput(std::string(field(index))));
             return value;
         };
-        ImportedQuake quake{};
+        ImportedQuake& quake = quakes.emplace_back();
         if (!parseIsoTime(field(timeColumn), quake.hundredths))
             failAtLine(file, line,
                        std::string("column \"time\": expected ") + isoExample + ", found " + quotedInput(std::string(field(timeColumn))));
@@ -170,7 +195,7 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
         quake.hasMagnitude = !trimmed(field(magnitudeColumn)).empty();
         if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "mag");
         if (typeColumn >= 0) quake.eventType = normalType(field(typeColumn));
-        if (idColumn >= 0) quake.id = std::string(trimmed(field(idColumn)));
+        if (idColumn >= 0) quake.id = trimmed(field(idColumn));
         if (updatedColumn >= 0 && !trimmed(field(updatedColumn)).empty()) {
             quake.hasUpdated = parseIsoTime(trimmed(field(updatedColumn)), quake.updated);
             if (!quake.hasUpdated)
@@ -181,46 +206,116 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const std::strin
         const auto fail = [&](const std::string& what) { failAtLine(file, line, what); };
         checkPosition(quake.latitude, quake.longitude, fail);
         checkMagnitudeAndDepth(quake, fail);
-        quakes.push_back(std::move(quake));
+    };
+
+    // The content goes through a buffer of whole lines, refilled from readMore, so a large
+    // file is never held whole: buffer[lineStart, filled) is read but not yet taken.
+    std::string buffer(size_t{1} << 18, '\0');
+    size_t lineStart = 0;
+    size_t filled = 0;
+    bool ended = false;
+    // The next line without its line feed, false at the end; a line longer than the buffer
+    // makes it grow.
+    const auto nextLine = [&](std::string_view& text) {
+        size_t searched = lineStart;
+        while (true) {
+            const void* feed = std::memchr(buffer.data() + searched, '\n', filled - searched);
+            if (feed != nullptr) {
+                const size_t end = static_cast<size_t>(static_cast<const char*>(feed) - buffer.data());
+                text = std::string_view(buffer).substr(lineStart, end - lineStart);
+                lineStart = end + 1;
+                return true;
+            }
+            if (ended) {
+                if (lineStart == filled) return false;
+                text = std::string_view(buffer).substr(lineStart, filled - lineStart);
+                lineStart = filled;
+                return true;
+            }
+            searched = filled - lineStart;
+            std::memmove(buffer.data(), buffer.data() + lineStart, filled - lineStart);
+            filled -= lineStart;
+            lineStart = 0;
+            if (filled == buffer.size()) buffer.resize(buffer.size() * 2);
+            const size_t got = readMore(buffer.data() + filled, buffer.size() - filled);
+            filled += got;
+            ended = got == 0;
+        }
+    };
+    // The rest of the content from the line not yet taken, read whole: what libcsv reads.
+    const auto rest = [&] {
+        std::string content(buffer, lineStart, filled - lineStart);
+        buffer = std::string();
+        char block[65536];
+        for (size_t got = 0; !ended && (got = readMore(block, sizeof block)) > 0;) content.append(block, got);
+        return content;
     };
 
     // ComCat's own files are read line by line without libcsv: a record per line, quotes only
-    // around places. The header still goes through libcsv, and anything out of the plain
-    // (a quote out of place, a line break in quotes) sends the whole file there.
-    const size_t headerEnd = std::min(content.find('\n'), content.size());
-    const std::string_view headerLine = std::string_view(content).substr(0, headerEnd);
-    bool plain = std::count(headerLine.begin(), headerLine.end(), '"') % 2 == 0 &&
-                 headerLine.find('\r') == std::string_view::npos;
-    if (plain) {
-        readCsv(file, std::string(headerLine) + "\n", onHeader, [](const CsvRow&) {});
-        std::vector<bool> read(headerSize, false);
-        for (int column : {timeColumn, latitudeColumn, longitudeColumn, depthColumn, magnitudeColumn, typeColumn, idColumn,
-                           updatedColumn}) {
-            if (column >= 0) read[static_cast<size_t>(column)] = true;
-        }
-        FieldViews fields;
-        fields.reserve(headerSize + 1);
-        const auto field = [&](int index) { return fields[static_cast<size_t>(index)]; };
-        size_t start = headerEnd + 1;
-        long line = 2;
-        for (; start < content.size() && plain; ++line) {
-            const size_t end = std::min(content.find('\n', start), content.size());
-            const std::string_view text = std::string_view(content).substr(start, end - start);
-            start = end + 1;
-            if (text.empty()) continue;
-            if (text.find('\r') != std::string_view::npos || !splitPlainLine(text, headerSize, read, fields)) {
-                plain = false;
-                break;
-            }
-            convert(field, line);
-        }
+    // around places. The header still goes through libcsv, and from the first line out of the
+    // plain (a quote out of place, a line break in quotes) the rest of the file goes there.
+    std::string_view headerLine;
+    if (!nextLine(headerLine)) headerLine = std::string_view();
+    const bool plainHeader = std::count(headerLine.begin(), headerLine.end(), '"') % 2 == 0 &&
+                             headerLine.find('\r') == std::string_view::npos;
+    if (!plainHeader) {
+        lineStart = 0;
+        readCsv(file, rest(), onHeader, [&](const CsvRow& row) {
+            convert([&](int index) { return std::string_view(row.fields[static_cast<size_t>(index)]); }, row.line);
+        });
+        return quakes;
     }
-    if (plain) return quakes;
-    quakes.clear();
-    readCsv(file, content, onHeader, [&](const CsvRow& row) {
-        convert([&](int index) { return std::string_view(row.fields[static_cast<size_t>(index)]); }, row.line);
-    });
+    const std::string header(headerLine);
+    readCsv(file, header + "\n", onHeader, [](const CsvRow&) {});
+    // One record per line at most: reserving for the lines the size suggests spares the
+    // copies of a growing vector, and room reserved beyond them is never touched.
+    if (sizeHint > 0) {
+        const size_t sample = filled - lineStart;
+        const size_t lines = static_cast<size_t>(std::count(buffer.data() + lineStart, buffer.data() + filled, '\n'));
+        if (lines > 0 && sample > 0) quakes.reserve(sizeHint / (sample / lines + 1) * 5 / 4 + lines + 1);
+        adviseLargePages(quakes.data(), quakes.capacity() * sizeof(ImportedQuake));
+    }
+    std::vector<bool> read(headerSize, false);
+    size_t readCount = 0;
+    for (int column : {timeColumn, latitudeColumn, longitudeColumn, depthColumn, magnitudeColumn, typeColumn, idColumn,
+                       updatedColumn}) {
+        if (column < 0) continue;
+        read[static_cast<size_t>(column)] = true;
+        readCount = std::max(readCount, static_cast<size_t>(column) + 1);
+    }
+    FieldViews fields;
+    fields.reserve(headerSize + 1);
+    const auto field = [&](int index) { return fields[static_cast<size_t>(index)]; };
+    long line = 2;
+    for (std::string_view text; ; ++line) {
+        const size_t start = lineStart;
+        if (!nextLine(text)) return quakes;
+        if (text.empty()) continue;
+        if (text.find('\r') != std::string_view::npos || !splitPlainLine(text, headerSize, read, readCount, fields)) {
+            lineStart = start;
+            break;
+        }
+        convert(field, line);
+    }
+    // The lines before were plain, and libcsv reads them alike: it starts at this one.
+    readCsv(
+        file, header + "\n" + rest(), onHeader,
+        [&](const CsvRow& row) {
+            convert([&](int index) { return std::string_view(row.fields[static_cast<size_t>(index)]); }, row.line);
+        },
+        ',', line - 2);
     return quakes;
+}
+
+std::vector<ImportedQuake> readUsgsCsv(const std::string& file, std::string_view content) {
+    size_t at = 0;
+    const auto readMore = [&](char* buffer, size_t size) {
+        const size_t taken = std::min(size, content.size() - at);
+        std::memcpy(buffer, content.data() + at, taken);
+        at += taken;
+        return taken;
+    };
+    return readUsgsCsv(file, readMore, content.size());
 }
 
 namespace {

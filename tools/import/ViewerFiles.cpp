@@ -11,12 +11,20 @@ double writtenMagnitude(double magnitude) { return std::round(magnitude * 100.0)
 
 void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
     std::fprintf(out, "%s\n", quakeFileHeader);
-    char line[quakeLineCapacity];
+    // Lines gather in a block written whole: the stream's own few kilobytes would cost a
+    // system call every eighty lines.
+    std::vector<char> block(size_t{1} << 18);
+    size_t filled = 0;
     for (const ImportedQuake& quake : quakes) {
-        const int length = formatQuakeLine(quake.hundredths, quake.latitude, quake.longitude,
-                                           writtenMagnitude(quake.magnitude), 2, quake.depthKm, line);
-        std::fwrite(line, 1, static_cast<size_t>(length), out);
+        if (block.size() - filled < quakeLineCapacity) {
+            std::fwrite(block.data(), 1, filled, out);
+            filled = 0;
+        }
+        filled += static_cast<size_t>(formatQuakeLine(quake.hundredths, quake.latitude, quake.longitude,
+                                                      writtenMagnitude(quake.magnitude), 2, quake.depthKm,
+                                                      block.data() + filled));
     }
+    std::fwrite(block.data(), 1, filled, out);
 }
 
 void writeLandscapeFile(std::FILE* out, const GeoOutlines& outlines) {
