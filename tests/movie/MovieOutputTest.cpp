@@ -59,6 +59,15 @@ TEST(MovieOutput, VideosDecodeToTheFramesSizeAndRateAskedFor) {
         if (std::string(c.codec) == "h264") {
             EXPECT_EQ(facts.pixelFormat, c.pixelFormat);
             EXPECT_TRUE(facts.indexInFront);
+            // The last frame decodes to the picture the same options give as PNG, up to
+            // what H.264 at its quality loses (a wrong conversion is off by tens).
+            std::vector<std::string> frames = arguments;
+            frames[4] = folder.path("%d.png");
+            ASSERT_EQ(runMovie(frames).status, 0);
+            const RgbPicture picture = readPng(folder.path("6.png"));
+            const double difference = meanLumaDifference(facts.lastLuma, picture);
+            const double blackFrame = meanLumaDifference(std::vector<uint8_t>(facts.lastLuma.size(), 16), picture);
+            EXPECT_LT(difference, blackFrame / 4.0) << "a black frame differs by " << blackFrame;
         } else {
             EXPECT_EQ(facts.loops, 0);
         }

@@ -8,6 +8,8 @@ extern "C" {
 }
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +36,18 @@ std::vector<std::string> movieCommand(const std::vector<std::string>& arguments)
 std::vector<std::string> sceneFiles(const std::string& quakes) {
     const std::string data = std::string(TREMVIS_SOURCE_DIR) + "/data/";
     return {data + "landscape.txt", quakes, data + "cities.txt"};
+}
+
+double meanLumaDifference(const std::vector<uint8_t>& luma, const RgbPicture& picture) {
+    const size_t pixels = static_cast<size_t>(picture.width) * picture.height;
+    if (pixels == 0 || luma.size() != pixels) return 255.0;
+    double total = 0.0;
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint8_t* rgb = &picture.rgb[i * 3];
+        const double expected = 16.0 + (65.738 * rgb[0] + 129.057 * rgb[1] + 25.064 * rgb[2]) / 256.0;
+        total += std::abs(expected - luma[i]);
+    }
+    return total / static_cast<double>(pixels);
 }
 
 RgbPicture readPng(const std::string& path) {
@@ -74,7 +88,14 @@ VideoFacts probeVideo(const std::string& path) {
         AVPacket* packet = av_packet_alloc();
         AVFrame* frame = av_frame_alloc();
         const auto drain = [&] {
-            while (avcodec_receive_frame(decoder, frame) == 0) ++facts.decodedFrames;
+            while (avcodec_receive_frame(decoder, frame) == 0) {
+                ++facts.decodedFrames;
+                if (frame->format != AV_PIX_FMT_YUV420P) continue;
+                facts.lastLuma.resize(static_cast<size_t>(frame->width) * frame->height);
+                for (int y = 0; y < frame->height; ++y)
+                    std::copy_n(frame->data[0] + static_cast<size_t>(y) * frame->linesize[0], frame->width,
+                                facts.lastLuma.begin() + static_cast<long>(y) * frame->width);
+            }
         };
         while (av_read_frame(format, packet) >= 0) {
             if (packet->stream_index == 0 && avcodec_send_packet(decoder, packet) == 0) drain();

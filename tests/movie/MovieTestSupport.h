@@ -44,6 +44,11 @@ struct VideoFacts {
     int64_t decodedFrames = 0;
     bool indexInFront = false;  // MP4: the moov box before the mdat box
     int loops = -1;             // GIF: the NETSCAPE loop count, 0 for ever
+    std::vector<uint8_t> lastLuma;  // yuv420p: the last frame's Y plane, width * height
 };
 
 VideoFacts probeVideo(const std::string& path);
+
+// The mean difference between a Y plane and the BT.601 (limited range) luma of an RGB picture
+// of the same size; 255 when the sizes differ.
+double meanLumaDifference(const std::vector<uint8_t>& luma, const RgbPicture& picture);

@@ -75,10 +75,11 @@ int DrawingWorkers::suitableCount(size_t frameBytes) {
     return std::max(1, std::min(wanted, static_cast<int>(std::min<size_t>(fitting, mostWorkers))));
 }
 
-DrawingWorkers::DrawingWorkers(int count, MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total)
-    : count(count) {
+DrawingWorkers::DrawingWorkers(int count, OutputKind kind, MovieLayout layout, int mainSize, const MovieWalk& walk,
+                               int64_t total)
+    : count(count), kind(kind) {
     const PictureSize size = layoutSize(layout, mainSize);
-    frameBytes = static_cast<size_t>(size.width) * size.height * 4;
+    frameBytes = FramePreparer(kind, size.width, size.height).preparedBytes();
     mappedBytes = frameBytes * slotsPerWorker * static_cast<size_t>(count);
     void* mapped = mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) cannotStart("shared memory");
@@ -157,6 +158,8 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
     try {
         const PictureSize size = layoutSize(layout, mainSize);
         OffscreenContext context(size.width, size.height);
+        const FramePreparer preparer(kind, size.width, size.height);
+        std::vector<uint8_t> picture(static_cast<size_t>(size.width) * size.height * 4);
         using Clock = std::chrono::steady_clock;
         for (int64_t frame = 0; frame < total; ++frame) {
             if (frame % count == index) {
@@ -166,7 +169,8 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
                 drawMovieFrame(layout, mainSize);
                 context.finishDrawing();
                 const Clock::time_point drawn = Clock::now();
-                context.readPicture(slot(index, frame));
+                context.readPicture(picture.data());
+                preparer.prepare(picture.data(), slot(index, frame));
                 report.kind = 'F';
                 report.drawingSeconds = std::chrono::duration<double>(drawn - begun).count();
                 report.readingSeconds = std::chrono::duration<double>(Clock::now() - drawn).count();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "movie/FrameWriters.h"
 #include "movie/MoviePlan.h"
 
 class DrawingWorkers {
@@ -17,13 +18,15 @@ public:
     // Forks count workers (before any thread of the run exists). Worker w walks the
     // time window from timeWindow as it stands (the first frame's) and draws frames
     // w, w + count, ... of total in layout; signals for the run are ignored in them.
-    DrawingWorkers(int count, MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total);
+    // Each frame is handed over as a FramePreparer for kind makes it.
+    DrawingWorkers(int count, OutputKind kind, MovieLayout layout, int mainSize, const MovieWalk& walk,
+                   int64_t total);
     // Kills (SIGKILL, by PID) and reaps the workers still running; unmaps the slots.
     ~DrawingWorkers();
     DrawingWorkers(const DrawingWorkers&) = delete;
     DrawingWorkers& operator=(const DrawingWorkers&) = delete;
 
-    // Waits for the next frame in order and returns its RGBA pixels, top row first,
+    // Waits for the next frame in order and returns it, prepared for the writer,
     // valid until release(). Throws the worker's MovieError if it failed.
     const uint8_t* nextFrame();
     // Gives the slot of the frame nextFrame returned back to its worker.
@@ -51,7 +54,8 @@ private:
     uint8_t* slot(int worker, int64_t frame) const;
 
     int count;
-    size_t frameBytes;
+    OutputKind kind;
+    size_t frameBytes;  // of a prepared frame
     uint8_t* slots = nullptr;
     size_t mappedBytes = 0;
     std::vector<Worker> workers;

@@ -6,6 +6,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -15,6 +16,7 @@ extern "C" {
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "common/AtomicFile.h"
@@ -140,6 +142,9 @@ public:
             encoder->gop_size = 2 * framesPerSecond;
             av_opt_set(encoder->priv_data, "preset", "veryfast", 0);
             av_opt_set(encoder->priv_data, "crf", "18", 0);
+            // x264 would start one and a half threads a core; at this picture size a few
+            // frame threads keep up with the drawing, and more only contend with it.
+            encoder->thread_count = 6;
         } else {
             encoder->pix_fmt = AV_PIX_FMT_PAL8;
         }
@@ -166,11 +171,7 @@ public:
         frame->height = height;
         if (av_frame_get_buffer(frame, 0) < 0) cannotWrite(output + ": out of memory");
         packet = av_packet_alloc();
-        if (kind == OutputKind::mp4) {
-            scaler = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P, SWS_POINT,
-                                    nullptr, nullptr, nullptr);
-            if (scaler == nullptr) cannotWrite(output + ": no RGBA to YUV conversion");
-        } else {
+        if (kind == OutputKind::gif) {
             nearest = nearestColours();
             uint32_t* palette = reinterpret_cast<uint32_t*>(frame->data[1]);
             for (int i = 0; i < 256; ++i) palette[i] = paletteColour(i);
@@ -178,7 +179,6 @@ public:
     }
 
     ~VideoWriter() override {
-        sws_freeContext(scaler);
         av_packet_free(&packet);
         av_frame_free(&frame);
         avcodec_free_context(&encoder);
@@ -188,13 +188,17 @@ public:
         }
     }
 
-    void write(const uint8_t* rgba) override {
+    void write(const uint8_t* prepared) override {
         if (av_frame_make_writable(frame) < 0) cannotWrite(output + ": out of memory");
         if (kind == OutputKind::mp4) {
-            const uint8_t* source[1] = {rgba};
-            const int sourceStride[1] = {width * 4};
-            sws_scale(scaler, source, sourceStride, 0, height, frame->data, frame->linesize);
+            const uint8_t* plane = prepared;
+            for (int p = 0; p < 3; ++p) {
+                const int planeWidth = p == 0 ? width : width / 2, planeHeight = p == 0 ? height : height / 2;
+                av_image_copy_plane(frame->data[p], frame->linesize[p], plane, planeWidth, planeWidth, planeHeight);
+                plane += static_cast<size_t>(planeWidth) * planeHeight;
+            }
         } else {
+            const uint8_t* rgba = prepared;
             for (int y = 0; y < height; ++y) {
                 const uint8_t* in = rgba + static_cast<size_t>(y) * width * 4;
                 uint8_t* out = frame->data[0] + static_cast<size_t>(y) * frame->linesize[0];
@@ -237,7 +241,6 @@ private:
     AVStream* stream = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
-    SwsContext* scaler = nullptr;
     std::vector<uint8_t> nearest;
     int64_t framesWritten = 0;
 };
@@ -305,6 +308,32 @@ private:
 };
 
 }  // namespace
+
+FramePreparer::FramePreparer(OutputKind kind, int width, int height) : kind(kind), width(width), height(height) {
+    bytes = static_cast<size_t>(width) * height * 4;
+    if (kind != OutputKind::mp4) return;
+    bytes = static_cast<size_t>(width) * height + 2 * static_cast<size_t>(width / 2) * (height / 2);
+    scaler = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr,
+                            nullptr, nullptr);
+    if (scaler == nullptr) cannotWrite("no RGBA to YUV conversion in libswscale");
+}
+
+FramePreparer::~FramePreparer() {
+    sws_freeContext(scaler);
+}
+
+void FramePreparer::prepare(const uint8_t* rgba, uint8_t* prepared) const {
+    if (kind != OutputKind::mp4) {
+        std::memcpy(prepared, rgba, bytes);
+        return;
+    }
+    const uint8_t* source[1] = {rgba};
+    const int sourceStride[1] = {width * 4};
+    uint8_t* planes[3] = {prepared, prepared + static_cast<size_t>(width) * height,
+                          prepared + static_cast<size_t>(width) * height + static_cast<size_t>(width / 2) * (height / 2)};
+    const int strides[3] = {width, width / 2, width / 2};
+    sws_scale(scaler, source, sourceStride, 0, height, planes, strides);
+}
 
 OutputKind outputKindOf(const std::string& output) {
     if (endsWith(output, ".mp4")) return OutputKind::mp4;

@@ -15,11 +15,33 @@ enum class OutputKind { mp4, gif, pngFrames };
 // naming what is wrong otherwise.
 OutputKind outputKindOf(const std::string& output);
 
+// A frame as the drawing side hands it to a writer: the RGBA picture, top row first,
+// or for an MP4 the picture already in the encoder's yuv420p planes (Y, then U, then
+// V, each row after row), so the conversion runs where the frames are drawn.
+class FramePreparer {
+public:
+    FramePreparer(OutputKind kind, int width, int height);
+    ~FramePreparer();
+    FramePreparer(const FramePreparer&) = delete;
+    FramePreparer& operator=(const FramePreparer&) = delete;
+
+    // Bytes of one prepared frame.
+    size_t preparedBytes() const { return bytes; }
+    // Turns width * height * 4 bytes of RGBA into preparedBytes() at prepared.
+    void prepare(const uint8_t* rgba, uint8_t* prepared) const;
+
+private:
+    OutputKind kind;
+    int width, height;
+    size_t bytes;
+    struct SwsContext* scaler = nullptr;
+};
+
 class FrameWriter {
 public:
     virtual ~FrameWriter() = default;
-    // Adds the next frame: width * height * 4 bytes of RGBA, top row first.
-    virtual void write(const uint8_t* rgba) = 0;
+    // Adds the next frame, as a FramePreparer of the same kind and size made it.
+    virtual void write(const uint8_t* prepared) = 0;
     // Completes the output and gives it its name; before this the output has none,
     // and a writer destroyed unfinished leaves nothing behind.
     virtual void finish() = 0;

@@ -171,7 +171,7 @@ int runMovie(const MovieSettings& settings) {
     const Clock::time_point start = Clock::now();
     const int workerCount = DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4);
     // The workers are forked before the encoder starts any thread.
-    DrawingWorkers workers(workerCount, settings.layout, settings.mainSize, settings.walk, total);
+    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, settings.walk, total);
     std::unique_ptr<FrameWriter> writer =
         openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond);
     const bool bar = !settings.quiet && isatty(STDERR_FILENO);
