@@ -10,6 +10,10 @@
 #include <strings.h>
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/Numbers.h"
 #include "import/ImportError.h"
 #include "import/InputFile.h"
@@ -90,6 +94,24 @@ void adviseLargePages(void* start, size_t bytes) {
 // The fields of one USGS record as views into the content; only those read are exact.
 using FieldViews = std::vector<std::string_view>;
 
+// The position of the first comma or quote in line from at on, or its size. Fields are
+// short: sixteen bytes compared at once mostly hold the end of one, found without a loop
+// whose exit the branch predictor would miss on every field.
+size_t nextCommaOrQuote(std::string_view line, size_t at) {
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; at + 16 <= line.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+        const unsigned marks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, quote))));
+        if (marks != 0) return at + static_cast<size_t>(__builtin_ctz(marks));
+    }
+#endif
+    while (at < line.size() && line[at] != ',' && line[at] != '"') ++at;
+    return at;
+}
+
 // Splits one line of a USGS CSV the way libcsv would, for the lines that need none of its
 // care: false when the line holds a quote out of place, a quoted field that does not end on
 // this line, a carriage return or fewer fields than the header, or when a column that is read
@@ -130,9 +152,7 @@ bool splitPlainLine(std::string_view line, size_t wanted, const std::vector<bool
             ++at;
             continue;
         }
-        // Fields are short: a plain loop finds their end sooner than a search for each mark.
-        size_t end = at;
-        while (end < line.size() && line[end] != ',' && line[end] != '"') ++end;
+        const size_t end = nextCommaOrQuote(line, at);
         if (end < line.size() && line[end] == '"') return false;
         // Built from its two ends in registers: a view trimmed in memory and then copied
         // stalls on every field.
