@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Builds the Debian package in a build folder and checks it as a user would meet it;
 # sourced by scripts/test. Needs dpkg-dev, lintian, groff, mandoc, Xvfb and xdotool.
 
