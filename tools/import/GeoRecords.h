@@ -12,13 +12,14 @@ struct ImportedQuake {
     double longitude;
     double depthKm;      // positive downwards
     double magnitude;
+    int64_t updated;     // when the catalogue last revised it (hundredths since 1970)
+    // The two flags side by side: a million events take 8 MB less.
     bool hasMagnitude;
+    bool hasUpdated;
     // What the event was, in lower case as the catalogue names it ("earthquake", "quarry
     // blast"); empty when the source does not say, which counts as an earthquake.
     std::string eventType;
     std::string id;          // the catalogue's event id; empty when it gives none
-    int64_t updated;         // when the catalogue last revised it (hundredths since 1970)
-    bool hasUpdated;
 };
 
 // The type every reader gives an earthquake, and the only one kept by default.
