@@ -262,9 +262,11 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const ReadMore& 
             ended = got == 0;
         }
     };
-    // The rest of the content from the line not yet taken, read whole: what libcsv reads.
-    const auto rest = [&] {
-        std::string content(buffer, lineStart, filled - lineStart);
+    // The rest of the content from the line not yet taken, read whole after prefix: what
+    // libcsv reads.
+    const auto rest = [&](const std::string& prefix) {
+        std::string content = prefix;
+        content.append(buffer, lineStart, filled - lineStart);
         buffer = std::string();
         char block[65536];
         for (size_t got = 0; !ended && (got = readMore(block, sizeof block)) > 0;) content.append(block, got);
@@ -280,7 +282,7 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const ReadMore& 
                              headerLine.find('\r') == std::string_view::npos;
     if (!plainHeader) {
         lineStart = 0;
-        readCsv(file, rest(), onHeader, [&](const CsvRow& row) {
+        readCsv(file, rest(std::string()), onHeader, [&](const CsvRow& row) {
             convert([&](int index) { return std::string_view(row.fields[static_cast<size_t>(index)]); }, row.line);
         });
         return quakes;
@@ -319,7 +321,7 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const ReadMore& 
     }
     // The lines before were plain, and libcsv reads them alike: it starts at this one.
     readCsv(
-        file, header + "\n" + rest(), onHeader,
+        file, rest(header + "\n"), onHeader,
         [&](const CsvRow& row) {
             convert([&](int index) { return std::string_view(row.fields[static_cast<size_t>(index)]); }, row.line);
         },
