@@ -179,13 +179,22 @@ TEST(MovieOutput, AnInterruptedRunLeavesNothing) {
         arguments.insert(arguments.end(), {"-o", folder.path(output), "--step-days", "1"});
         ScratchFolder logs;
         ChildSetup setup;
+        setup.standardOutput = logs.path("out");
         setup.standardError = logs.path("err");
         ChildProcess movie(movieCommand(arguments), setup);
-        // Interrupt once frames are being written: the first PNG is there, or the video has
-        // had a moment to start.
+        // Interrupt once frames are being written: the load has begun (its first console
+        // line comes after Ctrl-C is caught; on a loaded machine a signal sent earlier
+        // meets the default action) and the first PNG is there, or the video has had a
+        // moment to start.
+        const auto loading = [&] {
+            std::ifstream out(logs.path("out"));
+            std::string line;
+            return std::getline(out, line) && line.rfind("Trying to open", 0) == 0;
+        };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline && movie.running()) {
-            if (std::string(output).find(".png") != std::string::npos ? !folder.names().empty() : true) break;
+            const bool pngs = std::string(output).find(".png") != std::string::npos;
+            if (loading() && (!pngs || !folder.names().empty())) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
