@@ -120,7 +120,7 @@ TEST(WorldRegion, FailuresNameThePlaceAndWriteNothing) {
             writeWorldRegion({6, 36, 19, 48}, outDir, world);
         } catch (const ImportError& error) {
             EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
-            return static_cast<int>(error.exitStatus());
+            return error.status();
         }
         return 0;
     };
