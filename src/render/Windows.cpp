@@ -6,6 +6,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "core/Console.h"
 #include "core/SharedState.h"
@@ -41,8 +42,11 @@ static PictureState currentState(int view, const PictureState& frame) {
 
 void requestChangedPictures() {
     for (int view = 0; view < viewCount; ++view) {
-        const PictureState& shown = keptPictures.windows[view].shown;
-        if (!sameState(currentState(view, shown), shown)) glutPostWindowRedisplay(windowOf(view));
+        KeptPicture& kept = keptPictures.windows[view];
+        if (kept.drawAgain || !sameState(currentState(view, kept.shown), kept.shown)) {
+            glutPostWindowRedisplay(windowOf(view));
+        }
+        kept.drawAgain = false;
     }
 }
 
@@ -190,6 +194,12 @@ void drawMainFrame() {
 // mode, which is then kept.
 static void presentPicture(int view, const PictureState& state) {
     KeptPicture& kept = keptPictures.windows[view];
+    // Mesa learns a window's new size at a swap, so the first frame after a
+    // resize can land in a buffer of the old size and show only part of the
+    // picture; the window is drawn once more at the next event or tick.
+    const PictureState& last = kept.shown;
+    kept.drawAgain = last.width != state.width || last.height != state.height ||
+                     std::memcmp(last.viewport, state.viewport, sizeof state.viewport) != 0;
     kept.shown = state;
     GLint renderMode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &renderMode);
