@@ -1,37 +1,13 @@
-// Proleptic Gregorian dates and UTC times of day, as catalogues give them, for the tools.
+// The older names of the tools' Gregorian time (GregorianTime.h), for the files that have
+// not moved over to them yet.
 #pragma once
 
-#include <cstdint>
+#include "common/GregorianTime.h"
 
-#include "core/InputFormats.h"
+using CivilTime = GregorianTime;
 
-// Every tool counts time in hundredths of a second since 1970 (hundredthsPerDay a day).
-
-// A UTC instant split the way the viewer's earthquake lines carry it.
-struct CivilTime {
-    int year;
-    int month;       // 1 to 12
-    int day;         // 1 to 31
-    int hour;        // 0 to 23
-    int minute;      // 0 to 59
-    int second;      // 0 to 59 (a leap second is folded into 59)
-    int hundredths;  // 0 to 99
-};
-
-// Days from 1970-01-01 to the given Gregorian date (negative before it).
-int64_t daysFromCivil(int year, int month, int day);
-
-// The Gregorian date of a day count from 1970-01-01; hour and below are 0.
-CivilTime civilFromDays(int64_t days);
-
-// Splits hundredths of a second since 1970-01-01T00:00:00Z into date and time.
-CivilTime civilFromHundredths(int64_t hundredths);
-
-// Hundredths of a second since the epoch for a date and time of day.
-int64_t hundredthsFromCivil(const CivilTime& time);
-
-// Writes "HHMMSS.hh" and a terminating zero into text (10 characters).
-void formatClock(const CivilTime& time, char text[10]);
-
-// True when the year, month and day name a real Gregorian date.
-bool isValidDate(int year, int month, int day);
+inline int64_t daysFromCivil(int year, int month, int day) { return daysFromGregorian(year, month, day); }
+inline CivilTime civilFromDays(int64_t days) { return gregorianFromDays(days); }
+inline CivilTime civilFromHundredths(int64_t hundredths) { return gregorianFromHundredths(hundredths); }
+inline int64_t hundredthsFromCivil(const CivilTime& time) { return hundredthsFromGregorian(time); }
+inline bool isValidDate(int year, int month, int day) { return isGregorianDate(year, month, day); }

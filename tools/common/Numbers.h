@@ -1,14 +1,8 @@
-// Strict number parsing for the tools: the whole text must be one number.
+// The older names of the tools' strict numbers (StrictNumbers.h), for the files that have
+// not moved over to them yet.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
+#include "common/StrictNumbers.h"
 
-// True when text (surrounding spaces allowed) is one finite decimal number; value is set then.
-bool parseDouble(std::string_view text, double& value);
-
-// True when text (surrounding spaces allowed) is one whole number that fits 64 bits.
-bool parseInteger(std::string_view text, int64_t& value);
-
-// Text without leading and trailing spaces and tabs.
-std::string_view trimmed(std::string_view text);
+inline bool parseDouble(std::string_view text, double& value) { return parseStrictDouble(text, value); }
+inline bool parseInteger(std::string_view text, int64_t& value) { return parseStrictInteger(text, value); }
