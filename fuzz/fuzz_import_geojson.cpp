@@ -4,10 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "import/CityReaders.h"
+#include "import/formats/CityFormats.h"
 #include "import/ImportError.h"
-#include "import/PolygonReaders.h"
-#include "import/QuakeReaders.h"
+#include "import/formats/GeoJsonFormat.h"
 #include "support/ImportRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

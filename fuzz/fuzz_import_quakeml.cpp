@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "import/ImportError.h"
-#include "import/InputFile.h"
-#include "import/QuakeMlReader.h"
+#include "import/input/InputSource.h"
+#include "import/formats/QuakeMlFormat.h"
 #include "support/ImportRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

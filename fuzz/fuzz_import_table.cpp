@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "import/ImportError.h"
-#include "import/TableReader.h"
+#include "import/formats/TableFormat.h"
 #include "support/ImportRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "import/ImportError.h"
-#include "import/PolygonReaders.h"
+#include "import/formats/TopoJsonFormat.h"
 #include "support/ImportRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

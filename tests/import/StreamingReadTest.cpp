@@ -8,8 +8,9 @@
 
 #include "ImportTestSupport.h"
 #include "import/ImportError.h"
-#include "import/InputFile.h"
-#include "import/PolygonReaders.h"
+#include "import/input/JsonInput.h"
+#include "import/formats/GeoJsonFormat.h"
+#include "import/formats/TopoJsonFormat.h"
 
 namespace {
 

@@ -1,11 +1,15 @@
-// The QuakeML 1.2 reader (basic event description, as FDSN event services write it with
-// format=xml), streaming: memory does not grow with the file.
+// The QuakeML 1.2 format (basic event description, as FDSN event services write it with
+// format=xml): its detector and its streaming reader, whose memory does not grow with the file.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "import/GeoRecords.h"
-#include "import/InputFile.h"
+#include "import/input/InputSource.h"
+
+// True when the first line of the content opens XML, which the importer reads as QuakeML only.
+bool looksLikeXml(const std::string& firstLine);
 
 // Reads every event of input, a quakeml document (any prefix or namespace) holding
 // eventParameters, and hands each on to take as it is read. An event is placed by its

@@ -1,6 +1,6 @@
 // Column guessing and time variants of the table reader. Each role has a list of names,
 // most specific first; the first header column matching any name of the list takes it.
-#include "import/TableReader.h"
+#include "import/formats/TableFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,9 +9,9 @@
 #include "common/CivilTime.h"
 #include "common/Numbers.h"
 #include "import/ImportError.h"
-#include "import/InputFile.h"
+#include "import/input/CsvInput.h"
 #include "import/IsoTime.h"
-#include "import/QuakeReaders.h"
+#include "import/formats/QuakeValues.h"
 
 namespace {
 
