@@ -1,6 +1,6 @@
-// The tremvis-import command line: which conversion runs, and how each failure ends. Every
-// failure ends as one line on err and a non-zero status; the output file appears only when
-// the conversion succeeded.
+// The tremvis-import command line: which conversion runs. Every failure ends as one ToolError
+// (for runTool: one line on standard error and its status); the output file appears only
+// when the conversion succeeded.
 #include "import/ImportCommand.h"
 
 #include <new>
@@ -64,9 +64,9 @@ int parseAndConvert(int argc, const char* const* argv, std::FILE* out, std::FILE
         conversion->check();
         // With the output on standard output, the summary goes to err so as not to mix with it.
         conversion->run(conversion->writesToStandardOutput() ? err : out, reading);
-        return exitOk;
+        return exitDone;
     }
-    return exitOk;
+    return exitDone;
 }
 
 }  // namespace
@@ -77,21 +77,14 @@ int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
         return parseAndConvert(argc, argv, out, err, reading);
     } catch (const std::bad_alloc&) {
         // Not the input's fault: the machine could not hold what it asks for.
-        std::fprintf(err, "tremvis-import: out of memory reading %s\n", reading.c_str());
-        return exitFileError;
+        throw ToolError(exitFileError, "out of memory reading " + reading);
     } catch (const std::length_error&) {
         // A container asked for more than any machine has: the same trouble.
-        std::fprintf(err, "tremvis-import: out of memory reading %s\n", reading.c_str());
-        return exitFileError;
-    } catch (const CommandLineError& error) {
-        std::fprintf(err, "%s\n", wrongCommandLine("tremvis-import", error.what()).c_str());
-        return exitUsage;
-    } catch (const ImportError& error) {
-        std::fprintf(err, "tremvis-import: %s\n", error.what());
-        return error.exitStatus();
+        throw ToolError(exitFileError, "out of memory reading " + reading);
+    } catch (const ToolError&) {
+        throw;
     } catch (const std::exception& error) {
         // Anything a library throws past the readers' own checks still ends as one clean line.
-        std::fprintf(err, "tremvis-import: %s\n", error.what());
-        return exitBadInput;
+        throw ToolError(exitBadInput, error.what());
     }
 }
