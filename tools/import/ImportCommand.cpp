@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/CommandLine.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/command/CitiesConversion.h"
 #include "import/command/LandscapeConversion.h"
 #include "import/command/QuakesConversion.h"

@@ -3,7 +3,7 @@
 #include "import/command/CitiesConversion.h"
 
 #include "common/Numbers.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/ImportSteps.h"
 #include "import/formats/QuakeMlFormat.h"
 #include "import/input/InputSource.h"
@@ -52,7 +52,7 @@ const char* CitiesConversion::accepted() const { return "cities reads CSV or JSO
 
 std::string CitiesConversion::guessFormat(std::string_view head, const std::string& file) const {
     const std::string line = firstLine(head);
-    if (looksLikeXml(line)) throw ImportError(exitBadInput, file + ": looks like XML; " + accepted());
+    if (looksLikeXml(line)) throw ToolError(exitBadInput, file + ": looks like XML; " + accepted());
     return looksLikeJson(line) ? "json" : "csv";
 }
 

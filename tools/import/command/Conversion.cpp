@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "common/CommandLine.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/input/InputSource.h"
 
 namespace {
@@ -82,4 +82,4 @@ std::string formatsRead(const std::vector<std::string>& formats) {
     return text;
 }
 
-void nothingKept(const std::string& what) { throw ImportError(exitBadInput, "nothing kept, no file written: " + what); }
+void nothingKept(const std::string& what) { throw ToolError(exitBadInput, "nothing kept, no file written: " + what); }

@@ -24,7 +24,7 @@ public:
     // Converts and checks the texts the parser took; throws CommandLineError for a wrong one.
     virtual void check() = 0;
     // Reads the inputs and writes the output; the summary line goes to summary. reading names
-    // the input being read, for a message should memory run out. Throws ImportError.
+    // the input being read, for a message should memory run out. Throws ToolError.
     virtual void run(std::FILE* summary, std::string& reading) const = 0;
     // True when the output is standard output (-o -).
     bool writesToStandardOutput() const { return output == "-"; }
@@ -78,5 +78,5 @@ private:
 std::string formatsRead(const std::vector<std::string>& formats);
 
 // Nothing left to write is an error: the viewer refuses an empty file, and an older file is
-// kept. Throws ImportError (exitBadInput) saying what was read.
+// kept. Throws ToolError (exitBadInput) saying what was read.
 [[noreturn]] void nothingKept(const std::string& what);

@@ -6,7 +6,7 @@
 
 #include "common/CommandLine.h"
 #include "common/Numbers.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/ImportSteps.h"
 #include "import/formats/GeoJsonFormat.h"
 #include "import/formats/QuakeMlFormat.h"
@@ -54,7 +54,7 @@ const char* LandscapeConversion::accepted() const {
 }
 
 std::string LandscapeConversion::guessFormat(std::string_view head, const std::string& file) const {
-    if (looksLikeXml(firstLine(head))) throw ImportError(exitBadInput, file + ": looks like XML; " + accepted());
+    if (looksLikeXml(firstLine(head))) throw ToolError(exitBadInput, file + ": looks like XML; " + accepted());
     return looksLikeTopoJson(head) ? "topojson" : "geojson";
 }
 
@@ -96,7 +96,7 @@ void LandscapeConversion::run(std::FILE* summary, std::string& reading) const {
         throw CommandLineError(std::string(objects.empty() ? "--borders" : "--object") + " applies to TopoJSON input only");
     for (const std::string& name : borders) {
         if (std::find(bordersFound.begin(), bordersFound.end(), name) == bordersFound.end())
-            throw ImportError(exitBadInput, "--borders " + name + ": no input has an object of that name");
+            throw ToolError(exitBadInput, "--borders " + name + ": no input has an object of that name");
     }
     const std::string format = formatsRead(formats);
     const std::string readText = std::to_string(counts.read) + " rings" +

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "common/CivilTime.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/ImportSteps.h"
 #include "import/IsoTime.h"
 #include "import/formats/FdsnTextFormat.h"

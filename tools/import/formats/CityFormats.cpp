@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "common/Numbers.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/input/CsvInput.h"
 #include "import/input/JsonInput.h"
 

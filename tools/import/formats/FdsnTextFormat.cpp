@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "common/Numbers.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/IsoTime.h"
 #include "import/formats/QuakeValues.h"
 

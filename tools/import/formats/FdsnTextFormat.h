@@ -1,5 +1,5 @@
 // The FDSN event text format (as FDSN event services write it with format=text): its
-// detector and its reader. The reader throws ImportError on bad input.
+// detector and its reader. The reader throws ToolError on bad input.
 #pragma once
 
 #include <string>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/IsoTime.h"
 #include "import/formats/QuakeValues.h"
 #include "import/input/JsonInput.h"

@@ -1,5 +1,5 @@
 // The GeoJSON format: quakes from the feeds of USGS and EMSC, rings from land polygons.
-// Each reader throws ImportError on bad input.
+// Each reader throws ToolError on bad input.
 #pragma once
 
 #include <cstddef>

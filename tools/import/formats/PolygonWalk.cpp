@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/input/JsonInput.h"
 
 using nlohmann::json;

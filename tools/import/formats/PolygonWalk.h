@@ -24,7 +24,7 @@ using RingSink = std::function<void(GeoRing&&)>;
 // viewer closes each loop itself.
 void addRing(GeoRing ring, const RingSink& onRing);
 
-// The member key of object; throws ImportError at path/key, saying expected, when there is none.
+// The member key of object; throws ToolError at path/key, saying expected, when there is none.
 const nlohmann::json& member(const std::string& file, const nlohmann::json& object, const std::string& path,
                              const char* key, const char* expected);
 
@@ -38,7 +38,7 @@ struct PointBudget {
     size_t left;
     size_t limit;
 
-    // Takes points from what is left; throws ImportError at path when they are more.
+    // Takes points from what is left; throws ToolError at path when they are more.
     void spend(const std::string& file, const std::string& path, size_t points);
 };
 

@@ -11,7 +11,7 @@
 #include <libxml/xmlreader.h>
 
 #include "common/Numbers.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/IsoTime.h"
 #include "import/formats/QuakeValues.h"
 
@@ -144,7 +144,7 @@ void readQuakeMl(InputSource& input, const std::function<void(ImportedQuake&)>& 
     // be used to make the reader fetch or grow without bound.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
     xmlTextReaderPtr reader = xmlReaderForIO(readCallback, closeCallback, &context, nullptr, nullptr, options);
-    if (reader == nullptr) throw ImportError(exitFileError, file + ": cannot set up the XML reader");
+    if (reader == nullptr) throw ToolError(exitFileError, file + ": cannot set up the XML reader");
     xmlTextReaderSetErrorHandler(reader, errorCallback, &context);
     struct Closer {
         xmlTextReaderPtr reader;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/input/JsonInput.h"
 
 using nlohmann::json;

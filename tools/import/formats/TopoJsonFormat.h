@@ -1,5 +1,5 @@
 // The TopoJSON format (as world-atlas ships Natural Earth): its detector and its reader.
-// The reader throws ImportError on bad input.
+// The reader throws ToolError on bad input.
 #pragma once
 
 #include <cstddef>

@@ -11,7 +11,7 @@
 #endif
 
 #include "common/Numbers.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/IsoTime.h"
 #include "import/formats/QuakeValues.h"
 #include "import/input/CsvInput.h"

@@ -1,4 +1,4 @@
-// The USGS ComCat CSV format: its detector and its reader, which throws ImportError on bad input.
+// The USGS ComCat CSV format: its detector and its reader, which throws ToolError on bad input.
 #pragma once
 
 #include <functional>

@@ -7,7 +7,7 @@
 #include <csv.h>
 
 #include "common/Numbers.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 
 int CsvTable::column(std::initializer_list<const char*> names) const {
     for (const char* name : names) {
@@ -87,7 +87,7 @@ void readCsv(const std::string& file, const std::string& content, const std::fun
             handOn();
             if (error == CSV_EPARSE) failAtLine(file, state.line, "malformed CSV: a quote inside an unquoted field or after a closing quote");
             if (error == CSV_ENOMEM) throw std::bad_alloc();
-            throw ImportError(exitFileError, file + ": " + csv_strerror(error));
+            throw ToolError(exitFileError, file + ": " + csv_strerror(error));
         }
         state.line += start == 0 ? 1 + linesOmitted : 1;
         start = end;

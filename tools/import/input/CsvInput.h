@@ -23,7 +23,7 @@ struct CsvTable {
 // Reads quoted CSV (RFC 4180: quotes around fields, doubled quotes inside, separators and
 // line feeds inside quotes) with libcsv, fields separated by delimiter, one record at a time: onHeader gets the header,
 // then onRow each later record in file order; no record is kept once onRow returns, so
-// memory does not grow with the file. Throws ImportError (exitBadInput) naming the line
+// memory does not grow with the file. Throws ToolError (exitBadInput) naming the line
 // for broken quoting, an empty file, or a row with fewer fields than the header.
 // linesOmitted counts the lines of the file that content leaves out after its header line
 // (read another way before), so that lines are numbered as in the file.

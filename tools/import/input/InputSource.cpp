@@ -9,7 +9,7 @@
 
 #include <zlib.h>
 
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 
 // Members clean up after themselves, so that an input whose first read fails (in the
 // constructor) leaks nothing.
@@ -39,7 +39,7 @@ std::string systemReason(const std::string& name, const char* what, int error) {
 
 InputSource::InputSource(const std::string& path) : displayName(path == "-" ? "standard input" : path) {
     file.reset(path == "-" ? stdin : std::fopen(path.c_str(), "rb"));
-    if (file == nullptr) throw ImportError(exitFileError, systemReason(path, "cannot open", errno));
+    if (file == nullptr) throw ToolError(exitFileError, systemReason(path, "cannot open", errno));
     start();
 }
 
@@ -55,7 +55,7 @@ void InputSource::start() {
         inflater = std::make_unique<Inflater>();
         // 16 + MAX_WBITS: gzip headers and trailers, checked against their CRC.
         if (inflateInit2(&inflater->stream, 16 + MAX_WBITS) != Z_OK)
-            throw ImportError(exitFileError, displayName + ": cannot set up gzip decompression");
+            throw ToolError(exitFileError, displayName + ": cannot set up gzip decompression");
         inflater->initialised = true;
         std::memcpy(inflater->input, pending.data(), 2);
         inflater->stream.next_in = inflater->input;
@@ -79,7 +79,7 @@ InputSource::~InputSource() = default;
 
 size_t InputSource::readRaw(char* buffer, size_t size) {
     const size_t got = std::fread(buffer, 1, size, file.get());
-    if (got < size && std::ferror(file.get())) throw ImportError(exitFileError, systemReason(displayName, "cannot read", errno));
+    if (got < size && std::ferror(file.get())) throw ToolError(exitFileError, systemReason(displayName, "cannot read", errno));
     return got;
 }
 
@@ -93,7 +93,7 @@ size_t InputSource::readDecoded(char* buffer, size_t size) {
             z.stream.next_in = z.input;
             z.stream.avail_in = static_cast<unsigned>(readRaw(reinterpret_cast<char*>(z.input), sizeof z.input));
             if (z.stream.avail_in == 0) {
-                throw ImportError(exitBadInput, displayName + ": the gzip data ends early (a truncated download?)");
+                throw ToolError(exitBadInput, displayName + ": the gzip data ends early (a truncated download?)");
             }
         }
         const int result = inflate(&z.stream, Z_NO_FLUSH);
@@ -104,9 +104,9 @@ size_t InputSource::readDecoded(char* buffer, size_t size) {
                 z.stream.avail_in = static_cast<unsigned>(readRaw(reinterpret_cast<char*>(z.input), sizeof z.input));
             }
             if (z.stream.avail_in == 0) z.ended = true;
-            else if (inflateReset(&z.stream) != Z_OK) throw ImportError(exitBadInput, displayName + ": broken gzip data");
+            else if (inflateReset(&z.stream) != Z_OK) throw ToolError(exitBadInput, displayName + ": broken gzip data");
         } else if (result != Z_OK && result != Z_BUF_ERROR) {
-            throw ImportError(exitBadInput, displayName + ": broken gzip data (" +
+            throw ToolError(exitBadInput, displayName + ": broken gzip data (" +
                                                 (z.stream.msg != nullptr ? z.stream.msg : "inflate failed") + ")");
         }
     }
@@ -178,7 +178,7 @@ std::string describeNonText(std::string_view head) {
 
 void refuseNonText(const InputSource& input, const std::string& allowed) {
     const std::string looks = describeNonText(input.head());
-    if (!looks.empty()) throw ImportError(exitBadInput, input.name() + ": looks like " + looks + "; " + allowed);
+    if (!looks.empty()) throw ToolError(exitBadInput, input.name() + ": looks like " + looks + "; " + allowed);
 }
 
 std::string readWholeInput(InputSource& input, const std::string& allowed) {

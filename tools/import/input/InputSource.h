@@ -10,7 +10,7 @@
 // (one or more members) is decompressed as it is read, and a UTF-8 byte order mark skipped.
 class InputSource {
 public:
-    // Opens path. Throws ImportError (exitFileError) when it cannot be opened or read.
+    // Opens path. Throws ToolError (exitFileError) when it cannot be opened or read.
     explicit InputSource(const std::string& path);
     // Reads an open stream (owned from here on, closed at the end unless it is standard input).
     InputSource(std::FILE* stream, const std::string& name);
@@ -24,7 +24,7 @@ public:
     bool gzipped() const { return compressed; }
     // The first bytes of the content (up to 64 KiB, fewer for a shorter input), not consumed.
     std::string_view head() const { return std::string_view(pending).substr(pendingStart); }
-    // Up to size bytes of content into buffer; 0 at the end. Throws ImportError (exitFileError
+    // Up to size bytes of content into buffer; 0 at the end. Throws ToolError (exitFileError
     // for a read error, exitBadInput for broken gzip data).
     size_t read(char* buffer, size_t size);
     // Everything not yet read.
@@ -55,10 +55,10 @@ private:
 std::string describeNonText(std::string_view head);
 
 // Refuses an input that is not text, naming what it looks like and what is read:
-// "FILE: looks like X; ALLOWED". Throws ImportError (exitBadInput).
+// "FILE: looks like X; ALLOWED". Throws ToolError (exitBadInput).
 void refuseNonText(const InputSource& input, const std::string& allowed);
 
-// The whole input as bytes, after refuseNonText. Throws ImportError.
+// The whole input as bytes, after refuseNonText. Throws ToolError.
 std::string readWholeInput(InputSource& input, const std::string& allowed);
 
 // The first line of content that is not blank, at most 4096 bytes of it: enough to tell the

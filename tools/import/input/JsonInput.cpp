@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/Numbers.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ nlohmann::json parseJsonWith(const std::string& file, const std::string& content
         const size_t tagEnd = what.find("] ");
         if (what.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos) what.erase(0, tagEnd + 2);
         // The library quotes the token it stopped at, however long (a number of a gigabyte).
-        throw ImportError(exitBadInput, file + ": invalid JSON: " + cutQuotedPieces(what));
+        throw ToolError(exitBadInput, file + ": invalid JSON: " + cutQuotedPieces(what));
     }
 }
 

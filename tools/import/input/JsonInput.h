@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-// Parses JSON. Throws ImportError (exitBadInput) with the line and column of a syntax error.
+// Parses JSON. Throws ToolError (exitBadInput) with the line and column of a syntax error.
 nlohmann::json parseJson(const std::string& file, const std::string& content);
 
 // The keys of the object members that enclose a value being parsed, outermost first; an

@@ -6,7 +6,7 @@
 
 #include "common/AtomicFile.h"
 
-// Standard output for the path "-", else the AtomicFile of path. Throws ImportError
+// Standard output for the path "-", else the AtomicFile of path. Throws ToolError
 // (exitFileError) when the file cannot be opened.
 class OutputTarget {
 public:
@@ -16,7 +16,7 @@ public:
     // True when what is written reaches the reader at once (standard output, a FIFO, a
     // device): nothing may be written there before the input has been read whole.
     bool immediate() const { return toStandardOutput || file.routeTaken() == AtomicFile::Route::direct; }
-    // Flushes standard output, or names the complete file. Throws ImportError (exitFileError).
+    // Flushes standard output, or names the complete file. Throws ToolError (exitFileError).
     void commit();
 
 private:
