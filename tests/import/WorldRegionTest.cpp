@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ImportTestSupport.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/world/WorldRegion.h"
 
 namespace {
@@ -118,7 +118,7 @@ TEST(WorldRegion, FailuresNameThePlaceAndWriteNothing) {
     const auto status = [&](const std::string& outDir, const std::string& world, const std::string& named) {
         try {
             writeWorldRegion({6, 36, 19, 48}, outDir, world);
-        } catch (const ImportError& error) {
+        } catch (const ToolError& error) {
             EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
             return error.status();
         }

@@ -1,14 +1,10 @@
-// The importer's errors: a message that names the file and the line (or JSON path) and
-// what was expected, plus the exit status it ends the tool with.
+// The shapes of the importer's messages about bad input: the file and the line (or JSON
+// path), what was expected, and no piece of input longer than a line should be.
 #pragma once
 
 #include <string>
 
 #include "common/ToolError.h"
-
-// The importer's name for the tools' error; its exit statuses are the tools' (exitBadInput,
-// exitFileError).
-using ImportError = ToolError;
 
 // "file:line: what" for a bad input line.
 [[noreturn]] void failAtLine(const std::string& file, long line, const std::string& what);

@@ -1,12 +1,13 @@
 // City lists from CSV and JSON, fields found by name.
-#include "import/CityReaders.h"
+#include "import/formats/CityFormats.h"
 
 #include <functional>
 #include <strings.h>
 
 #include "common/Numbers.h"
-#include "import/ImportError.h"
-#include "import/InputFile.h"
+#include "import/input/BadInput.h"
+#include "import/input/CsvInput.h"
+#include "import/input/JsonInput.h"
 
 using nlohmann::json;
 

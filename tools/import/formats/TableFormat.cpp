@@ -1,6 +1,6 @@
 // Column guessing and time variants of the table reader. Each role has a list of names,
 // most specific first; the first header column matching any name of the list takes it.
-#include "import/TableReader.h"
+#include "import/formats/TableFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,10 +8,10 @@
 
 #include "common/CivilTime.h"
 #include "common/Numbers.h"
-#include "import/ImportError.h"
-#include "import/InputFile.h"
+#include "import/input/BadInput.h"
+#include "import/input/CsvInput.h"
 #include "import/IsoTime.h"
-#include "import/QuakeReaders.h"
+#include "import/formats/QuakeValues.h"
 
 namespace {
 
@@ -194,7 +194,7 @@ struct TableLayout {
     char separator;
 };
 
-// The layout of a table with this header; throws ImportError naming a column it lacks.
+// The layout of a table with this header; throws ToolError naming a column it lacks.
 TableLayout layoutOf(const std::string& file, const CsvTable& table, const TableColumns& columns, char separator) {
     std::vector<ColumnName> header;
     for (const std::string& name : table.header) header.push_back(normaliseColumnName(name));
@@ -265,7 +265,7 @@ TableLayout layoutOf(const std::string& file, const CsvTable& table, const Table
     return layout;
 }
 
-// One row as a quake; throws ImportError naming the line and the column at fault.
+// One row as a quake; throws ToolError naming the line and the column at fault.
 ImportedQuake quakeOfRow(const std::string& file, const TableLayout& layout, const CsvRow& row) {
     const int latitude = layout.latitude;
     const int longitude = layout.longitude;

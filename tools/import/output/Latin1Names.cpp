@@ -1,5 +1,5 @@
 // UTF-8 to Latin-1 with a transliteration of the Latin letters Latin-1 lacks.
-#include "import/Latin1Names.h"
+#include "import/output/Latin1Names.h"
 
 #include <algorithm>
 

@@ -1,74 +1,15 @@
-// GeoJSON and TopoJSON polygons into plain rings of latitude and longitude.
-#include "import/PolygonReaders.h"
+// TopoJSON topologies (as world-atlas ships Natural Earth) into rings of land and lines of borders.
+#include "import/formats/TopoJsonFormat.h"
 
 #include <algorithm>
 
-#include "import/ImportError.h"
-#include "import/InputFile.h"
+#include "import/input/BadInput.h"
+#include "import/input/JsonInput.h"
 
 using nlohmann::json;
 
 namespace {
 
-const char* const polygonTypes = "\"Polygon\", \"MultiPolygon\" or \"GeometryCollection\"";
-
-// The viewer closes each loop itself, so a ring that repeats its first point ends before it.
-void addRing(GeoRing ring, const RingSink& onRing) {
-    if (ring.size() > 1 && ring.front().latitude == ring.back().latitude &&
-        ring.front().longitude == ring.back().longitude)
-        ring.pop_back();
-    if (ring.size() >= 3) onRing(std::move(ring));
-}
-
-const json& member(const std::string& file, const json& object, const std::string& path, const char* key,
-                   const char* expected) {
-    const json* found = findMember(object, key);
-    if (found == nullptr) failAtPath(file, path + "/" + key, std::string("expected ") + expected + ", found nothing");
-    return *found;
-}
-
-const json& arrayMember(const std::string& file, const json& object, const std::string& path, const char* key,
-                        const char* expected) {
-    const json& found = member(file, object, path, key, expected);
-    if (!found.is_array()) failAtPath(file, path + "/" + key, std::string("expected ") + expected + ", found " + describeJson(found));
-    return found;
-}
-
-GeoPoint position(const std::string& file, const json& value, const std::string& path) {
-    if (!value.is_array() || value.size() < 2 || !value[0].is_number() || !value[1].is_number())
-        failAtPath(file, path, "expected a position [longitude, latitude], found " + describeJson(value));
-    const double longitude = value[0].get<double>();
-    const double latitude = value[1].get<double>();
-    if (latitude < -90.0 || latitude > 90.0)
-        failAtPath(file, path, "expected a latitude from -90 to 90, found " + value[1].dump());
-    if (longitude < -360.0 || longitude > 360.0)
-        failAtPath(file, path, "expected a longitude from -360 to 360, found " + value[0].dump());
-    return GeoPoint{latitude, longitude};
-}
-
-// The positions of a ring are in range when they may be packed while parsing; a ring with
-// any position out of range or malformed stays as parsed and is reported from there.
-bool inGeoJsonRange(double longitude, double latitude) {
-    return latitude >= -90.0 && latitude <= 90.0 && longitude >= -360.0 && longitude <= 360.0;
-}
-
-GeoRing geoJsonRing(const std::string& file, const json& value, const std::string& path) {
-    if (value.is_binary()) {
-        const PackedPositions packed(value);
-        GeoRing ring;
-        ring.reserve(packed.size());
-        packed.forEach([&](double x, double y) { ring.push_back(GeoPoint{y, x}); });
-        return ring;
-    }
-    if (!value.is_array()) failAtPath(file, path, "expected a ring (an array of positions), found " + describeJson(value));
-    GeoRing ring;
-    ring.reserve(value.size());
-    for (size_t i = 0; i < value.size(); ++i) ring.push_back(position(file, value[i], path + "/" + std::to_string(i)));
-    return ring;
-}
-
-
-// The arcs of a topology as parsed (packed where they could be) and how to decode them.
 // The arcs of a topology as parsed (packed where they could be) and how to decode them.
 struct Topology {
     std::vector<const json*> arcs;  // in the parsed document
@@ -146,83 +87,6 @@ Topology decodeArcs(const std::string& file, const json& root) {
     return topology;
 }
 
-// Counts the points the rings of one conversion hold, so that a small file cannot
-// expand into gigabytes (a TopoJSON arc referenced over and over).
-struct PointBudget {
-    size_t left;
-    size_t limit;
-
-    void spend(const std::string& file, const std::string& path, size_t points) {
-        if (points > left)
-            failAtPath(file, path,
-                       "expected rings of at most " + std::to_string(limit) +
-                           " points in all, found more (--max-points raises the limit)");
-        left -= points;
-    }
-};
-
-// The rings of one Polygon or MultiPolygon, each read by readRing from its JSON at its
-// path; or, for a GeometryCollection, its array of member geometries (nullptr otherwise).
-// ringsKey names the member that holds the rings: "coordinates" (positions) in GeoJSON,
-// "arcs" (arc indices) in TopoJSON. A null geometry holds nothing; so does a geometry
-// whose type is null, where nullTypeIsEmpty (TopoJSON).
-template <typename ReadRing>
-const json* polygonRings(const std::string& file, const json& geometry, const std::string& path, const char* ringsKey,
-                         const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing,
-                         const RingSink& rings) {
-    if (geometry.is_null()) return nullptr;
-    const json& type = member(file, geometry, path, "type", polygonTypes);
-    if (nullTypeIsEmpty && type.is_null()) return nullptr;
-    if (type == "GeometryCollection") return &arrayMember(file, geometry, path, "geometries", "an array of geometries");
-    if (type != "Polygon" && type != "MultiPolygon")
-        failAtPath(file, path + "/type", std::string("expected ") + polygonTypes + ", found " + describeJson(type));
-    const json& polygons = arrayMember(file, geometry, path, ringsKey, ringsExpected);
-    const std::string at = path + "/" + ringsKey;
-    if (type == "Polygon") {
-        for (size_t r = 0; r < polygons.size(); ++r) addRing(readRing(polygons[r], at + "/" + std::to_string(r)), rings);
-        return nullptr;
-    }
-    for (size_t p = 0; p < polygons.size(); ++p) {
-        const json& polygon = polygons[p];
-        const std::string polygonPath = at + "/" + std::to_string(p);
-        if (!polygon.is_array()) failAtPath(file, polygonPath, "expected a polygon (an array of rings), found " + describeJson(polygon));
-        for (size_t r = 0; r < polygon.size(); ++r)
-            addRing(readRing(polygon[r], polygonPath + "/" + std::to_string(r)), rings);
-    }
-    return nullptr;
-}
-
-// The rings of geometry and of every geometry its GeometryCollections hold, in file order.
-// The collections are walked with a stack of their own, at most deepestCollections deep,
-// so no input can run the walk out of the process's stack.
-template <typename ReadRing>
-void geometryRings(const std::string& file, const json& geometry, const std::string& path, const char* ringsKey,
-                   const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing, const RingSink& rings) {
-    struct Collection {
-        const json* members;
-        size_t next;
-        std::string path;  // of the members array
-    };
-    std::vector<Collection> open;
-    const json* current = &geometry;
-    std::string currentPath = path;
-    for (;;) {
-        if (const json* members =
-                polygonRings(file, *current, currentPath, ringsKey, ringsExpected, nullTypeIsEmpty, readRing, rings)) {
-            if (open.size() == deepestCollections)
-                failAtPath(file, currentPath,
-                           "expected GeometryCollections nested at most " + std::to_string(deepestCollections) +
-                               " deep, found deeper nesting");
-            open.push_back(Collection{members, 0, currentPath + "/geometries"});
-        }
-        while (!open.empty() && open.back().next == open.back().members->size()) open.pop_back();
-        if (open.empty()) return;
-        Collection& top = open.back();
-        currentPath = top.path + "/" + std::to_string(top.next);
-        current = &(*top.members)[top.next++];
-    }
-}
-
 GeoRing topoRing(const std::string& file, const Topology& topology, const json& indices, const std::string& path,
                  PointBudget& budget) {
     if (!indices.is_array()) failAtPath(file, path, "expected a ring (an array of arc indices), found " + describeJson(indices));
@@ -251,17 +115,6 @@ GeoRing topoRing(const std::string& file, const Topology& topology, const json& 
         ring.insert(ring.end(), arc.begin() + (ring.empty() || arc.empty() ? 0 : 1), arc.end());
     }
     return ring;
-}
-
-void geoJsonGeometry(const std::string& file, const json& geometry, const std::string& path, PointBudget& budget,
-                     const RingSink& rings) {
-    geometryRings(file, geometry, path, "coordinates", "an array of rings", false,
-                  [&](const json& ring, const std::string& ringPath) {
-                      GeoRing read = geoJsonRing(file, ring, ringPath);
-                      budget.spend(file, ringPath, read.size());
-                      return read;
-                  },
-                  rings);
 }
 
 void topoGeometry(const std::string& file, const Topology& topology, const json& geometry, const std::string& path,
@@ -334,42 +187,8 @@ std::string pointerSegment(const std::string& name) {
 
 }  // namespace
 
-void readPolygonGeoJson(const std::string& file, const std::string& content, const RingSink& onRing, size_t maxPoints) {
-    PointBudget budget{maxPoints, maxPoints};
-    // Rings are packed as soon as they are parsed, and each feature's rings go out as soon as
-    // the feature is complete, so the document is never held whole; a collection whose
-    // "type" comes after its features is read whole.
-    JsonStream stream;
-    stream.onArray = [](const JsonKeys& keys, json& array) {
-        if (keys.empty() || !keys.back().empty()) return;
-        if (std::find(keys.begin(), keys.end(), "coordinates") != keys.end()) packPositions(array, inGeoJsonRange);
-    };
-    stream.elementsKey = "features";
-    stream.onElement = [&](size_t index, const json& feature, const std::string* rootType) {
-        if (rootType == nullptr || *rootType != "FeatureCollection") return false;
-        const std::string path = "/features/" + std::to_string(index);
-        geoJsonGeometry(file, member(file, feature, path, "geometry", "a geometry or null"), path + "/geometry", budget, onRing);
-        return true;
-    };
-    const json root = parseJson(file, content, stream);
-    const json& type = member(file, root, "", "type", "\"FeatureCollection\", \"Feature\" or a geometry");
-    if (type == "FeatureCollection") {
-        const json& features = arrayMember(file, root, "", "features", "an array of features");
-        for (size_t i = 0; i < features.size(); ++i) {
-            const std::string path = "/features/" + std::to_string(i);
-            geoJsonGeometry(file, member(file, features[i], path, "geometry", "a geometry or null"), path + "/geometry", budget, onRing);
-        }
-    } else if (type == "Feature") {
-        geoJsonGeometry(file, member(file, root, "", "geometry", "a geometry or null"), "/geometry", budget, onRing);
-    } else {
-        geoJsonGeometry(file, root, "", budget, onRing);
-    }
-}
-
-std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content, size_t maxPoints) {
-    std::vector<GeoRing> rings;
-    readPolygonGeoJson(file, content, [&](GeoRing&& ring) { rings.push_back(std::move(ring)); }, maxPoints);
-    return rings;
+bool looksLikeTopoJson(std::string_view head) {
+    return head.substr(0, 4096).find("\"Topology\"") != std::string_view::npos;
 }
 
 std::vector<std::string> readTopoJson(const std::string& file, const std::string& content,

@@ -44,6 +44,6 @@ bool parseTableTime(std::string_view text, int64_t& hundredths);
 // then ml, mw, mb, ms, md and the like); an id (eventid, id) and an event type (event type,
 // type) when present. An empty magnitude is an event without one, an
 // empty depth is 0 km. In ';'-separated tables a decimal comma is read too. Throws
-// ImportError: a missing column is named together with the columns found.
+// ToolError: a missing column is named together with the columns found.
 std::vector<ImportedQuake> readQuakeTable(const std::string& file, const std::string& content,
                                           const TableColumns& columns);

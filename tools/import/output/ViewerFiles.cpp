@@ -1,11 +1,11 @@
 // Output formatting; coordinates with 4 decimals (about 10 m), magnitude and depth with 2.
-#include "import/ViewerFiles.h"
+#include "import/output/ViewerFiles.h"
 
 #include <cmath>
 
 #include "common/QuakeLine.h"
-#include "import/Latin1Names.h"
-#include "import/RingGeometry.h"
+#include "import/output/Latin1Names.h"
+#include "import/geometry/RingGeometry.h"
 
 double writtenMagnitude(double magnitude) { return std::round(magnitude * 100.0) / 100.0; }
 

@@ -1,7 +1,7 @@
 // QuakeML through libxml2's xmlTextReader: one pass over the nodes, collecting the origins
 // and magnitudes of the current event only. Element names are compared by their local name,
 // so the q: wrapper, a default namespace or the real-time flavour all read the same.
-#include "import/QuakeMlReader.h"
+#include "import/formats/QuakeMlFormat.h"
 
 #include <cstring>
 #include <exception>
@@ -11,9 +11,9 @@
 #include <libxml/xmlreader.h>
 
 #include "common/Numbers.h"
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 #include "import/IsoTime.h"
-#include "import/QuakeReaders.h"
+#include "import/formats/QuakeValues.h"
 
 namespace {
 
@@ -64,8 +64,6 @@ void errorCallback(void* context, const char* message, xmlParserSeverities sever
         reader.xmlError.pop_back();
     reader.xmlErrorLine = locator != nullptr ? xmlTextReaderLocatorLineNumber(locator) : 0;
 }
-
-const char* const isoExample = "an ISO 8601 time such as 2018-02-07T01:26:13.840Z";
 
 // The event as one quake, from its preferred (or first) origin and magnitude.
 class EventBuilder {
@@ -137,6 +135,8 @@ bool named(const xmlChar* name, const char* wanted) { return std::strcmp(reinter
 
 }  // namespace
 
+bool looksLikeXml(const std::string& firstLine) { return !firstLine.empty() && firstLine[0] == '<'; }
+
 void readQuakeMl(InputSource& input, const std::function<void(ImportedQuake&)>& take, size_t& withoutOrigin) {
     const std::string& file = input.name();
     ReaderContext context{&input, nullptr, std::string(), 0};
@@ -144,7 +144,7 @@ void readQuakeMl(InputSource& input, const std::function<void(ImportedQuake&)>& 
     // be used to make the reader fetch or grow without bound.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
     xmlTextReaderPtr reader = xmlReaderForIO(readCallback, closeCallback, &context, nullptr, nullptr, options);
-    if (reader == nullptr) throw ImportError(exitFileError, file + ": cannot set up the XML reader");
+    if (reader == nullptr) throw ToolError(exitFileError, file + ": cannot set up the XML reader");
     xmlTextReaderSetErrorHandler(reader, errorCallback, &context);
     struct Closer {
         xmlTextReaderPtr reader;

@@ -1,5 +1,5 @@
 // Cutting rings and lines to the box (Liang-Barsky per edge), closing edges, thinning.
-#include "import/RingGeometry.h"
+#include "import/geometry/RingGeometry.h"
 
 #include <algorithm>
 #include <cmath>

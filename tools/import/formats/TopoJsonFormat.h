@@ -1,33 +1,18 @@
-// Readers of land or coast polygons: GeoJSON and TopoJSON (as world-atlas ships Natural
-// Earth). Each throws ImportError on bad input.
+// The TopoJSON format (as world-atlas ships Natural Earth): its detector and its reader.
+// The reader throws ToolError on bad input.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/GeoRecords.h"
+#include "import/formats/PolygonWalk.h"
 
-// GeometryCollections may hold GeometryCollections this many levels deep; deeper is refused.
-constexpr size_t deepestCollections = 64;
-
-// The most points the rings of one conversion may hold in all, unless raised: far more
-// than any coast line the viewer can show, far less than a machine's memory.
-constexpr size_t defaultMaxPoints = 10000000;
-
-// Every ring (outer and holes) of the Polygon and MultiPolygon geometries of a GeoJSON
-// FeatureCollection, Feature or bare geometry; GeometryCollections are entered and null
-// geometries skipped. The repeated closing point of each ring is dropped.
-// Takes each ring (or line) as it is read.
-using RingSink = std::function<void(GeoRing&&)>;
-
-// More than maxPoints points in all is refused. Each ring goes to onRing as soon as it is read.
-void readPolygonGeoJson(const std::string& file, const std::string& content, const RingSink& onRing,
-                        size_t maxPoints = defaultMaxPoints);
-// The same, the rings collected.
-std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content,
-                                        size_t maxPoints = defaultMaxPoints);
+// True when the start of the content (its first 4096 bytes are looked at) says it is a
+// topology: {"type":"Topology", ...
+bool looksLikeTopoJson(std::string_view head);
 
 // What a TopoJSON Topology gives: the rings of its land and the lines of its borders.
 struct TopoJsonOutlines {

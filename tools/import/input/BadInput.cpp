@@ -1,12 +1,12 @@
 // Message shapes for bad input, shared by every reader.
-#include "import/ImportError.h"
+#include "import/input/BadInput.h"
 
 void failAtLine(const std::string& file, long line, const std::string& what) {
-    throw ImportError(exitBadInput, file + ":" + std::to_string(line) + ": " + what);
+    throw ToolError(exitBadInput, file + ":" + std::to_string(line) + ": " + what);
 }
 
 void failAtPath(const std::string& file, const std::string& path, const std::string& what) {
-    throw ImportError(exitBadInput, file + ": " + (path.empty() ? std::string("/") : path) + ": " + what);
+    throw ToolError(exitBadInput, file + ": " + (path.empty() ? std::string("/") : path) + ": " + what);
 }
 
 std::string cutInput(const std::string& text) {
