@@ -2,7 +2,8 @@
 // output with status 0, and a wrong command line answered by one line and status 2.
 #include <gtest/gtest.h>
 
-#include "ImportTestSupport.h"
+#include "support/ScratchFolder.h"
+#include "support/ToolRun.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class HelpTest : public ::testing::TestWithParam<Asked> {};
 
 TEST_P(HelpTest, PrintsOnStandardOutputAndSucceeds) {
     const Asked& asked = GetParam();
-    const ToolRun run = runTool(asked.binary, asked.arguments);
+    const ToolRun run = runProgram(asked.binary, asked.arguments);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find(asked.expectedStart), std::string::npos) << run.out;
@@ -57,7 +58,7 @@ TEST_P(WrongCommandLineTest, SaysWhatIsWrongInOneLine) {
     std::vector<std::string> arguments;
     // "OUT" stands for a file in the scratch folder, which must not appear.
     for (const std::string& word : wrong.arguments) arguments.push_back(word == "OUT" ? folder.path("out.txt") : word);
-    const ToolRun run = runTool(wrong.binary, arguments);
+    const ToolRun run = runProgram(wrong.binary, arguments);
     const std::string program = std::string(wrong.binary) == TREMVIS_SYNTH_BINARY ? "tremvis-synth" : "tremvis-import";
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, program + ": " + wrong.message + "; try --help\n");
@@ -67,7 +68,7 @@ TEST_P(WrongCommandLineTest, SaysWhatIsWrongInOneLine) {
 
 const char* const importer = TREMVIS_IMPORT_BINARY;
 const char* const synth = TREMVIS_SYNTH_BINARY;
-const std::string usgs = fixture("usgs-week.csv");
+const std::string usgs = std::string(TREMVIS_FIXTURES_DIR) + "/import/usgs-week.csv";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrongCommandLineTest,

@@ -1,7 +1,9 @@
 // Where tremvis-import's -o may point and what becomes of it: a new or existing file (mode
 // and owner kept), a symlink (the file it names is replaced, the link stays), a FIFO or a
 // device (written in place), and the targets it refuses. Then kills part-way through a
-// write: the old output stays and the folder holds nothing else, whichever temporary is used.
+// write: the old output stays and the folder holds nothing else, whichever temporary is used;
+// and stop signals at the commit point, which must never end a run that replaced its file
+// as interrupted.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,12 +22,15 @@
 #include <functional>
 #include <thread>
 
-#include "ImportTestSupport.h"
 #include "common/AtomicFile.h"
+#include "support/CommitPoint.h"
+#include "support/ScratchFolder.h"
+#include "support/ToolRun.h"
 
 namespace {
 
 const std::string oldContent = "old content\n";
+const std::string usgsWeek = std::string(TREMVIS_FIXTURES_DIR) + "/import/usgs-week.csv";
 
 mode_t currentUmask() {
     const mode_t mask = umask(0);
@@ -57,14 +62,14 @@ class OutputTargetTest : public ::testing::TestWithParam<OutputTarget> {};
 TEST_P(OutputTargetTest, EndsAsItShould) {
     const OutputTarget& target = GetParam();
     ScratchFolder folder;
-    const std::string input = folder.write("input.csv", readFile(fixture("usgs-week.csv")));
+    const std::string input = folder.write("input.csv", readFile(usgsWeek));
     ScratchFolder reference;
-    ASSERT_EQ(runImportTool({"quakes", input, "-o", reference.path("plain.txt")}).status, 0);
+    ASSERT_EQ(runProgram(TREMVIS_IMPORT_BINARY, {"quakes", input, "-o", reference.path("plain.txt")}).status, 0);
     const std::string converted = readFile(reference.path("plain.txt"));
 
     const std::string output = target.prepare(folder);
     if (output.empty()) GTEST_SKIP() << "this system does not let the test make the target";
-    const ToolRun run = runImportTool({"quakes", input, "-o", output});
+    const ToolRun run = runProgram(TREMVIS_IMPORT_BINARY, {"quakes", input, "-o", output});
     EXPECT_EQ(run.status, target.status) << run.err;
     if (target.status == 0) EXPECT_EQ(run.err, "");
     else EXPECT_EQ(run.err, "tremvis-import: " + output + ": " + target.message + "\n");
@@ -222,10 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OutputTargetTest, ALongTargetNameNeedsNoLongerTemporaryName) {
     ScratchFolder folder;
-    const std::string input = folder.write("input.csv", readFile(fixture("usgs-week.csv")));
+    const std::string input = folder.write("input.csv", readFile(usgsWeek));
     const std::string longest(255, 'n');  // NAME_MAX: no suffix would fit behind it
     const std::string output = folder.write(longest, oldContent);
-    const ToolRun run = runImportTool({"quakes", input, "-o", output});
+    const ToolRun run = runProgram(TREMVIS_IMPORT_BINARY, {"quakes", input, "-o", output});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(readFile(output), oldContent);
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"input.csv", longest}));
@@ -317,6 +322,41 @@ TEST(OutputKillTest, TheNamedTemporaryIsRemovedOnInterruptTerminateAndHangUp) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
         EXPECT_EQ(readFile(output), oldContent);
         EXPECT_EQ(folder.names(), (std::vector<std::string>{"out.txt"}));
+    }
+}
+
+// A stop signal that comes as the file is renamed into place: the run ends as done with
+// the new file or as interrupted with the older one, for the importer and the generator.
+TEST(OutputKillTest, AStopAtTheCommitPointEndsTheRunAsWhatItDid) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string quakes = "100000";
+#else
+    const std::string quakes = "300000";
+#endif
+    ScratchFolder folder;
+    const std::string input = folder.write("input.csv", largeCsv());
+    const std::string output = folder.path("out.txt");
+    const std::string reference = folder.path("reference.txt");
+    const std::vector<std::vector<std::string>> commands = {
+        {TREMVIS_IMPORT_BINARY, "quakes", input, "-o"},
+        {TREMVIS_SYNTH_BINARY, "--count", quakes, "-o"},
+    };
+    for (std::vector<std::string> command : commands) {
+        SCOPED_TRACE(command.front());
+        command.push_back(reference);
+        ASSERT_EQ(runToEnd(command).status, 0);
+        const std::string expected = readFile(reference);
+        command.back() = output;
+        CommitPointSweep sweep;
+        sweep.command = command;
+        sweep.output = output;
+        sweep.isNewFile = [&](const std::string& path) { return readFile(path) == expected; };
+        sweep.interruptedStatus = [](int signalNumber) { return 128 + signalNumber; };
+        const CommitPointVerdicts verdicts = sweepCommitPoint(sweep);
+        for (const std::string& untrue : verdicts.untrue) ADD_FAILURE() << untrue;
+        // Without these the sweep would have tested nothing.
+        EXPECT_GT(verdicts.interrupted, 0);
+        EXPECT_GT(verdicts.signalledAtCommit, 0);
     }
 }
 
