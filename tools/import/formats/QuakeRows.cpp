@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "common/CivilTime.h"
-#include "common/Numbers.h"
+#include "common/GregorianTime.h"
+#include "common/StrictNumbers.h"
 #include "import/IsoTime.h"
 #include "import/formats/QuakeValues.h"
 #include "import/input/BadInput.h"
@@ -112,12 +112,12 @@ int64_t splitDateTime(const QuakeColumns& columns, const std::string_view* field
         int64_t parsed = 0;
         if (column.index < 0) return;
         const std::string_view text = fields[column.index];
-        if (!parseInteger(text, parsed) || parsed < low || parsed > high)
+        if (!parseStrictInteger(text, parsed) || parsed < low || parsed > high)
             fail(named(column) + ": expected a whole number from " + std::to_string(low) + " to " +
                  std::to_string(high) + ", found " + quotedInput(std::string(text)));
         value = static_cast<int>(parsed);
     };
-    CivilTime time{};
+    GregorianTime time{};
     whole(columns.year, 0, 9999, time.year);
     whole(columns.month, 1, 12, time.month);
     whole(columns.day, 1, 31, time.day);
@@ -127,7 +127,7 @@ int64_t splitDateTime(const QuakeColumns& columns, const std::string_view* field
     if (second.index >= 0 && !trimmed(fields[second.index]).empty() &&
         !secondsText(fields[second.index], time.second, time.hundredths))
         fail(named(second) + ": expected seconds such as 53.64, found " + quotedInput(std::string(fields[second.index])));
-    if (!isValidDate(time.year, time.month, time.day))
+    if (!isGregorianDate(time.year, time.month, time.day))
         fail("no such date: " + std::to_string(time.year) + "-" + std::to_string(time.month) + "-" +
              std::to_string(time.day));
     // A leap second is kept in the minute it ends.
@@ -135,7 +135,7 @@ int64_t splitDateTime(const QuakeColumns& columns, const std::string_view* field
         time.second = 59;
         time.hundredths = 99;
     }
-    return hundredthsFromCivil(time);
+    return hundredthsFromGregorian(time);
 }
 
 }  // namespace
@@ -169,11 +169,11 @@ void quakeOfRow(const std::string& file, const QuakeColumns& columns, const std:
         present = columns.tableValues ? !noValue(value) : !value.empty();
         double parsed = 0.0;
         if (!present && columns.tableValues) return parsed;
-        if (parseDouble(value, parsed)) return parsed;
+        if (parseStrictDouble(value, parsed)) return parsed;
         if (columns.decimalComma) {
             std::string decimalPoint(value);
             std::replace(decimalPoint.begin(), decimalPoint.end(), ',', '.');
-            if (parseDouble(decimalPoint, parsed)) return parsed;
+            if (parseStrictDouble(decimalPoint, parsed)) return parsed;
         }
         fail(named(column) + ": expected a number, found " + found(column));
         return parsed;

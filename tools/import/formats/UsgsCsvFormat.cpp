@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/formats/QuakeRows.h"
 #include "import/input/CsvInput.h"

@@ -5,7 +5,7 @@
 
 #include <csv.h>
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 
 namespace {
