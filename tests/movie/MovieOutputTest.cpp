@@ -1,6 +1,7 @@
 // The real tremvis-movie without a display: its MP4 and GIF decode to the frames,
 // size and rate asked for; bad input and bad command lines stop it as they should;
-// an interrupted run leaves nothing.
+// an interrupted run leaves nothing, and one stopped as the movie is put in place ends
+// as what it did.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -14,6 +15,7 @@
 #include "e2e/support/TremvisProcess.h"
 #include "movie/MovieTestSupport.h"
 #include "support/ChildProcess.h"
+#include "support/CommitPoint.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -281,6 +283,29 @@ TEST(MovieOutput, AnInterruptedRunLeavesNothing) {
         while (std::getline(err, line)) lastLine = line;
         EXPECT_EQ(lastLine, "tremvis-movie: interrupted; nothing written");
     }
+}
+
+// A stop signal that comes as the movie is renamed into place: the run ends as done with
+// the whole new movie or as interrupted with the older file.
+TEST(MovieOutput, AStopAtTheCommitPointEndsTheRunAsWhatItDid) {
+    ScratchFolder folder;
+    std::vector<std::string> arguments = sceneFiles(fixturePath("movie-quakes.txt"));
+    arguments.insert(arguments.end(), {"--size", "64", "--to", "2012-01-01", "-q", "-o", folder.path("movie.mp4")});
+    const MovieRun reference = runMovie(arguments);
+    ASSERT_EQ(reference.status, 0) << reference.errors;
+    const int64_t frames = probeVideo(folder.path("movie.mp4")).decodedFrames;
+    ASSERT_GT(frames, 100);
+    CommitPointSweep sweep;
+    sweep.command = movieCommand(arguments);
+    sweep.output = folder.path("movie.mp4");
+    sweep.isNewFile = [&](const std::string& path) { return probeVideo(path).decodedFrames == frames; };
+    sweep.interruptedStatus = [](int) { return 130; };
+    sweep.timedRuns = 8;
+    sweep.atCommitRuns = 4;
+    const CommitPointVerdicts verdicts = sweepCommitPoint(sweep);
+    for (const std::string& untrue : verdicts.untrue) ADD_FAILURE() << untrue;
+    EXPECT_GT(verdicts.interrupted, 0);
+    EXPECT_GT(verdicts.signalledAtCommit, 0);
 }
 
 }  // namespace
