@@ -209,8 +209,8 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     if (!texts.depthRange.empty()) {
         const size_t comma = texts.depthRange.find(',');
         double shallow = 0.0, deep = 0.0;
-        if (comma == std::string::npos || !parseDouble(texts.depthRange.substr(0, comma), shallow) ||
-            !parseDouble(texts.depthRange.substr(comma + 1), deep) || !std::isfinite(shallow) ||
+        if (comma == std::string::npos || !parseStrictDouble(texts.depthRange.substr(0, comma), shallow) ||
+            !parseStrictDouble(texts.depthRange.substr(comma + 1), deep) || !std::isfinite(shallow) ||
             !std::isfinite(deep) || !(shallow < deep))
             badValue("--depth-range", "two depths in km, the shallower first, such as 0,30", texts.depthRange);
         scene.shallowKm = static_cast<float>(shallow);
