@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "common/AtomicFile.h"
-#include "import/CityReaders.h"
-#include "import/ImportError.h"
+#include "import/formats/CityFormats.h"
+#include "import/input/BadInput.h"
 #include "import/ImportSteps.h"
-#include "import/InputFile.h"
-#include "import/PolygonReaders.h"
-#include "import/ViewerFiles.h"
+#include "import/input/InputSource.h"
+#include "import/formats/TopoJsonFormat.h"
+#include "import/output/ViewerFiles.h"
 
 const char* const worldCountriesFile = "countries-10m.json.gz";
 const char* const worldStatesFile = "states-10m.json.gz";
@@ -57,16 +57,16 @@ void makeFolder(const std::string& folder) {
     const int reason = errno;
     struct stat status {};
     if (reason == EEXIST && ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
-    throw ImportError(exitFileError, folder + ": cannot make the folder: " +
+    throw ToolError(exitFileError, folder + ": cannot make the folder: " +
                                          (reason == EEXIST ? std::string("not a folder") : std::strerror(reason)));
 }
 
 void openOutput(AtomicFile& file, const std::string& path) {
-    if (!file.open(path)) throw ImportError(exitFileError, file.error());
+    if (!file.open(path)) throw ToolError(exitFileError, file.error());
 }
 
 void commitOutput(AtomicFile& file) {
-    if (!file.commit()) throw ImportError(exitFileError, file.error());
+    if (!file.commit()) throw ToolError(exitFileError, file.error());
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ std::string worldDataFolder() {
     }
     std::string names;
     for (const std::string& folder : tried) names += (names.empty() ? "" : " or ") + folder;
-    throw ImportError(exitFileError, std::string("no world data (") + worldCountriesFile + ") in " + names);
+    throw ToolError(exitFileError, std::string("no world data (") + worldCountriesFile + ") in " + names);
 }
 
 RegionScale regionScale(const Region& box) {

@@ -19,7 +19,7 @@ extern const char* const worldCitiesFile;
 
 // The world folder: share/tremvis/data/world beside the program's bin folder (in the build
 // tree, build/share/tremvis/data links to the source tree's data), else the one of the
-// installation prefix the tools were built for. Throws ImportError (exitFileError) naming
+// installation prefix the tools were built for. Throws ToolError (exitFileError) naming
 // the folders tried when neither holds the world data.
 std::string worldDataFolder();
 
@@ -53,7 +53,7 @@ struct RegionWritten {
 // the date line (170,-25,190,-10) is continuous and the viewer centres it. A box of open sea
 // gets files with their header alone, which the viewer loads. outDir is made when missing
 // (its parent must exist). Both files are written through AtomicFile and named together at
-// the end, so after an error neither has changed. Throws ImportError.
+// the end, so after an error neither has changed. Throws ToolError.
 RegionWritten writeWorldRegion(const Region& box, const std::string& outDir,
                                const std::string& worldFolder = worldDataFolder());
 
