@@ -106,6 +106,11 @@ struct KeptPictures {
     bool redrawEveryFrame = false;
 };
 
+// Draws many quake crosses in slices on every processor (render/SliceDrawing.h);
+// the viewer makes one at start-up, and without it (nullptr) crosses are drawn in one pass.
+class SliceDrawer;
+extern SliceDrawer* sliceDrawer;
+
 extern SceneArrays sceneArrays;
 extern ViewSettings viewSettings;
 extern TimeWindow timeWindow;

@@ -9,6 +9,7 @@
 
 #include "core/SharedState.h"
 #include "render/BitmapFonts.h"
+#include "render/SliceDrawing.h"
 #include "render/QuakeLooks.h"
 
 QuakeRange drawnQuakeRange(int firstIndex, int endIndex, int quakeCount) {
@@ -54,13 +55,10 @@ void setColour(const Colour& colour) {
     glColor3f(colour.red, colour.green, colour.blue);
 }
 
-static void drawQuakes() {
-    const QuakeRange range = drawnQuakeRange(timeWindow.firstIndex, timeWindow.endIndex, sceneArrays.quakeCount);
-    const float minMagnitude = viewSettings.minMagnitude;
-    const float depthScale = viewSettings.depthScale;
-    const float depthDivisor = sceneArrays.depthDivisor;
+void drawCrosses(const QuakeRecord* quakes, QuakeRange range, float minMagnitude, float depthScale,
+                 float depthDivisor) {
     for (int i = range.first; i < range.end; ++i) {
-        const QuakeRecord& quake = sceneArrays.quakes[i];
+        const QuakeRecord& quake = quakes[i];
         if (!quakePassesFilter(quake.magnitude, minMagnitude)) continue;
         setColour(crossColour(quake.shade));
         const float z = quakeHeight(quake.position.depth, depthScale, depthDivisor);
@@ -69,6 +67,20 @@ static void drawQuakes() {
         for (const float* vertex : cross.vertex) glVertex3f(vertex[0], vertex[1], vertex[2]);
         glEnd();
     }
+}
+
+// Many crosses are drawn in slices on every processor when the viewer has a
+// slice drawer (the same pixels); few, or without one, in one pass here.
+static void drawQuakes() {
+    const QuakeRange range = drawnQuakeRange(timeWindow.firstIndex, timeWindow.endIndex, sceneArrays.quakeCount);
+    const float minMagnitude = viewSettings.minMagnitude;
+    const float depthScale = viewSettings.depthScale;
+    const float depthDivisor = sceneArrays.depthDivisor;
+    if (sliceDrawer != nullptr && range.end - range.first >= fewestSlicedCrosses &&
+        drawCrossesInSlices(*sliceDrawer, sceneArrays.quakes, range, minMagnitude, depthScale, depthDivisor)) {
+        return;
+    }
+    drawCrosses(sceneArrays.quakes, range, minMagnitude, depthScale, depthDivisor);
 }
 
 static void drawCoast() {

@@ -3,6 +3,8 @@
 // nothing, swaps nothing: the display routines do that around it.
 #pragma once
 
+#include "core/SceneRecords.h"
+
 struct Colour {
     float red, green, blue;
 };
@@ -54,6 +56,11 @@ CrossVertices crossVertices(float x, float y, float z, float magnitude);
 // in it, chosen by zoom (more than 3: TIMES_ROMAN_24; from 1.25: HELVETICA_18;
 // from 0.7: 9_BY_15; from 0.5: 8_BY_13; from 0.25: HELVETICA_12; below: HELVETICA_10).
 void* labelFont(float zoom, bool inMainWindow);
+
+// Draws the crosses of quakes[range.first, range.end) that pass minMagnitude,
+// one GL_LINES begin/end pair each, in immediate mode into the current context.
+void drawCrosses(const QuakeRecord* quakes, QuakeRange range, float minMagnitude, float depthScale,
+                 float depthDivisor);
 
 // Draws the quakes of the time window that pass the magnitude filter, then the
 // coast loops, then the cities, from the shared records into the current window.
