@@ -9,7 +9,7 @@
 // the red cross at height -2 and the yellow one at -6.
 #include <gtest/gtest.h>
 
-#include "render/Cameras.h"
+#include "draw/Cameras.h"
 #include "e2e/support/TremvisProcess.h"
 #include "e2e/support/ViewProjection.h"
 

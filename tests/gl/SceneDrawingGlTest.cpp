@@ -8,7 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "render/SceneDrawing.h"
+#include "Windows.h"
+#include "draw/SceneDrawing.h"
 #include "gl/support/GlFeedback.h"
 #include "gl/support/GlWindowsTest.h"
 

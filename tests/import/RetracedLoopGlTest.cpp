@@ -14,7 +14,8 @@
 #include "gl/support/GlFeedback.h"
 #include "gl/support/GlWindowsTest.h"
 #include "import/RingGeometry.h"
-#include "render/SceneDrawing.h"
+#include "Windows.h"
+#include "draw/SceneDrawing.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include <string>
 #include <thread>
 
-#include "core/SharedState.h"
 #include "movie/MovieError.h"
 #include "movie/OffscreenContext.h"
 
@@ -76,8 +75,9 @@ int DrawingWorkers::suitableCount(size_t frameBytes) {
 }
 
 DrawingWorkers::DrawingWorkers(int count, OutputKind kind, MovieLayout layout, int mainSize, const MovieWalk& walk,
-                               int64_t total)
-    : count(count), kind(kind) {
+                               int64_t total, const SceneArrays& scene, const View& view,
+                               const TimeWindow& firstWindow)
+    : scene(scene), view(view), firstWindow(firstWindow), count(count), kind(kind) {
     const PictureSize size = layoutSize(layout, mainSize);
     frameBytes = FramePreparer(kind, size.width, size.height).preparedBytes();
     mappedBytes = frameBytes * slotsPerWorker * static_cast<size_t>(count);
@@ -161,12 +161,13 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
         const FramePreparer preparer(kind, size.width, size.height);
         std::vector<uint8_t> picture(static_cast<size_t>(size.width) * size.height * 4);
         using Clock = std::chrono::steady_clock;
+        TimeWindow window = firstWindow;
         for (int64_t frame = 0; frame < total; ++frame) {
             if (frame % count == index) {
                 char token = 0;
                 if (!readAll(freeFd, &token, 1)) _exit(0);
                 const Clock::time_point begun = Clock::now();
-                drawMovieFrame(layout, mainSize);
+                drawMovieFrame(layout, mainSize, scene, view, window);
                 context.finishDrawing();
                 const Clock::time_point drawn = Clock::now();
                 context.readPicture(picture.data());
@@ -176,7 +177,7 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
                 report.readingSeconds = std::chrono::duration<double>(Clock::now() - drawn).count();
                 if (!writeAll(readyFd, &report, sizeof report)) _exit(0);
             }
-            nextMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, walk);
+            nextMovieWindow(window, scene.quakes, scene.quakeCount, walk);
         }
         _exit(0);
     } catch (const MovieError& error) {

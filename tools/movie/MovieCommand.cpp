@@ -15,11 +15,11 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include "app/Startup.h"
 #include "common/CommandLine.h"
 #include "common/Numbers.h"
 #include "movie/MovieError.h"
 #include "movie/DrawingWorkers.h"
+#include "scene/PrepareScene.h"
 #include "scene/SceneStore.h"
 
 namespace {
@@ -150,28 +150,26 @@ int runMovie(const MovieSettings& settings) {
     // From here on Ctrl-C stops the run at the next check, whatever it is doing.
     catchStopSignals();
     SceneStore store;
-    std::string program = "tremvis-movie";
-    std::vector<std::string> names = {program, settings.landscape, settings.quakes, settings.cities};
-    std::vector<char*> argv;
-    for (std::string& name : names) argv.push_back(name.data());
-    argv.push_back(nullptr);
-    if (!startUp(4, argv.data(), store)) throw MovieError(exitBadInput, "the three files did not load; nothing written");
-    struct Shutdown {
-        ~Shutdown() { shutDown(); }
-    } freeScene;
-    if (settings.walk.stepDays > 0) setDateStepDays(settings.walk.stepDays);
-    applyMovieView(settings.view);
+    PreparedScene prepared;
+    const ScenePaths paths{settings.landscape.c_str(), settings.quakes.c_str(), settings.cities.c_str()};
+    if (!prepareScene(paths, store, prepared))
+        throw MovieError(exitBadInput, "the three files did not load; nothing written");
+    MovieWalk walk = settings.walk;
+    if (walk.stepDays <= 0) walk.stepDays = prepared.stepDays;
+    const SceneArrays& scene = prepared.scene;
 
-    if (!openMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk))
+    TimeWindow firstWindow;
+    if (!openMovieWindow(firstWindow, scene.quakes, scene.quakeCount, walk))
         throw MovieError(exitBadInput, "no quake on or after --from; nothing written");
-    const int64_t total = countMovieFrames(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk);
+    const int64_t total = countMovieFrames(firstWindow, scene.quakes, scene.quakeCount, walk);
 
     const PictureSize size = layoutSize(settings.layout, settings.mainSize);
     if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
     const Clock::time_point start = Clock::now();
     const int workerCount = DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4);
     // The workers are forked before the encoder starts any thread.
-    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, settings.walk, total);
+    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total, scene,
+                           settings.view, firstWindow);
     std::unique_ptr<FrameWriter> writer =
         openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond);
     const bool bar = !settings.quiet && isatty(STDERR_FILENO);

@@ -22,7 +22,7 @@ struct MovieSettings {
     int mainSize = 650;  // pixels, the main window's width and height
     MovieWalk walk;
     int framesPerSecond = 25;
-    MovieView view;
+    View view = startUpView;
     bool quiet = false;
 };
 

@@ -4,9 +4,9 @@
 
 #include <GL/gl.h>
 
-#include "playback/TimeWindowOps.h"
-#include "render/Cameras.h"
-#include "render/Windows.h"
+#include "draw/Cameras.h"
+#include "draw/FramePieces.h"
+#include "scene/TimeWindowOps.h"
 
 PictureSize layoutSize(MovieLayout layout, int mainSize) {
     if (layout == MovieLayout::mainView) return {mainSize, mainSize};
@@ -17,25 +17,6 @@ PictureSize layoutSize(MovieLayout layout, int mainSize) {
     }
     const int gap = viewLayouts[topDownView].x - viewLayouts[mainView].width;
     return {right + gap, (bottom + 1) / 2 * 2};
-}
-
-void applyMovieView(const MovieView& view) {
-    viewSettings.rotationX = view.rotationX;
-    viewSettings.rotationY = view.rotationY;
-    viewSettings.panX = view.panX;
-    viewSettings.panY = view.panY;
-    viewSettings.panZ = 0.0f;
-    viewSettings.zoom = view.zoom;
-    viewSettings.depthScale = view.depthScale;
-    viewSettings.minMagnitude = view.minMagnitude;
-}
-
-// Moves date days later on the 365-day calendar, with the date type's own step.
-static void moveDays(CalendarDate& date, int32_t days) {
-    const int32_t step = dateStepDays;
-    setDateStepDays(days);
-    date.advance();
-    setDateStepDays(step);
 }
 
 bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
@@ -49,7 +30,7 @@ bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCou
     play(window, quakes, quakeCount);
     if (walk.windowDays != 30) {
         window.windowEnd.set(window.windowStart);
-        moveDays(window.windowEnd, walk.windowDays);
+        window.windowEnd.advance(walk.windowDays);
         window.endIndex = findEndIndex(window, quakes, quakeCount, window.windowEnd);
     }
     return window.playState == PlayState::Playing;
@@ -57,7 +38,7 @@ bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCou
 
 bool nextMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
     if (walk.to && !window.windowEnd.isBefore(*walk.to)) return false;
-    stepForward(window, quakes, quakeCount);
+    stepForward(window, quakes, quakeCount, walk.stepDays);
     return window.playState == PlayState::Playing;
 }
 
@@ -70,33 +51,35 @@ int64_t countMovieFrames(TimeWindow window, const QuakeRecord* quakes, int quake
 // One window's picture in its own rectangle of the frame (x, y from the top
 // left, as on the screen); the scissor keeps labels that run past the window's
 // edge off its neighbours, as the window's own edge does on the screen.
-static void drawViewAt(int view, int x, int y, int width, int height, int frameHeight) {
+static void drawViewAt(int viewIndex, int x, int y, int width, int height, int frameHeight, const SceneArrays& scene,
+                       const View& view, const TimeWindow& window) {
     glViewport(x, frameHeight - y - height, width, height);
     glScissor(x, frameHeight - y - height, width, height);
     clearFrame();
-    if (view == mainView) {
-        drawMainPicture();
+    if (viewIndex == mainView) {
+        drawMainPicture(scene, view, window);
     } else {
-        drawFixedPicture(view);
+        drawFixedPicture(viewIndex, scene, view, window);
     }
 }
 
-void drawMovieFrame(MovieLayout layout, int mainSize) {
+void drawMovieFrame(MovieLayout layout, int mainSize, const SceneArrays& scene, const View& view,
+                    const TimeWindow& window) {
     const PictureSize size = layoutSize(layout, mainSize);
     if (layout == MovieLayout::mainView) {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, size.width, size.height);
         clearFrame();
-        drawMainPicture();
+        drawMainPicture(scene, view, window);
         return;
     }
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
-    for (int view = 0; view < viewCount; ++view) {
-        const ViewLayout& place = viewLayouts[view];
-        drawViewAt(view, place.x, place.y, place.width, place.height, size.height);
+    for (int viewIndex = 0; viewIndex < viewCount; ++viewIndex) {
+        const ViewLayout& place = viewLayouts[viewIndex];
+        drawViewAt(viewIndex, place.x, place.y, place.width, place.height, size.height, scene, view, window);
     }
     glDisable(GL_SCISSOR_TEST);
 }
