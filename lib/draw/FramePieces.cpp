@@ -25,9 +25,9 @@ void applyCamera(int viewIndex) {
     gluLookAt(camera.eyeX, camera.eyeY, camera.eyeZ, 0.0, 0.0, 0.0, camera.upX, camera.upY, camera.upZ);
 }
 
-void drawStatusLine(const View& view, const TimeWindow& window) {
+void drawStatusLine(const View& view, const TimeWindow& window, MagnitudeLabel label) {
     StatusTexts texts;
-    formStatusTexts(texts, view.minMagnitude, window.windowStart.text(), window.windowEnd.text());
+    formStatusTexts(texts, view.minMagnitude, window.windowStart.text(), window.windowEnd.text(), label);
 
     setColour(bandColour);
     glBegin(GL_QUADS);
@@ -45,7 +45,7 @@ void drawStatusLine(const View& view, const TimeWindow& window) {
 // The main view: camera, then the user's turn, pan and zoom pushed on top of
 // it for the scene alone, so the status line stays put however the view moves.
 // The projection stack is three deep at most.
-void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindow& window) {
+void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindow& window, MagnitudeLabel label) {
     glPushMatrix();
     applyCamera(mainView);
     glPushMatrix();
@@ -55,7 +55,7 @@ void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindo
     glScalef(view.zoom, view.zoom, view.zoom);
     drawScene(scene, view, window, true);
     glPopMatrix();
-    drawStatusLine(view, window);
+    drawStatusLine(view, window, label);
     glPopMatrix();
 }
 

@@ -4,6 +4,7 @@
 // draws only what it is given.
 #pragma once
 
+#include "draw/StatusLine.h"
 #include "draw/View.h"
 #include "scene/Scene.h"
 #include "scene/TimeWindowOps.h"
@@ -17,13 +18,16 @@ void applyCamera(int viewIndex);
 
 // Draws the status band and its two texts (view's minimum magnitude, window's
 // dates) through whatever camera is in force; the main picture draws it with the
-// main camera alone.
-void drawStatusLine(const View& view, const TimeWindow& window);
+// main camera alone. label: how the minimum magnitude reads (the viewer's whole
+// part by default).
+void drawStatusLine(const View& view, const TimeWindow& window, MagnitudeLabel label = MagnitudeLabel::wholePart);
 
 // The main window's picture on a begun frame: the camera, view's turn, pan and
 // zoom pushed on top of it for the scene alone, then the status line. Its city
-// labels are the main window's. Pushes the projection matrix twice and pops it twice.
-void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindow& window);
+// labels are the main window's. Pushes the projection matrix twice and pops it
+// twice. label: as drawStatusLine's.
+void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindow& window,
+                     MagnitudeLabel label = MagnitudeLabel::wholePart);
 
 // A fixed view's picture (viewIndex: topDownView, southView or eastView) on a begun
 // frame: its camera and the scene, with a fixed view's city labels. Pushes twice

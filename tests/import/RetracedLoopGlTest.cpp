@@ -13,9 +13,9 @@
 
 #include "gl/support/GlFeedback.h"
 #include "gl/support/GlWindowsTest.h"
-#include "import/RingGeometry.h"
 #include "Windows.h"
 #include "draw/SceneDrawing.h"
+#include "import/geometry/RingGeometry.h"
 
 namespace {
 

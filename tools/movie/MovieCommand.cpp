@@ -3,7 +3,6 @@
 // before, with a few picture buffers passed between them.
 #include "movie/MovieCommand.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,7 +16,8 @@ extern "C" {
 
 #include "common/CommandLine.h"
 #include "common/Numbers.h"
-#include "movie/MovieError.h"
+#include "common/StopSignals.h"
+#include "common/ToolError.h"
 #include "movie/DrawingWorkers.h"
 #include "scene/PrepareScene.h"
 #include "scene/SceneStore.h"
@@ -25,7 +25,7 @@ extern "C" {
 namespace {
 
 [[noreturn]] void badValue(const char* option, const char* expected, const std::string& value) {
-    throw MovieError(exitWrongCommandLine,
+    throw ToolError(exitWrongCommandLine,
                      std::string("option ") + option + ": expected " + expected + ", found \"" + value + "\"");
 }
 
@@ -58,27 +58,6 @@ CalendarDate calendarDate(const char* option, const std::string& text) {
     return date;
 }
 
-// Set by SIGINT, SIGTERM and SIGHUP; the frame loop stops at the next frame.
-volatile sig_atomic_t stopRequested = 0;
-
-void onStopSignal(int) {
-    stopRequested = 1;
-}
-
-void catchStopSignals() {
-    // A drawing process that has ended shows as an ended report stream, not as SIGPIPE.
-    signal(SIGPIPE, SIG_IGN);
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction previous {};
-        sigaction(signalNumber, nullptr, &previous);
-        // A signal the caller chose to ignore (nohup, a background job) stays ignored.
-        if (previous.sa_handler != SIG_IGN) sigaction(signalNumber, &action, nullptr);
-    }
-}
-
 using Clock = std::chrono::steady_clock;
 
 std::string clockText(double seconds) {
@@ -100,7 +79,68 @@ void showProgress(int64_t done, int64_t total, double seconds) {
     std::fflush(stderr);
 }
 
+// The progress bar's line: whatever ends the run, a message printed after it
+// starts on a line of its own, not after the bar.
+class ProgressLine {
+public:
+    explicit ProgressLine(bool onTerminal) : onTerminal(onTerminal) {}
+    ~ProgressLine() { clear(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void show(int64_t done, int64_t total, double seconds) {
+        if (!onTerminal) return;
+        showProgress(done, total, seconds);
+        drawn = true;
+    }
+    void clear() {
+        if (drawn) std::fprintf(stderr, "\r\033[K");
+        std::fflush(stderr);
+        drawn = false;
+    }
+
+private:
+    bool onTerminal;
+    bool drawn = false;
+};
+
+// A rate as the summary gives it: whole rates as integers, others to two places.
+std::string rateText(double framesPerSecond) {
+    char text[32];
+    if (framesPerSecond == std::floor(framesPerSecond)) {
+        std::snprintf(text, sizeof text, "%.0f", framesPerSecond);
+    } else {
+        std::snprintf(text, sizeof text, "%.2f", framesPerSecond);
+    }
+    return text;
+}
+
 }  // namespace
+
+std::string recordedText(const MoviePlanFacts& plan, int32_t windowDays, int32_t stepDays, double framesPerSecond) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "recorded %lld frame%s (%.1f s): a %d-day window (both ends included) stepping %d day%s, "
+                  "from %s - %s to %s - %s",
+                  static_cast<long long>(plan.frames), plan.frames == 1 ? "" : "s", plan.frames / framesPerSecond,
+                  windowDays, stepDays, stepDays == 1 ? "" : "s", plan.first.windowStart.text(),
+                  plan.first.windowEnd.text(), plan.last.windowStart.text(), plan.last.windowEnd.text());
+    return text;
+}
+
+std::string shortMovieWarning(const MoviePlanFacts& plan, const MovieWalk& walk, double framesPerSecond) {
+    if (plan.frames >= 2 * framesPerSecond) return "";
+    if (plan.frames == 1) {
+        if (walk.to && !plan.first.windowEnd.isBefore(*walk.to))
+            return std::string("warning: one frame only: the first window (") + plan.first.windowStart.text() +
+                   " - " + plan.first.windowEnd.text() + ") already reaches --to; a shorter --window-days or a "
+                   "later --to gives more";
+        return std::string("warning: one frame only: the first window (") + plan.first.windowStart.text() + " - " +
+               plan.first.windowEnd.text() + ") already holds the last quake; a shorter --window-days gives more";
+    }
+    return "warning: only " + std::to_string(plan.frames) + " frames, under 2 s at " + rateText(framesPerSecond) +
+           " frames/s; a lower --fps shows each for longer";
+}
 
 MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     MovieSettings settings;
@@ -121,19 +161,20 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     }
     wholeNumber("--size", texts.size, 16, 4096, "a size in pixels from 16 to 4096", settings.mainSize);
     if (!texts.size.empty() && settings.layout == MovieLayout::allViews)
-        throw MovieError(exitWrongCommandLine, "option --size applies to --views main only: the four windows keep "
+        throw ToolError(exitWrongCommandLine, "option --size applies to --views main only: the four windows keep "
                                                "the viewer's sizes");
     if (settings.kind == OutputKind::mp4 && settings.mainSize % 2 != 0)
         badValue("--size", "an even number of pixels for H.264", texts.size);
     wholeNumber("--window-days", texts.windowDays, 1, 36500, "a number of days from 1 to 36500",
                 settings.walk.windowDays);
+    settings.walk.windowGiven = !texts.windowDays.empty();
     int stepDays = 0;
     wholeNumber("--step-days", texts.stepDays, 1, 36500, "a number of days from 1 to 36500", stepDays);
     settings.walk.stepDays = stepDays;
     if (!texts.from.empty()) settings.walk.from = calendarDate("--from", texts.from);
     if (!texts.to.empty()) settings.walk.to = calendarDate("--to", texts.to);
     if (settings.walk.from && settings.walk.to && settings.walk.to->isBefore(*settings.walk.from))
-        throw MovieError(exitWrongCommandLine, "option --to: " + texts.to + " lies before --from " + texts.from);
+        throw ToolError(exitWrongCommandLine, "option --to: " + texts.to + " lies before --from " + texts.from);
     wholeNumber("--fps", texts.framesPerSecond, 1, 120, "frames per second from 1 to 120", settings.framesPerSecond);
     decimalNumber("--min-magnitude", texts.minMagnitude, -100.0, 100.0, "a magnitude", settings.view.minMagnitude);
     decimalNumber("--turn-x", texts.turnX, -1e6, 1e6, "degrees", settings.view.rotationX);
@@ -148,23 +189,34 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
 int runMovie(const MovieSettings& settings) {
     av_log_set_level(AV_LOG_ERROR);
     // From here on Ctrl-C stops the run at the next check, whatever it is doing.
-    catchStopSignals();
+    takeStopSignals(StopRule::stopAtNextCheck);
+    // A drawing process that has ended shows as an ended report stream, not as SIGPIPE.
+    ignoreBrokenPipes();
     SceneStore store;
     PreparedScene prepared;
     const ScenePaths paths{settings.landscape.c_str(), settings.quakes.c_str(), settings.cities.c_str()};
     if (!prepareScene(paths, store, prepared))
-        throw MovieError(exitBadInput, "the three files did not load; nothing written");
-    MovieWalk walk = settings.walk;
-    if (walk.stepDays <= 0) walk.stepDays = prepared.stepDays;
+        throw ToolError(exitBadInput, "the three files did not load; nothing written");
     const SceneArrays& scene = prepared.scene;
+    MovieWalk walk = settings.walk;
+    const bool fitted = fitWalkToSpan(walk, recordedSpanDays(scene.quakes, scene.quakeCount, walk));
+    // Without --step-days the walk steps as the viewer's P does.
+    if (walk.stepDays <= 0) walk.stepDays = prepared.stepDays;
 
     TimeWindow firstWindow;
     if (!openMovieWindow(firstWindow, scene.quakes, scene.quakeCount, walk))
-        throw MovieError(exitBadInput, "no quake on or after --from; nothing written");
-    const int64_t total = countMovieFrames(firstWindow, scene.quakes, scene.quakeCount, walk);
+        throw ToolError(exitBadInput, "no quake on or after --from; nothing written");
+    if (walk.to && walk.to->isBefore(firstWindow.windowStart))
+        throw ToolError(exitBadInput, std::string("no quake on or before --to: the first lies on ") +
+                                           firstWindow.windowStart.text() + "; nothing written");
+    const MoviePlanFacts plan = planMovie(firstWindow, scene.quakes, scene.quakeCount, walk);
+    const int64_t total = plan.frames;
+    const int gifDelay = gifFrameDelayHundredths(settings.framesPerSecond);
+    const double shownRate =
+        settings.kind == OutputKind::gif ? 100.0 / gifDelay : static_cast<double>(settings.framesPerSecond);
 
     const PictureSize size = layoutSize(settings.layout, settings.mainSize);
-    if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
+    if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");
     const Clock::time_point start = Clock::now();
     const int workerCount = DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4);
     // The workers are forked before the encoder starts any thread.
@@ -172,11 +224,11 @@ int runMovie(const MovieSettings& settings) {
                            settings.view, firstWindow);
     std::unique_ptr<FrameWriter> writer =
         openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond);
-    const bool bar = !settings.quiet && isatty(STDERR_FILENO);
+    ProgressLine bar(!settings.quiet && isatty(STDERR_FILENO));
     double encodingSeconds = 0.0;
     Clock::time_point shown = start;
     for (int64_t written = 0; written < total;) {
-        if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
+        if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");
         const uint8_t* frame = workers.nextFrame();
         const Clock::time_point begun = Clock::now();
         writer->write(frame);
@@ -184,21 +236,41 @@ int runMovie(const MovieSettings& settings) {
         encodingSeconds += std::chrono::duration<double>(now - begun).count();
         workers.release();
         ++written;
-        if (bar && (now - shown > std::chrono::milliseconds(100) || written == total)) {
-            showProgress(written, total, std::chrono::duration<double>(now - start).count());
+        if (now - shown > std::chrono::milliseconds(100) || written == total) {
+            bar.show(written, total, std::chrono::duration<double>(now - start).count());
             shown = now;
         }
     }
-    if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
+    // The commit point: a stop that comes from here on waits for the end, so that the run
+    // ends as interrupted before it and as done once the movie is in place.
+    holdStopSignals();
+    if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");
     writer->finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (bar) std::fprintf(stderr, "\r\033[K");
+    bar.clear();
+    // Said once the movie is written, so a run that fails prints its one line alone.
+    if (!settings.quiet) {
+        if (settings.kind == OutputKind::gif && shownRate != settings.framesPerSecond)
+            std::fprintf(stderr,
+                         "tremvis-movie: a GIF shows each frame for whole hundredths of a second: %d frames/s plays "
+                         "as %s frames/s (%d/100 s a frame)\n",
+                         settings.framesPerSecond, rateText(shownRate).c_str(), gifDelay);
+        if (fitted)
+            std::fprintf(stderr,
+                         "tremvis-movie: the quakes recorded span %d days, less than the %d-day window: "
+                         "a 1-day window stepping a day instead\n",
+                         recordedSpanDays(scene.quakes, scene.quakeCount, walk), settings.walk.windowDays);
+        std::fprintf(stderr, "tremvis-movie: %s\n",
+                     recordedText(plan, walk.windowDays, walk.stepDays, shownRate).c_str());
+        const std::string warning = shortMovieWarning(plan, walk, shownRate);
+        if (!warning.empty()) std::fprintf(stderr, "tremvis-movie: %s\n", warning.c_str());
+    }
     if (!settings.quiet)
         std::fprintf(stderr,
-                     "tremvis-movie: wrote %s: %lld frames of %dx%d at %d frames/s in %.1f s (%.0f frames/s; "
+                     "tremvis-movie: wrote %s: %lld frames of %dx%d at %s frames/s in %.1f s (%.0f frames/s; "
                      "drawing %.1f s and reading back %.1f s in %d processes, encoding %.1f s)\n",
                      settings.output.c_str(), static_cast<long long>(total), size.width, size.height,
-                     settings.framesPerSecond, seconds, seconds > 0.0 ? total / seconds : 0.0, workers.drawingSeconds(),
+                     rateText(shownRate).c_str(), seconds, seconds > 0.0 ? total / seconds : 0.0, workers.drawingSeconds(),
                      workers.readingSeconds(), workerCount, encodingSeconds);
     return 0;
 }
