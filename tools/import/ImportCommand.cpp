@@ -14,6 +14,7 @@
 #include "import/command/CitiesConversion.h"
 #include "import/command/LandscapeConversion.h"
 #include "import/command/QuakesConversion.h"
+#include "import/command/RegionCommand.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const std::pair<const char*, const char*> conversionOptions[] = {
     {"quakes", "--from"},         {"quakes", "--to"},       {"quakes", "--types"},       {"landscape", "--thin"},
     {"landscape", "--object"},    {"landscape", "--borders"},   {"landscape", "--max-points"},    {"cities", "--largest"},  {"cities", "--spacing"},
     {"cities", "--name"},         {"cities", "--population"}, {"cities", "--lat"},
-    {"cities", "--lon"}};
+    {"cities", "--lon"},          {"region", "--out-dir"}};
 
 // Words the parser did not take: an option of another conversion, or an unknown one.
 void rejectLeftovers(const std::vector<std::string>& leftovers, const std::string& command) {
@@ -48,14 +49,22 @@ int parseAndConvert(int argc, const char* const* argv, std::FILE* out, std::FILE
     QuakesConversion quakes(app);
     LandscapeConversion landscape(app);
     CitiesConversion cities(app);
+    RegionCommand region(app);
 
     // A first word that names no conversion is answered here: the parser would only list it as unexpected.
     if (argc < 2) usageError("no conversion named");
     const std::string first = argv[1];
-    if (first[0] != '-' && first != "quakes" && first != "landscape" && first != "cities") {
-        usageError("unknown conversion \"" + first + "\": expected quakes, landscape or cities");
+    if (first[0] != '-' && first != "quakes" && first != "landscape" && first != "cities" && first != "region") {
+        usageError("unknown conversion \"" + first + "\": expected quakes, landscape, cities or region");
     }
     if (const std::optional<int> status = parseToolCommandLine(app, argc, argv, out, err)) return *status;
+
+    if (region.command().parsed()) {
+        rejectLeftovers(region.command().remaining(), "region");
+        region.check();
+        region.run(out);
+        return exitDone;
+    }
 
     for (Conversion* conversion : std::initializer_list<Conversion*>{&quakes, &landscape, &cities}) {
         CLI::App& command = conversion->command();

@@ -15,7 +15,7 @@ extern "C" {
 }
 
 #include "common/CommandLine.h"
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "common/StopSignals.h"
 #include "common/ToolError.h"
 #include "movie/DrawingWorkers.h"
@@ -33,7 +33,7 @@ void wholeNumber(const char* option, const std::string& text, int64_t low, int64
                  int& value) {
     if (text.empty()) return;
     int64_t number = 0;
-    if (!parseInteger(text, number) || number < low || number > high) badValue(option, expected, text);
+    if (!parseStrictInteger(text, number) || number < low || number > high) badValue(option, expected, text);
     value = static_cast<int>(number);
 }
 
@@ -41,7 +41,7 @@ void decimalNumber(const char* option, const std::string& text, double low, doub
                    float& value) {
     if (text.empty()) return;
     double number = 0.0;
-    if (!parseDouble(text, number) || !std::isfinite(number) || number < low || number > high)
+    if (!parseStrictDouble(text, number) || !std::isfinite(number) || number < low || number > high)
         badValue(option, expected, text);
     value = static_cast<float>(number);
 }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <strings.h>
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/input/CsvInput.h"
 #include "import/input/JsonInput.h"
@@ -90,7 +90,7 @@ std::vector<ImportedCity> readCityCsv(const std::string& file, const std::string
     readCsv(file, content, onHeader, [&](const CsvRow& row) {
         const auto number = [&](int index) {
             double value = 0.0;
-            if (!parseDouble(row.fields[index], value))
+            if (!parseStrictDouble(row.fields[index], value))
                 failAtLine(file, row.line,
                            "column \"" + cutInput(header[index]) + "\": expected a number, found " + quotedInput(row.fields[index]));
             return value;

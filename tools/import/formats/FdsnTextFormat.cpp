@@ -5,7 +5,7 @@
 #include <string_view>
 #include <strings.h>
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/IsoTime.h"
 #include "import/formats/QuakeValues.h"
@@ -85,7 +85,7 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
                            std::to_string(fields.size()));
         const auto number = [&](int index, const char* name) {
             double value = 0.0;
-            if (!parseDouble(fields[index], value))
+            if (!parseStrictDouble(fields[index], value))
                 failAtLine(file, lineNumber, std::string("field \"") + name + "\": expected a number, found " + quotedInput(fields[index]));
             return value;
         };

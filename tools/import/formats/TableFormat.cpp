@@ -6,8 +6,8 @@
 #include <cctype>
 #include <optional>
 
-#include "common/CivilTime.h"
-#include "common/Numbers.h"
+#include "common/GregorianTime.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/input/CsvInput.h"
 #include "import/IsoTime.h"
@@ -290,11 +290,11 @@ ImportedQuake quakeOfRow(const std::string& file, const TableLayout& layout, con
         present = !noValue(text);
         double value = 0.0;
         if (!present) return value;
-        if (parseDouble(text, value)) return value;
+        if (parseStrictDouble(text, value)) return value;
         if (separator == ';') {
             std::string decimalPoint(text);
             std::replace(decimalPoint.begin(), decimalPoint.end(), ',', '.');
-            if (parseDouble(decimalPoint, value)) return value;
+            if (parseStrictDouble(decimalPoint, value)) return value;
         }
         fail("column " + quotedInput(header[index]) + ": expected a number, found " +
              quotedInput(row.fields[index]));
@@ -305,12 +305,12 @@ ImportedQuake quakeOfRow(const std::string& file, const TableLayout& layout, con
         const auto whole = [&](int index, int low, int high, int& value) {
             int64_t parsed = 0;
             if (index < 0) return;
-            if (!parseInteger(row.fields[index], parsed) || parsed < low || parsed > high)
+            if (!parseStrictInteger(row.fields[index], parsed) || parsed < low || parsed > high)
                 fail("column " + quotedInput(header[index]) + ": expected a whole number from " +
                      std::to_string(low) + " to " + std::to_string(high) + ", found " + quotedInput(row.fields[index]));
             value = static_cast<int>(parsed);
         };
-        CivilTime time{};
+        GregorianTime time{};
         whole(year, 0, 9999, time.year);
         whole(month, 1, 12, time.month);
         whole(day, 1, 31, time.day);
@@ -320,14 +320,14 @@ ImportedQuake quakeOfRow(const std::string& file, const TableLayout& layout, con
             !secondsText(row.fields[second], time.second, time.hundredths))
             fail("column " + quotedInput(header[second]) + ": expected seconds such as 53.64, found " +
                  quotedInput(row.fields[second]));
-        if (!isValidDate(time.year, time.month, time.day))
+        if (!isGregorianDate(time.year, time.month, time.day))
             fail("no such date: " + std::to_string(time.year) + "-" + std::to_string(time.month) + "-" +
                  std::to_string(time.day));
         if (time.second == 60) {
             time.second = 59;
             time.hundredths = 99;
         }
-        quake.hundredths = hundredthsFromCivil(time);
+        quake.hundredths = hundredthsFromGregorian(time);
     } else {
         // A time column beside a date column may hold the time of day only.
         const std::string& whenText = row.fields[dateTime >= 0 ? dateTime : date];

@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/IsoTime.h"
 #include "import/formats/QuakeValues.h"
@@ -143,7 +143,7 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const ReadMore& 
     const auto convert = [&](const auto& field, long line) {
         const auto number = [&](int index, const char* name) {
             double value = 0.0;
-            if (!parseDouble(field(index), value))
+            if (!parseStrictDouble(field(index), value))
                 failAtLine(file, line,
                            std::string("column \"") + name + "\": expected a number, found " + quotedInput(std::string(field(index))));
             return value;

@@ -6,7 +6,7 @@
 
 #include <csv.h>
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 
 int CsvTable::column(std::initializer_list<const char*> names) const {
