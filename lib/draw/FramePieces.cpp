@@ -45,7 +45,8 @@ void drawStatusLine(const View& view, const TimeWindow& window, MagnitudeLabel l
 // The main view: camera, then the user's turn, pan and zoom pushed on top of
 // it for the scene alone, so the status line stays put however the view moves.
 // The projection stack is three deep at most.
-void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindow& window, MagnitudeLabel label) {
+void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindow& window, MagnitudeLabel label,
+                     const SceneLooks* looks, int pastFrom) {
     glPushMatrix();
     applyCamera(mainView);
     glPushMatrix();
@@ -53,7 +54,11 @@ void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindo
     glRotatef(view.rotationY, 0.0f, 1.0f, 0.0f);
     glTranslatef(view.panX, view.panY, view.panZ);
     glScalef(view.zoom, view.zoom, view.zoom);
-    drawScene(scene, view, window, true);
+    if (looks == nullptr) {
+        drawScene(scene, view, window, true);
+    } else {
+        drawScene(scene, view, window, true, *looks, pastFrom);
+    }
     glPopMatrix();
     drawStatusLine(view, window, label);
     glPopMatrix();
@@ -61,11 +66,16 @@ void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindo
 
 // The fixed views push twice like the main view, though nothing goes on the
 // second matrix, so every window's stack is three deep at most.
-void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view, const TimeWindow& window) {
+void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view, const TimeWindow& window,
+                      const SceneLooks* looks, int pastFrom) {
     glPushMatrix();
     applyCamera(viewIndex);
     glPushMatrix();
-    drawScene(scene, view, window, false);
+    if (looks == nullptr) {
+        drawScene(scene, view, window, false);
+    } else {
+        drawScene(scene, view, window, false, *looks, pastFrom);
+    }
     glPopMatrix();
     glPopMatrix();
 }

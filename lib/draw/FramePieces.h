@@ -9,6 +9,8 @@
 #include "scene/Scene.h"
 #include "scene/TimeWindowOps.h"
 
+struct SceneLooks;
+
 // Identity projection, black clear of colour and depth.
 void clearFrame();
 
@@ -25,11 +27,14 @@ void drawStatusLine(const View& view, const TimeWindow& window, MagnitudeLabel l
 // The main window's picture on a begun frame: the camera, view's turn, pan and
 // zoom pushed on top of it for the scene alone, then the status line. Its city
 // labels are the main window's. Pushes the projection matrix twice and pops it
-// twice. label: as drawStatusLine's.
+// twice. label: as drawStatusLine's; looks, when given, draw the scene as
+// drawScene(..., *looks, pastFrom) does.
 void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindow& window,
-                     MagnitudeLabel label = MagnitudeLabel::wholePart);
+                     MagnitudeLabel label = MagnitudeLabel::wholePart, const SceneLooks* looks = nullptr,
+                     int pastFrom = 0);
 
 // A fixed view's picture (viewIndex: topDownView, southView or eastView) on a begun
 // frame: its camera and the scene, with a fixed view's city labels. Pushes twice
-// and pops twice.
-void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view, const TimeWindow& window);
+// and pops twice. looks: as drawMainPicture's.
+void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view, const TimeWindow& window,
+                      const SceneLooks* looks = nullptr, int pastFrom = 0);

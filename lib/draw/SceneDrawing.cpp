@@ -5,8 +5,10 @@
 #include <GL/glut.h>
 
 #include <cmath>
+#include <vector>
 
 #include "draw/BitmapFonts.h"
+#include "draw/QuakeLooks.h"
 
 QuakeRange drawnQuakeRange(int firstIndex, int endIndex, int quakeCount) {
     QuakeRange range{firstIndex < 0 ? 0 : firstIndex, endIndex > quakeCount ? quakeCount : endIndex};
@@ -97,6 +99,75 @@ void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& win
     drawQuakes(scene, view, window);
     drawCoast(scene);
     drawCities(scene, view.zoom, inMainWindow);
+}
+
+static void drawLookedQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window,
+                             const SceneLooks& looks, int pastFrom) {
+    const std::vector<LookedQuake> drawn =
+        lookedQuakes(looks, scene.quakes, scene.quakeCount, pastFrom, window.firstIndex, window.endIndex,
+                     window.windowStart, view.minMagnitude);
+    const float depthScale = view.depthScale;
+    const float depthDivisor = scene.depthDivisor;
+    glBegin(GL_LINES);
+    for (const LookedQuake& looked : drawn) {
+        const QuakeRecord& quake = scene.quakes[looked.index];
+        setColour(lookedQuakeColour(looks, quake, window.windowStart, window.windowEnd, looked.brightness));
+        const float z = quakeHeight(quake.position.depth, depthScale, depthDivisor);
+        const CrossVertices cross = crossVertices(quake.position.x, quake.position.y, z, quake.magnitude);
+        for (const float* vertex : cross.vertex) glVertex3f(vertex[0], vertex[1], vertex[2]);
+    }
+    glEnd();
+}
+
+// A label readable over any cloud of crosses: its text eight times in a dark
+// colour one pixel around, then once in white over them.
+static void drawOutlinedLabel(float x, float y, float z, const char* name, float zoom, bool inMainWindow) {
+    void* font = labelFont(zoom, inMainWindow);
+    setColour(labelOutlineColour);
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            glRasterPos3f(x + labelOffsetX, y, z);
+            glBitmap(0, 0, 0.0f, 0.0f, static_cast<float>(dx), static_cast<float>(dy), nullptr);
+            drawBitmapString(font, name);
+        }
+    }
+    setColour(labelColour);
+    glRasterPos3f(x + labelOffsetX, y, z);
+    drawBitmapString(font, name);
+}
+
+void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow,
+               const SceneLooks& looks, int pastFrom) {
+    if (looksArePlain(looks)) {
+        drawScene(scene, view, window, inMainWindow);
+        return;
+    }
+    if (looks.colourBy == ColourBy::magnitude && !looks.biggestOnTop && looks.tailDays == 0 && !looks.cumulative) {
+        drawQuakes(scene, view, window);
+    } else {
+        drawLookedQuakes(scene, view, window, looks, pastFrom);
+    }
+    drawCoast(scene);
+    if (!looks.labelsOnTop) {
+        drawCities(scene, view.zoom, inMainWindow);
+        return;
+    }
+    const float s = citySquareHalfSide;
+    setColour(cityColour);
+    for (int i = 0; i < scene.cityCount; ++i) {
+        const MapPoint& p = scene.cities[i].position;
+        glBegin(GL_POLYGON);
+        glVertex3f(p.x + s, p.y + s, 0.0f);
+        glVertex3f(p.x - s, p.y + s, 0.0f);
+        glVertex3f(p.x - s, p.y - s, 0.0f);
+        glVertex3f(p.x + s, p.y - s, 0.0f);
+        glEnd();
+    }
+    for (int i = 0; i < scene.cityCount; ++i) {
+        const CityRecord& city = scene.cities[i];
+        drawOutlinedLabel(city.position.x, city.position.y, 0.0f, city.name, view.zoom, inMainWindow);
+    }
 }
 
 void drawCityMarker(float x, float y, float z, const char* name, float zoom, bool inMainWindow) {

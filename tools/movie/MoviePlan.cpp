@@ -75,25 +75,27 @@ bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays) {
 // left, as on the screen); the scissor keeps labels that run past the window's
 // edge off its neighbours, as the window's own edge does on the screen.
 static void drawViewAt(int viewIndex, int x, int y, int width, int height, int frameHeight, const SceneArrays& scene,
-                       const View& view, const TimeWindow& window) {
+                       const View& view, const TimeWindow& window, const SceneLooks* looks, int pastFrom) {
     glViewport(x, frameHeight - y - height, width, height);
     glScissor(x, frameHeight - y - height, width, height);
     clearFrame();
     if (viewIndex == mainView) {
-        drawMainPicture(scene, view, window, MagnitudeLabel::asFiltered);
+        drawMainPicture(scene, view, window, MagnitudeLabel::asFiltered, looks, pastFrom);
     } else {
-        drawFixedPicture(viewIndex, scene, view, window);
+        drawFixedPicture(viewIndex, scene, view, window, looks, pastFrom);
     }
 }
 
 void drawMovieFrame(MovieLayout layout, int mainSize, const SceneArrays& scene, const View& view,
-                    const TimeWindow& window) {
+                    const TimeWindow& window, const SceneLooks& sceneLooks, int pastFrom) {
     const PictureSize size = layoutSize(layout, mainSize);
+    // Plain looks go the viewer's own way, so such frames are its pictures.
+    const SceneLooks* looks = looksArePlain(sceneLooks) ? nullptr : &sceneLooks;
     if (layout == MovieLayout::mainView) {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, size.width, size.height);
         clearFrame();
-        drawMainPicture(scene, view, window, MagnitudeLabel::asFiltered);
+        drawMainPicture(scene, view, window, MagnitudeLabel::asFiltered, looks, pastFrom);
         return;
     }
     glDisable(GL_SCISSOR_TEST);
@@ -102,7 +104,8 @@ void drawMovieFrame(MovieLayout layout, int mainSize, const SceneArrays& scene, 
     glEnable(GL_SCISSOR_TEST);
     for (int viewIndex = 0; viewIndex < viewCount; ++viewIndex) {
         const ViewLayout& place = viewLayouts[viewIndex];
-        drawViewAt(viewIndex, place.x, place.y, place.width, place.height, size.height, scene, view, window);
+        drawViewAt(viewIndex, place.x, place.y, place.width, place.height, size.height, scene, view, window, looks,
+                   pastFrom);
     }
     glDisable(GL_SCISSOR_TEST);
 }

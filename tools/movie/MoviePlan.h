@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "draw/QuakeLooks.h"
 #include "draw/View.h"
+#include "movie/FrameOverlay.h"
 #include "scene/CalendarDate.h"
 #include "scene/Scene.h"
 #include "scene/SceneRecords.h"
@@ -26,6 +28,14 @@ struct MovieWalk {
     int32_t stepDays = 0;  // at least 1 for the walk itself
     std::optional<CalendarDate> from;  // first window opens at the first record on or after it
     std::optional<CalendarDate> to;    // the last frame is the first whose window reaches it
+};
+
+// How a movie looks beyond the viewer's picture: the quakes' looks, what is laid
+// over the frames, and the first record a cumulative past counts from.
+struct MovieLooks {
+    SceneLooks scene;
+    OverlayContent overlay;
+    int pastFrom = 0;
 };
 
 // A picture's size in pixels.
@@ -71,6 +81,7 @@ int32_t recordedSpanDays(const QuakeRecord* quakes, int quakeCount, const MovieW
 bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays);
 
 // Draws one frame of layout into the current GL context, whose framebuffer is
-// layoutSize(layout, mainSize): scene seen with view through window.
+// layoutSize(layout, mainSize): scene seen with view through window, the quakes
+// under looks (pastFrom: the first frame's first record, where a cumulative past begins).
 void drawMovieFrame(MovieLayout layout, int mainSize, const SceneArrays& scene, const View& view,
-                    const TimeWindow& window);
+                    const TimeWindow& window, const SceneLooks& looks = SceneLooks{}, int pastFrom = 0);
