@@ -29,6 +29,8 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
     int depthColumn = 4;
     int magnitudeColumn = 10;
     int idColumn = 0;
+    // The 14-column form SeisComP-based services (INGV, SED, GSI ...) write ends in EventType.
+    int typeColumn = 13;
     bool headerSeen = false;
 
     std::vector<ImportedQuake> quakes;
@@ -68,6 +70,7 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
             depthColumn = find({"Depth/km", "Depth"});
             magnitudeColumn = find({"Magnitude"});
             idColumn = find({"EventID"});
+            typeColumn = find({"EventType"});
             const std::pair<int, const char*> required[] = {{timeColumn, "Time"}, {latitudeColumn, "Latitude"},
                                                             {longitudeColumn, "Longitude"}, {depthColumn, "Depth/km"},
                                                             {magnitudeColumn, "Magnitude"}};
@@ -98,8 +101,9 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
         quake.depthKm = number(depthColumn, "Depth/km");
         quake.hasMagnitude = !fields[magnitudeColumn].empty();
         if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "Magnitude");
-        // The format has no event type: every event is taken as an earthquake.
         if (idColumn >= 0 && idColumn < static_cast<int>(fields.size())) quake.id = fields[idColumn];
+        // Without the EventType column (the 13-column form) every event is taken as an earthquake.
+        if (typeColumn >= 0 && typeColumn < static_cast<int>(fields.size())) quake.eventType = normalType(fields[typeColumn]);
         checkPosition(quake.latitude, quake.longitude, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
         checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
         quakes.push_back(quake);

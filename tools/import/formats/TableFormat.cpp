@@ -335,6 +335,11 @@ ImportedQuake quakeOfRow(const std::string& file, const TableLayout& layout, con
         if (!parsed && date >= 0 && dateTime >= 0)
             parsed = parseTableTime(std::string(trimmed(row.fields[date])) + " " + std::string(trimmed(whenText)),
                                     quake.hundredths);
+        // Beside a time column, a date that does not read is the date's fault, not the time's.
+        int64_t dateAlone = 0;
+        if (!parsed && date >= 0 && dateTime >= 0 && !parseTableTime(row.fields[date], dateAlone))
+            fail("column " + quotedInput(header[date]) + ": expected a date such as 2018-02-07 or 2018/02/07, found " +
+                 quotedInput(row.fields[date]));
         if (!parsed) {
             const int shown = dateTime >= 0 ? dateTime : date;
             fail("column " + quotedInput(header[shown]) +
@@ -350,7 +355,12 @@ ImportedQuake quakeOfRow(const std::string& file, const TableLayout& layout, con
     quake.depthKm = number(depth, present) * layout.depthScale;
     quake.magnitude = number(magnitude, quake.hasMagnitude);
     checkQuakeValues(quake, fail);
-    if (id >= 0) quake.id = std::string(trimmed(row.fields[id]));
+    // A table's own id may number something else than events (a day, a sequence), so rows
+    // under one id are merged only when they agree on the event.
+    if (id >= 0) {
+        quake.id = std::string(trimmed(row.fields[id]));
+        quake.idMayRepeat = true;
+    }
     if (type >= 0) quake.eventType = normalType(row.fields[type]);
     return quake;
 }
