@@ -25,7 +25,8 @@ ensurePackages() {
 buildPackages=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
     nlohmann-json3-dev libcsv-dev libfast-float-dev libcli11-dev
     libxml2-dev zlib1g-dev
-    libegl-dev libegl-mesa0 libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libpng-dev)
+    libegl-dev libegl-mesa0 libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libpng-dev
+    libfreetype-dev fonts-dejavu-core)
 # What the tests need besides: GoogleTest, sanitizer and fuzzer runtimes, X under Xvfb.
 testPackages=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils xauth)
 # What building and checking the Debian package needs besides (scripts/lib/package.sh).
