@@ -33,3 +33,9 @@ testPackages=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-
 packagePackages=(dpkg-dev file lintian groff-base mandoc)
 # What scripts/demo needs besides when there is no display: Xvfb, xdotool, xwd and ImageMagick.
 demoPackages=(xvfb xdotool x11-apps imagemagick)
+# What the benchmarks need besides (bench/): Google Benchmark, hyperfine and GNU time for the
+# whole-program timings and peak memory, xmllint for the import floor, Python 3 and the X
+# tools for bench/redraw-bench.
+benchPackages=(libbenchmark-dev hyperfine time libxml2-utils python3 xvfb xdotool x11-apps)
+# What bench/gmt-movie needs: GMT with its coast data, and what its movie calls on.
+gmtPackages=(gmt gmt-gshhg-low ghostscript ffmpeg)
