@@ -19,62 +19,65 @@ void clearFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void applyCamera(int viewIndex) {
+void applyCamera(int viewIndex, double aspect) {
     const Camera& camera = viewLayouts[viewIndex].camera;
-    gluPerspective(fieldOfViewDegrees, aspectRatio, nearPlane, farPlane);
+    gluPerspective(fieldOfViewDegrees, aspect, nearPlane, farPlane);
     gluLookAt(camera.eyeX, camera.eyeY, camera.eyeZ, 0.0, 0.0, 0.0, camera.upX, camera.upY, camera.upZ);
 }
 
-void drawStatusLine(const View& view, const TimeWindow& window, MagnitudeLabel label) {
+void drawStatusLine(const View& view, const TimeWindow& window, MagnitudeLabel label, double aspect) {
     StatusTexts texts;
     formStatusTexts(texts, view.minMagnitude, window.windowStart.text(), window.windowEnd.text(), label);
 
+    // A wider picture sees more to the sides: the band and the texts spread with it.
+    const float spread = static_cast<float>(aspect / aspectRatio);
     setColour(bandColour);
     glBegin(GL_QUADS);
-    glVertex2f(bandLeft, bandTop);
-    glVertex2f(bandRight, bandTop);
-    glVertex2f(bandRight, bandBottom);
-    glVertex2f(bandLeft, bandBottom);
+    glVertex2f(bandLeft * spread, bandTop);
+    glVertex2f(bandRight * spread, bandTop);
+    glVertex2f(bandRight * spread, bandBottom);
+    glVertex2f(bandLeft * spread, bandBottom);
     glEnd();
 
     setColour(statusTextColour);
-    drawText(magnitudeTextX, statusTextY, texts.magnitudeText);
-    drawText(dateTextX, statusTextY, texts.dateText);
+    drawText(magnitudeTextX * spread, statusTextY, texts.magnitudeText);
+    drawText(dateTextX * spread, statusTextY, texts.dateText);
 }
 
 // The main view: camera, then the user's turn, pan and zoom pushed on top of
 // it for the scene alone, so the status line stays put however the view moves.
 // The projection stack is three deep at most.
-void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindow& window, MagnitudeLabel label,
-                     const SceneLooks* looks, int pastFrom) {
+void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindow& window,
+                     const PictureOptions& options) {
     glPushMatrix();
-    applyCamera(mainView);
+    applyCamera(mainView, options.aspect);
     glPushMatrix();
     glRotatef(view.rotationX, 1.0f, 0.0f, 0.0f);
     glRotatef(view.rotationY, 0.0f, 1.0f, 0.0f);
     glTranslatef(view.panX, view.panY, view.panZ);
     glScalef(view.zoom, view.zoom, view.zoom);
-    if (looks == nullptr) {
+    if (options.orbitDegrees != 0.0f) glRotatef(options.orbitDegrees, 0.0f, 0.0f, 1.0f);
+    if (options.looks == nullptr) {
         drawScene(scene, view, window, true);
     } else {
-        drawScene(scene, view, window, true, *looks, pastFrom);
+        drawScene(scene, view, window, true, *options.looks, options.pastFrom);
     }
     glPopMatrix();
-    drawStatusLine(view, window, label);
+    drawStatusLine(view, window, options.label, options.aspect);
     glPopMatrix();
 }
 
 // The fixed views push twice like the main view, though nothing goes on the
 // second matrix, so every window's stack is three deep at most.
 void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view, const TimeWindow& window,
-                      const SceneLooks* looks, int pastFrom) {
+                      const PictureOptions& options) {
     glPushMatrix();
-    applyCamera(viewIndex);
+    applyCamera(viewIndex, options.aspect);
     glPushMatrix();
-    if (looks == nullptr) {
+    if (options.looks == nullptr) {
         drawScene(scene, view, window, false);
     } else {
-        drawScene(scene, view, window, false, *looks, pastFrom);
+        drawScene(scene, view, window, false, *options.looks, options.pastFrom);
     }
     glPopMatrix();
     glPopMatrix();

@@ -16,9 +16,9 @@ class DrawingWorkers {
 public:
     // Forks count workers (before any thread of the run exists). Worker w walks the
     // time window from firstWindow (the first frame's) and draws frames w, w + count,
-    // ... of total in layout, scene seen with view; signals for the run are ignored in
-    // them. Each frame is handed over as a FramePreparer for kind makes it.
-    DrawingWorkers(int count, OutputKind kind, MovieLayout layout, int mainSize, const MovieWalk& walk,
+    // ... of total in layout, scene seen with view under looks; signals for the run
+    // are ignored in them. Each frame is handed over as a FramePreparer for kind makes it.
+    DrawingWorkers(int count, OutputKind kind, MovieLayout layout, PictureSize mainSize, const MovieWalk& walk,
                    int64_t total, const SceneArrays& scene, const View& view, const TimeWindow& firstWindow,
                    const MovieLooks& looks = MovieLooks{});
     // Kills (SIGKILL, by PID) and reaps the workers still running; unmaps the slots.
@@ -47,17 +47,17 @@ private:
         int freeFd = -1;   // slot tokens, written here
     };
 
-    void startWorkers(MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total,
+    void startWorkers(MovieLayout layout, PictureSize mainSize, const MovieWalk& walk, int64_t total,
                       const MovieLooks& looks);
     void stopWorkers();
-    [[noreturn]] void runWorker(int index, int readyFd, int freeFd, MovieLayout layout, int mainSize,
+    [[noreturn]] void runWorker(int index, int readyFd, int freeFd, MovieLayout layout, PictureSize mainSize,
                                 const MovieWalk& walk, int64_t total, const MovieLooks& looks);
+    uint8_t* slot(int worker, int64_t frame) const;
 
     // What every frame is drawn from; the workers' copies are theirs after the fork.
     SceneArrays scene;
     View view;
     TimeWindow firstWindow;
-    uint8_t* slot(int worker, int64_t frame) const;
 
     int count;
     OutputKind kind;
