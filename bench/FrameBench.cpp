@@ -10,7 +10,7 @@
 //       --benchmark_enable_random_interleaving=true
 //
 // BM_MainFrameSliced is the frame the viewer draws: the crosses in slices,
-// each on a thread of its own (render/SliceDrawing.h).
+// each on a thread of its own (draw/SliceDrawing.h).
 //
 // llvmpipe rasterises on one thread per core, so on a shared machine the
 // figures move with the load; interleaving the runs of the two keeps their
@@ -24,11 +24,11 @@
 #include <map>
 #include <vector>
 
-#include "core/SharedState.h"
-#include "render/Cameras.h"
-#include "render/SceneDrawing.h"
-#include "render/SliceDrawing.h"
-#include "render/Windows.h"
+#include "SharedState.h"
+#include "draw/Cameras.h"
+#include "draw/SceneDrawing.h"
+#include "draw/SliceDrawing.h"
+#include "Windows.h"
 
 namespace {
 

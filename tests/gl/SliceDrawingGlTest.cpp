@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "render/Cameras.h"
-#include "render/SliceDrawing.h"
-#include "render/Windows.h"
+#include "Windows.h"
+#include "draw/Cameras.h"
+#include "draw/FramePieces.h"
+#include "draw/SliceDrawing.h"
 #include "gl/support/GlWindowsTest.h"
 
 namespace {

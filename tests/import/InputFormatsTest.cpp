@@ -82,6 +82,45 @@ TEST(UsgsCsv, PlainAndLibcsvReadingsAgree) {
     }
 }
 
+// The three tabular formats build their quakes through one row builder from their own
+// column maps: the same events as USGS CSV, as FDSN text with and without its header, and as
+// a '|' table read by its header alone give the same file (an empty magnitude, a repeated id
+// and a second-less time included).
+TEST(TabularFormats, TheSameEventsGiveTheSameFile) {
+    const std::string events[][6] = {{"ci1", "2018-02-07T01:26:13.84", "34.49", "-118.66", "26.49", "2.5"},
+                                     {"ci2", "2018-02-06T23:59", "-33.1", "179.9", "0", "4.25"},
+                                     {"ci3", "2018-02-07T02:00:00", "1", "2", "3", ""},
+                                     {"ci1", "2018-02-07T01:26:13.84", "34.49", "-118.66", "26.49", "2.5"}};
+    std::string usgs = "time,latitude,longitude,depth,mag,id\n";
+    std::string fdsn = "#EventID|Time|Latitude|Longitude|Depth/km|Author|Catalog|Contributor|ContributorID|MagType|"
+                       "Magnitude|MagAuthor|EventLocationName\n";
+    std::string bare;
+    std::string table = "EventID | Time | Lat | Lon | Depth/km | Mag\n";
+    for (const auto& [id, time, latitude, longitude, depth, magnitude] : events) {
+        usgs += time + "Z," + latitude + "," + longitude + "," + depth + "," + magnitude + "," + id + "\n";
+        const std::string line = id + "|" + time + "|" + latitude + "|" + longitude + "|" + depth + "|A|C|C|1|ml|" +
+                                 magnitude + "|A|Somewhere\n";
+        fdsn += line;
+        bare += line;
+        table += id + " | " + time + " | " + latitude + " | " + longitude + " | " + depth + " | " + magnitude + "\n";
+    }
+    ScratchFolder folder;
+    const ToolRun expected = runImportTool({"quakes", folder.write("usgs.csv", usgs), "-o", "-"});
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    EXPECT_NE(expected.err.find("read 4 as usgs-csv; left out 1 repeated"), std::string::npos) << expected.err;
+    const std::pair<const char*, std::vector<std::string>> others[] = {
+        {"fdsn-text", {"quakes", folder.write("fdsn.txt", fdsn), "-o", "-"}},
+        {"fdsn-text", {"quakes", folder.write("bare.txt", bare), "-o", "-"}},
+        {"table", {"quakes", folder.write("table.txt", table), "--format", "table", "-o", "-"}}};
+    for (const auto& [format, arguments] : others) {
+        SCOPED_TRACE(arguments[1]);
+        const ToolRun run = runImportTool(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, expected.out);
+        EXPECT_NE(run.err.find(std::string("as ") + format + ";"), std::string::npos) << run.err;
+    }
+}
+
 struct Table {
     const char* name;
     std::string content;
@@ -235,6 +274,15 @@ TEST(Inputs, RefusesWhatIsNotTextSayingWhatItLooksLike) {
         {"binary", "quakes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), ": looks like binary data; " + quakesRead, 1},
         {"XML as a landscape", "landscape", "<?xml version=\"1.0\"?>\n<kml/>",
          ": looks like XML; landscape reads GeoJSON or TopoJSON text (gzip-compressed or not)", 1},
+        // A page saved in place of a download: an error page, a login, XHTML after its declaration.
+        {"a web page as a catalogue", "quakes",
+         "\n<!DOCTYPE html>\n<html lang=\"en\"><head><title>413 Request Entity Too Large</title></head></html>\n",
+         ": looks like a web page (HTML); " + quakesRead, 1},
+        {"XHTML as a catalogue", "quakes",
+         "<?xml version=\"1.0\"?>\n<!-- saved -->\n<HTML xmlns=\"http://www.w3.org/1999/xhtml\"><body/></HTML>",
+         ": looks like a web page (HTML); " + quakesRead, 1},
+        {"a web page as a city list", "cities", "<html>\n<body>Sign in</body></html>",
+         ": looks like a web page (HTML); cities reads CSV or JSON text (gzip-compressed or not)", 1},
         {"gzip cut short", "quakes", gzipped(noise).substr(0, 200),
          ": the gzip data ends early (a truncated download?)", 1},
         {"gzip broken", "quakes", std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03garbage-garbage", 25),
