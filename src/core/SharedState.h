@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/CalendarDate.h"
+#include "core/SceneLooks.h"
 #include "core/SceneRecords.h"
 
 // Where the time window stands; its transitions belong to the playback subsystem.
@@ -82,6 +83,9 @@ struct PictureState {
     int endYear = 0;
     int endMonth = 0;
     int endDay = 0;
+    // The looks the picture was drawn with (0: the viewer's own), and for the fixed
+    // views under looks that change with the dates, the dates as well.
+    uint32_t looks = 0;
 };
 
 // A window's last picture, kept in a framebuffer object of the window's own GL
@@ -110,6 +114,11 @@ extern SceneArrays sceneArrays;
 extern ViewSettings viewSettings;
 extern TimeWindow timeWindow;
 extern KeptPictures keptPictures;
+
+// The looks the viewer's command line asked for after its three files (the
+// viewer's own picture by default), and whether the main window shows a legend.
+extern SceneLooks sceneLooks;
+extern bool legendShown;
 
 // Days by which CalendarDate::advance and retreat move a date, so every time-window
 // step; start-up sets it once from the catalogue's span, at least 1.

@@ -16,6 +16,11 @@ PictureState mainPictureState(const ViewSettings& view, const TimeWindow& window
 PictureState fixedPictureState(const ViewSettings& view, const TimeWindow& window, int width, int height,
                                const int viewport[4]);
 
+// Puts looks (and a legend) into state, so a picture drawn with other looks is never
+// taken for it: state.looks stays 0 for the viewer's own picture; looks that change
+// with the dates (age colours, a tail) give a fixed view's state the window's dates.
+void addLooksToState(PictureState& state, const SceneLooks& looks, bool legend, const TimeWindow& window);
+
 // Whether two states are equal field by field, bit for bit: -0 and 0 differ
 // (a turn of -0 degrees need not round like one of 0), a NaN equals itself.
 bool sameState(const PictureState& a, const PictureState& b);

@@ -14,6 +14,8 @@
 #include "playback/Timer.h"
 #include "render/Cameras.h"
 #include "render/PictureCache.h"
+#include "render/QuakeLooks.h"
+#include "render/ViewerLegend.h"
 #include "render/SceneDrawing.h"
 #include "render/StatusLine.h"
 
@@ -36,8 +38,19 @@ static int windowOf(int view) {
 // The picture state a window would draw now, in the frame (size, viewport) of
 // the picture it shows: a new frame comes with GLUT's own redisplay.
 static PictureState currentState(int view, const PictureState& frame) {
-    return view == mainView ? mainPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport)
-                            : fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport);
+    PictureState state = view == mainView
+                             ? mainPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport)
+                             : fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport);
+    addLooksToState(state, sceneLooks, view == mainView && legendShown, timeWindow);
+    return state;
+}
+
+// The viewer's windows under the looks its command line asked for; none asked,
+// the viewer's own picture.
+static PictureOptions viewerPictureOptions() {
+    PictureOptions options;
+    if (!looksArePlain(sceneLooks)) options.looks = &sceneLooks;
+    return options;
 }
 
 void requestChangedPictures() {
@@ -221,9 +234,10 @@ static void presentPicture(int view, const PictureState& state) {
     }
     beginFrame();
     if (view == mainView) {
-        drawMainPicture();
+        drawMainPicture(viewerPictureOptions());
+        if (legendShown) drawLegend(sceneLooks, daySpan(timeWindow.windowStart, timeWindow.windowEnd), viewSettings.zoom);
     } else {
-        drawFixedPicture(view);
+        drawFixedPicture(view, viewerPictureOptions());
     }
     if (keepsPicture(kept, keptPictures.redrawEveryFrame, rendering)) keepPicture(kept, state);
 }
@@ -245,14 +259,18 @@ static WindowFrame currentWindowFrame() {
 void displayMain() {
     glutSetWindow(mainWindow);
     const WindowFrame frame = currentWindowFrame();
-    presentPicture(mainView, mainPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport));
+    presentPicture(mainView, currentState(mainView, PictureState{frame.width, frame.height,
+                                                                 {frame.viewport[0], frame.viewport[1],
+                                                                  frame.viewport[2], frame.viewport[3]}}));
     glutSwapBuffers();
 }
 
 static void displayFixedView(int window, int view) {
     glutSetWindow(window);
     const WindowFrame frame = currentWindowFrame();
-    presentPicture(view, fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport));
+    presentPicture(view, currentState(view, PictureState{frame.width, frame.height,
+                                                         {frame.viewport[0], frame.viewport[1], frame.viewport[2],
+                                                          frame.viewport[3]}}));
     glutSwapBuffers();
 }
 
