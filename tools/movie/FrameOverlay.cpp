@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "render/Cameras.h"
-#include "render/SceneDrawing.h"
+#include "draw/Cameras.h"
+#include "draw/SceneDrawing.h"
 
 namespace {
 

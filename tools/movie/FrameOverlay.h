@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CalendarDate.h"
+#include "scene/CalendarDate.h"
 #include "movie/OverlayText.h"
-#include "render/QuakeLooks.h"
+#include "draw/QuakeLooks.h"
 
 // What the overlay shows; an empty title and no stamp or legend lay nothing over.
 struct OverlayContent {

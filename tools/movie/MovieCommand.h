@@ -27,7 +27,7 @@ struct MovieSettings {
     int quality = -1;                // the video's crf; below 0 the encoder's default
     MovieWalk walk;
     int framesPerSecond = 25;
-    MovieView view;
+    View view = startUpView;
     bool quiet = false;
     MovieLooks looks;
     bool depthRangeGiven = false;  // else the catalogue's own, once it is loaded
