@@ -188,6 +188,15 @@ struct WindowFrame {
     GLint viewport[4];
 };
 
+// A state holding only the frame's size and viewport, for currentState.
+static PictureState framedState(const WindowFrame& frame) {
+    PictureState state;
+    state.width = frame.width;
+    state.height = frame.height;
+    for (int i = 0; i < 4; ++i) state.viewport[i] = frame.viewport[i];
+    return state;
+}
+
 static WindowFrame currentWindowFrame() {
     WindowFrame frame{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), {0, 0, 0, 0}};
     glGetIntegerv(GL_VIEWPORT, frame.viewport);
@@ -197,18 +206,14 @@ static WindowFrame currentWindowFrame() {
 void displayMain() {
     glutSetWindow(mainWindow);
     const WindowFrame frame = currentWindowFrame();
-    presentPicture(mainView, currentState(mainView, PictureState{frame.width, frame.height,
-                                                                 {frame.viewport[0], frame.viewport[1],
-                                                                  frame.viewport[2], frame.viewport[3]}}));
+    presentPicture(mainView, currentState(mainView, framedState(frame)));
     glutSwapBuffers();
 }
 
 static void displayFixedView(int window, int view) {
     glutSetWindow(window);
     const WindowFrame frame = currentWindowFrame();
-    presentPicture(view, currentState(view, PictureState{frame.width, frame.height,
-                                                         {frame.viewport[0], frame.viewport[1], frame.viewport[2],
-                                                          frame.viewport[3]}}));
+    presentPicture(view, currentState(view, framedState(frame)));
     glutSwapBuffers();
 }
 
