@@ -6,7 +6,10 @@
 
 int main(int argc, char** argv) {
     SceneStore store;
+    bool depthRangeGiven = false;
+    if (!takeLookOptions(argc, argv, sceneLooks, legendShown, depthRangeGiven)) return -1;
     if (!startUp(argc, argv, store)) return -1;
+    if (!depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, sceneLooks);
     // Large catalogues are drawn on every processor the process may use.
     SliceDrawer drawer(sliceCountFor(usableProcessorCount()));
     sliceDrawer = &drawer;
