@@ -8,7 +8,7 @@
 #include "common/CommandLine.h"
 #include "core/SharedState.h"
 #include "movie/FrameWriters.h"
-#include "movie/MovieError.h"
+#include "common/ToolError.h"
 #include "movie/MoviePlan.h"
 #include "playback/Timer.h"
 #include "playback/TimeWindowOps.h"
@@ -131,7 +131,7 @@ TEST_F(MoviePlanTest, OutputNames) {
         try {
             outputKindOf(wrong);
             ADD_FAILURE() << "accepted";
-        } catch (const MovieError& error) {
+        } catch (const ToolError& error) {
             EXPECT_EQ(error.status(), exitWrongCommandLine);
         }
     }

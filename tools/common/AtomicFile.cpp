@@ -4,7 +4,6 @@
 #include "common/AtomicFile.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,50 +13,9 @@
 #include <cstring>
 #include <random>
 
+#include "common/StopSignals.h"
+
 namespace {
-
-// The named temporary, for the signal handler to remove. A tool writes one output at a
-// time, so one slot is enough; it is filled with signals blocked and read only by the handler.
-volatile sig_atomic_t cleanupArmed = 0;
-int cleanupFolder = -1;
-char cleanupName[NAME_MAX + 1];
-
-const int cleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previousActions[3];
-
-// Removes the temporary, then ends the process by the same signal, as it would have ended.
-void onFatalSignal(int signalNumber) {
-    if (cleanupArmed) unlinkat(cleanupFolder, cleanupName, 0);
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
-}
-
-sigset_t cleanupSignalSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signalNumber : cleanupSignals) sigaddset(&set, signalNumber);
-    return set;
-}
-
-void armCleanup(int folder, const std::string& name) {
-    std::memcpy(cleanupName, name.c_str(), name.size() + 1);
-    cleanupFolder = folder;
-    cleanupArmed = 1;
-    struct sigaction action {};
-    action.sa_handler = onFatalSignal;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 3; ++i) {
-        sigaction(cleanupSignals[i], nullptr, &previousActions[i]);
-        // A signal the caller chose to ignore (nohup, a background job) stays ignored.
-        if (previousActions[i].sa_handler != SIG_IGN) sigaction(cleanupSignals[i], &action, nullptr);
-    }
-}
-
-void disarmCleanup() {
-    if (!cleanupArmed) return;
-    for (int i = 0; i < 3; ++i) sigaction(cleanupSignals[i], &previousActions[i], nullptr);
-    cleanupArmed = 0;
-}
 
 // A hidden name short enough for any folder, whatever the target's own name: a long
 // target name must not become an over-long temporary name.
@@ -186,19 +144,17 @@ bool AtomicFile::openTemporary(mode_t mode) {
         else if (descriptor < 0) return failWithErrno("cannot create a temporary file beside it");
     }
     if (route == Route::namedTemporary) {
-        // Signals wait while the file is made and registered, so none can leave it behind.
-        const sigset_t blocked = cleanupSignalSet();
-        sigset_t previous;
-        sigprocmask(SIG_BLOCK, &blocked, &previous);
+        // Stop signals wait while the file is made and registered, so none can leave it behind.
+        holdStopSignals();
         for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
             temporaryName = temporaryNameCandidate();
             descriptor = openat(folder, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (descriptor < 0 && errno != EEXIST) break;
         }
-        if (descriptor >= 0) armCleanup(folder, temporaryName);
+        if (descriptor >= 0) removeOnStop(folder, temporaryName.c_str());
         else temporaryName.clear();
         const int savedErrno = errno;
-        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        releaseStopSignals();
         errno = savedErrno;
         if (descriptor < 0) return failWithErrno("cannot create a temporary file beside it");
     }
@@ -214,21 +170,24 @@ bool AtomicFile::openTemporary(mode_t mode) {
     return true;
 }
 
-bool AtomicFile::commit() {
+bool AtomicFile::commit(AfterCommit after) {
     if (file == nullptr) return false;
     const bool written = std::ferror(file) == 0 && std::fflush(file) == 0;
     if (!written) return failWithErrno("write failed");
+    // The content reaches the disk before its name does, so a power cut leaves the old
+    // file or the new one, never an empty one under the name.
+    if (route != Route::direct && fsync(fileno(file)) != 0) return failWithErrno("write failed");
+
+    // The commit point: from here a stop signal waits, so that it ends the run either
+    // before the new content has the name (the older file in place) or not at all.
+    holdStopSignals();
+    holding = true;
     if (route == Route::direct) {
         const bool closed = std::fclose(file) == 0;
         file = nullptr;
         if (!closed) return failWithErrno("write failed");
-        committed = true;
-        return true;
+        return committedNow(after);
     }
-    // The content reaches the disk before its name does, so a power cut leaves the old
-    // file or the new one, never an empty one under the name.
-    if (fsync(fileno(file)) != 0) return failWithErrno("write failed");
-
     if (route == Route::unnamedTemporary) {
         const std::string self = "/proc/self/fd/" + std::to_string(fileno(file));
         const auto linkTo = [&](const std::string& name) {
@@ -240,25 +199,17 @@ bool AtomicFile::commit() {
         if (linkTo(targetName)) {
             std::fclose(file);
             file = nullptr;
-            committed = true;
-            fsync(folder);
-            return true;
+            return committedNow(after);
         }
         if (errno != EEXIST) return failWithErrno("cannot give the new content a name");
-        const sigset_t blocked = cleanupSignalSet();
-        sigset_t previous;
-        sigprocmask(SIG_BLOCK, &blocked, &previous);
         bool linked = false;
         for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
             temporaryName = temporaryNameCandidate();
             linked = linkTo(temporaryName);
             if (!linked && errno != EEXIST) break;
         }
-        if (linked) armCleanup(folder, temporaryName);
+        if (linked) removeOnStop(folder, temporaryName.c_str());
         else temporaryName.clear();
-        const int savedErrno = errno;
-        sigprocmask(SIG_SETMASK, &previous, nullptr);
-        errno = savedErrno;
         if (!linked) return failWithErrno("cannot give the new content a name");
     }
     const bool closed = std::fclose(file) == 0;
@@ -267,9 +218,19 @@ bool AtomicFile::commit() {
     if (renameat(folder, temporaryName.c_str(), folder, targetName.c_str()) != 0)
         return failWithErrno("cannot rename the temporary file to it");
     temporaryName.clear();
-    disarmCleanup();
+    keepOnStop();
+    return committedNow(after);
+}
+
+bool AtomicFile::committedNow(AfterCommit after) {
     committed = true;
-    fsync(folder);
+    if (route != Route::direct) fsync(folder);
+    // The new content is in place; a run with nothing more to write has ended as done, and
+    // the stop signals held since the commit point stay held until the process ends.
+    if (after == AfterCommit::runGoesOn) {
+        holding = false;
+        releaseStopSignals();
+    }
     return true;
 }
 
@@ -282,5 +243,10 @@ void AtomicFile::discard() {
         unlinkat(folder, temporaryName.c_str(), 0);
         temporaryName.clear();
     }
-    disarmCleanup();
+    keepOnStop();
+    // The content did not get the name: a stop that waited ends the run now.
+    if (holding) {
+        holding = false;
+        releaseStopSignals();
+    }
 }

@@ -13,7 +13,7 @@ public:
     // How the content reaches the target.
     enum class Route {
         unnamedTemporary,  // O_TMPFILE in the target's folder, named only at commit
-        namedTemporary,    // a short hidden name in the target's folder, removed on SIGINT, SIGTERM, SIGHUP
+        namedTemporary,    // a short hidden name in the target's folder, removed by a stop signal (StopSignals.h)
         direct,            // a FIFO or character device, written as it is
     };
 
@@ -31,10 +31,18 @@ public:
     bool open(const std::string& path);
     // The stream to write to; valid between a true open() and commit().
     std::FILE* stream() const { return file; }
+    // What a stop signal (SIGINT, SIGTERM, SIGHUP) does once the content is being named.
+    enum class AfterCommit {
+        runIsDone,  // waits until the process ends: the run wrote its last file and ends as done
+        runGoesOn   // waits only until the name is given, then takes effect (one file of many)
+    };
     // Flushes and fsyncs the content, gives it the target's name (an existing file's mode
-    // and, where allowed, owner kept) and fsyncs the folder. False (error() set) on failure;
-    // then the target is as it was and no temporary is left.
-    bool commit();
+    // and, where allowed, owner kept) and fsyncs the folder. From just before the name is
+    // given the stop signals are held back (see after), so one that ends the run leaves the
+    // older file and one that comes later leaves the new file and a run that ends as done.
+    // False (error() set) on failure; then the target is as it was, no temporary is left
+    // and a stop signal held back takes effect.
+    bool commit(AfterCommit after = AfterCommit::runIsDone);
     // What went wrong, naming the file and the system's reason.
     const std::string& error() const { return problem; }
     // The route taken by a true open().
@@ -44,6 +52,7 @@ private:
     bool fail(const std::string& what);
     bool failWithErrno(const std::string& what);
     bool openTemporary(mode_t mode);
+    bool committedNow(AfterCommit after);
     void discard();
 
     Route route;
@@ -54,4 +63,5 @@ private:
     std::string temporaryName;  // the named temporary within folder, while it exists
     std::string problem;
     bool committed = false;
+    bool holding = false;  // the stop signals are held from the commit point on
 };

@@ -4,18 +4,16 @@
 
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
-// Exit status of a wrong command line, the same for every tool.
-constexpr int exitWrongCommandLine = 2;
+#include "common/ToolError.h"
 
-// Thrown by a tool's own checks of the values it was given; what() says what is wrong.
-class CommandLineError : public std::runtime_error {
+// The ToolError of a tool's own checks of the values it was given; what() says what is wrong.
+class CommandLineError : public ToolError {
 public:
-    explicit CommandLineError(const std::string& what) : std::runtime_error(what) {}
+    explicit CommandLineError(const std::string& what) : ToolError(exitWrongCommandLine, what) {}
 };
 
 // Sets the name, --version (the project's version) and the help flag of a tool's app.

@@ -568,24 +568,17 @@ int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
         if (const std::optional<int> status = parseOptions(argc, argv, options, out, err)) return *status;
         // With the output on standard output, the summary goes to err so as not to mix with it.
         convert(options, options.output == "-" ? err : out, reading);
-        return exitOk;
+        return exitDone;
     } catch (const std::bad_alloc&) {
         // Not the input's fault: the machine could not hold what it asks for.
-        std::fprintf(err, "tremvis-import: out of memory reading %s\n", reading.c_str());
-        return exitFileError;
+        throw ToolError(exitFileError, "out of memory reading " + reading);
     } catch (const std::length_error&) {
         // A container asked for more than any machine has: the same trouble.
-        std::fprintf(err, "tremvis-import: out of memory reading %s\n", reading.c_str());
-        return exitFileError;
-    } catch (const CommandLineError& error) {
-        std::fprintf(err, "%s\n", wrongCommandLine("tremvis-import", error.what()).c_str());
-        return exitUsage;
-    } catch (const ImportError& error) {
-        std::fprintf(err, "tremvis-import: %s\n", error.what());
-        return error.exitStatus();
+        throw ToolError(exitFileError, "out of memory reading " + reading);
+    } catch (const ToolError&) {
+        throw;
     } catch (const std::exception& error) {
         // Anything a library throws past the readers' own checks still ends as one clean line.
-        std::fprintf(err, "tremvis-import: %s\n", error.what());
-        return exitBadInput;
+        throw ToolError(exitBadInput, error.what());
     }
 }

@@ -4,5 +4,6 @@
 #include <cstdio>
 
 // Runs one conversion as the command line asks; messages go to out (the summary) and err
-// (errors and notes). Returns the exit status (see ExitStatus in ImportError.h).
+// (notes and a wrong command line). Returns the exit status (common/ToolError.h); every
+// other failure is thrown as a ToolError, for runTool.
 int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err);

@@ -17,7 +17,8 @@
 #include <thread>
 
 #include "core/SharedState.h"
-#include "movie/MovieError.h"
+#include "common/StopSignals.h"
+#include "common/ToolError.h"
 #include "movie/OffscreenContext.h"
 
 namespace {
@@ -61,7 +62,7 @@ bool readAll(int fd, void* data, size_t size) {
 }
 
 [[noreturn]] void cannotStart(const char* what) {
-    throw MovieError(exitCannotWrite, std::string("cannot start the drawing processes: ") + what + ": " +
+    throw ToolError(exitFileError, std::string("cannot start the drawing processes: ") + what + ": " +
                                           std::strerror(errno));
 }
 
@@ -149,9 +150,7 @@ uint8_t* DrawingWorkers::slot(int worker, int64_t frame) const {
 void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout layout, int mainSize,
                                const MovieWalk& walk, int64_t total) {
     // The run alone answers Ctrl-C; a worker ends with it whatever happens to it.
-    signal(SIGINT, SIG_IGN);
-    signal(SIGTERM, SIG_IGN);
-    signal(SIGHUP, SIG_IGN);
+    ignoreStopSignals();
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() == 1) _exit(1);
     Report report{};
@@ -179,13 +178,13 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
             nextMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, walk);
         }
         _exit(0);
-    } catch (const MovieError& error) {
+    } catch (const ToolError& error) {
         report.kind = 'E';
         report.status = error.status();
         std::snprintf(report.message, sizeof report.message, "%s", error.what());
     } catch (const std::exception& error) {
         report.kind = 'E';
-        report.status = exitCannotWrite;
+        report.status = exitFileError;
         std::snprintf(report.message, sizeof report.message, "drawing failed: %s", error.what());
     }
     writeAll(readyFd, &report, sizeof report);
@@ -196,8 +195,8 @@ const uint8_t* DrawingWorkers::nextFrame() {
     const int w = static_cast<int>(next % count);
     Report report{};
     if (!readAll(workers[static_cast<size_t>(w)].readyFd, &report, sizeof report))
-        throw MovieError(exitCannotWrite, "a drawing process ended before its frames were drawn");
-    if (report.kind != 'F') throw MovieError(report.status, report.message);
+        throw ToolError(exitFileError, "a drawing process ended before its frames were drawn");
+    if (report.kind != 'F') throw ToolError(report.status, report.message);
     drawing += report.drawingSeconds;
     reading += report.readingSeconds;
     return slot(w, next);

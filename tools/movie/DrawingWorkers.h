@@ -27,7 +27,7 @@ public:
     DrawingWorkers& operator=(const DrawingWorkers&) = delete;
 
     // Waits for the next frame in order and returns it, prepared for the writer,
-    // valid until release(). Throws the worker's MovieError if it failed.
+    // valid until release(). Throws the worker's ToolError if it failed.
     const uint8_t* nextFrame();
     // Gives the slot of the frame nextFrame returned back to its worker.
     void release();

@@ -21,7 +21,7 @@ extern "C" {
 
 #include "common/AtomicFile.h"
 #include "common/CommandLine.h"
-#include "movie/MovieError.h"
+#include "common/ToolError.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ bool findFrameNumber(const std::string& pattern, size_t& start, size_t& end) {
 }
 
 [[noreturn]] void cannotWrite(const std::string& what) {
-    throw MovieError(exitCannotWrite, what);
+    throw ToolError(exitFileError, what);
 }
 
 std::string avError(int code) {
@@ -263,7 +263,8 @@ public:
         AtomicFile file;
         if (!file.open(name)) cannotWrite(file.error());
         writePng(file.stream(), rgba, name);
-        if (!file.commit()) cannotWrite(file.error());
+        // The frames are the movie only once finish() has come: until then a stop ends the run.
+        if (!file.commit(AtomicFile::AfterCommit::runGoesOn)) cannotWrite(file.error());
         written.push_back(name);
     }
 
@@ -341,10 +342,10 @@ OutputKind outputKindOf(const std::string& output) {
     if (endsWith(output, ".png")) {
         size_t start = 0, end = 0;
         if (!findFrameNumber(output, start, end))
-            throw MovieError(exitWrongCommandLine, "PNG frames need one frame number in the name, such as frames/%05d.png; found \"" + output + "\"");
+            throw ToolError(exitWrongCommandLine, "PNG frames need one frame number in the name, such as frames/%05d.png; found \"" + output + "\"");
         return OutputKind::pngFrames;
     }
-    throw MovieError(exitWrongCommandLine, "cannot tell the kind of output from \"" + output +
+    throw ToolError(exitWrongCommandLine, "cannot tell the kind of output from \"" + output +
                                                 "\": name it .mp4 (H.264), .gif or a PNG pattern such as frames/%05d.png");
 }
 

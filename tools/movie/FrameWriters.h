@@ -11,7 +11,7 @@
 enum class OutputKind { mp4, gif, pngFrames };
 
 // The kind of output a name asks for: .mp4, .gif (any case), or a .png name with
-// one printf-style frame number (%d, %05d); throws MovieError(exitWrongCommandLine)
+// one printf-style frame number (%d, %05d); throws ToolError(exitWrongCommandLine)
 // naming what is wrong otherwise.
 OutputKind outputKindOf(const std::string& output);
 
@@ -48,7 +48,7 @@ public:
 };
 
 // A writer of kind for frames of width x height shown at framesPerSecond; throws
-// MovieError(exitCannotWrite) when the output cannot be opened.
+// ToolError(exitFileError) when the output cannot be opened.
 std::unique_ptr<FrameWriter> openFrameWriter(OutputKind kind, const std::string& output, int width, int height,
                                              int framesPerSecond);
 

@@ -3,7 +3,6 @@
 // before, with a few picture buffers passed between them.
 #include "movie/MovieCommand.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,14 +17,15 @@ extern "C" {
 #include "app/Startup.h"
 #include "common/CommandLine.h"
 #include "common/Numbers.h"
-#include "movie/MovieError.h"
+#include "common/StopSignals.h"
+#include "common/ToolError.h"
 #include "movie/DrawingWorkers.h"
 #include "scene/SceneStore.h"
 
 namespace {
 
 [[noreturn]] void badValue(const char* option, const char* expected, const std::string& value) {
-    throw MovieError(exitWrongCommandLine,
+    throw ToolError(exitWrongCommandLine,
                      std::string("option ") + option + ": expected " + expected + ", found \"" + value + "\"");
 }
 
@@ -56,27 +56,6 @@ CalendarDate calendarDate(const char* option, const std::string& text) {
     CalendarDate date;
     date.setDay(year, month, day);
     return date;
-}
-
-// Set by SIGINT, SIGTERM and SIGHUP; the frame loop stops at the next frame.
-volatile sig_atomic_t stopRequested = 0;
-
-void onStopSignal(int) {
-    stopRequested = 1;
-}
-
-void catchStopSignals() {
-    // A drawing process that has ended shows as an ended report stream, not as SIGPIPE.
-    signal(SIGPIPE, SIG_IGN);
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction previous {};
-        sigaction(signalNumber, nullptr, &previous);
-        // A signal the caller chose to ignore (nohup, a background job) stays ignored.
-        if (previous.sa_handler != SIG_IGN) sigaction(signalNumber, &action, nullptr);
-    }
 }
 
 using Clock = std::chrono::steady_clock;
@@ -121,7 +100,7 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     }
     wholeNumber("--size", texts.size, 16, 4096, "a size in pixels from 16 to 4096", settings.mainSize);
     if (!texts.size.empty() && settings.layout == MovieLayout::allViews)
-        throw MovieError(exitWrongCommandLine, "option --size applies to --views main only: the four windows keep "
+        throw ToolError(exitWrongCommandLine, "option --size applies to --views main only: the four windows keep "
                                                "the viewer's sizes");
     if (settings.kind == OutputKind::mp4 && settings.mainSize % 2 != 0)
         badValue("--size", "an even number of pixels for H.264", texts.size);
@@ -133,7 +112,7 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     if (!texts.from.empty()) settings.walk.from = calendarDate("--from", texts.from);
     if (!texts.to.empty()) settings.walk.to = calendarDate("--to", texts.to);
     if (settings.walk.from && settings.walk.to && settings.walk.to->isBefore(*settings.walk.from))
-        throw MovieError(exitWrongCommandLine, "option --to: " + texts.to + " lies before --from " + texts.from);
+        throw ToolError(exitWrongCommandLine, "option --to: " + texts.to + " lies before --from " + texts.from);
     wholeNumber("--fps", texts.framesPerSecond, 1, 120, "frames per second from 1 to 120", settings.framesPerSecond);
     decimalNumber("--min-magnitude", texts.minMagnitude, -100.0, 100.0, "a magnitude", settings.view.minMagnitude);
     decimalNumber("--turn-x", texts.turnX, -1e6, 1e6, "degrees", settings.view.rotationX);
@@ -148,14 +127,16 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
 int runMovie(const MovieSettings& settings) {
     av_log_set_level(AV_LOG_ERROR);
     // From here on Ctrl-C stops the run at the next check, whatever it is doing.
-    catchStopSignals();
+    takeStopSignals(StopRule::stopAtNextCheck);
+    // A drawing process that has ended shows as an ended report stream, not as SIGPIPE.
+    ignoreBrokenPipes();
     SceneStore store;
     std::string program = "tremvis-movie";
     std::vector<std::string> names = {program, settings.landscape, settings.quakes, settings.cities};
     std::vector<char*> argv;
     for (std::string& name : names) argv.push_back(name.data());
     argv.push_back(nullptr);
-    if (!startUp(4, argv.data(), store)) throw MovieError(exitBadInput, "the three files did not load; nothing written");
+    if (!startUp(4, argv.data(), store)) throw ToolError(exitBadInput, "the three files did not load; nothing written");
     struct Shutdown {
         ~Shutdown() { shutDown(); }
     } freeScene;
@@ -163,11 +144,11 @@ int runMovie(const MovieSettings& settings) {
     applyMovieView(settings.view);
 
     if (!openMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk))
-        throw MovieError(exitBadInput, "no quake on or after --from; nothing written");
+        throw ToolError(exitBadInput, "no quake on or after --from; nothing written");
     const int64_t total = countMovieFrames(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk);
 
     const PictureSize size = layoutSize(settings.layout, settings.mainSize);
-    if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
+    if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");
     const Clock::time_point start = Clock::now();
     const int workerCount = DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4);
     // The workers are forked before the encoder starts any thread.
@@ -178,7 +159,7 @@ int runMovie(const MovieSettings& settings) {
     double encodingSeconds = 0.0;
     Clock::time_point shown = start;
     for (int64_t written = 0; written < total;) {
-        if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
+        if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");
         const uint8_t* frame = workers.nextFrame();
         const Clock::time_point begun = Clock::now();
         writer->write(frame);
@@ -191,7 +172,10 @@ int runMovie(const MovieSettings& settings) {
             shown = now;
         }
     }
-    if (stopRequested) throw MovieError(exitInterrupted, "interrupted; nothing written");
+    // The commit point: a stop that comes from here on waits for the end, so that the run
+    // ends as interrupted before it and as done once the movie is in place.
+    holdStopSignals();
+    if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");
     writer->finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (bar) std::fprintf(stderr, "\r\033[K");

@@ -26,10 +26,10 @@ struct MovieSettings {
     bool quiet = false;
 };
 
-// The settings the texts give; throws MovieError(exitWrongCommandLine) naming the
+// The settings the texts give; throws ToolError(exitWrongCommandLine) naming the
 // first option whose value cannot be used.
 MovieSettings checkedMovieSettings(const MovieTexts& texts);
 
 // Loads the files (the viewer's console lines on standard output), records the
-// movie and reports on standard error. Throws MovieError; returns 0 when done.
+// movie and reports on standard error. Throws ToolError; returns 0 when done.
 int runMovie(const MovieSettings& settings);

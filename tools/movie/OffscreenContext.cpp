@@ -9,12 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "movie/MovieError.h"
+#include "common/ToolError.h"
 
 [[noreturn]] static void noRenderer(const char* step) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
-    throw MovieError(exitNoRenderer, std::string("no offscreen OpenGL (EGL ") + step + " failed, error " + code +
+    throw ToolError(exitNoRenderer, std::string("no offscreen OpenGL (EGL ") + step + " failed, error " + code +
                                          "; Mesa's libegl-mesa0 is needed)");
 }
 

@@ -9,7 +9,7 @@ class OffscreenContext {
 public:
     // Makes a compatibility-profile OpenGL context current on this thread with a
     // width x height RGBA pbuffer (8 bits a channel, a depth buffer, as the
-    // viewer's windows have). Throws MovieError(exitNoRenderer) when Mesa cannot.
+    // viewer's windows have). Throws ToolError(exitNoRenderer) when Mesa cannot.
     OffscreenContext(int width, int height);
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;

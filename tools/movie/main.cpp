@@ -3,7 +3,7 @@
 
 #include "common/CommandLine.h"
 #include "movie/MovieCommand.h"
-#include "movie/MovieError.h"
+#include "common/ToolError.h"
 
 namespace {
 
@@ -15,9 +15,7 @@ const char* const description =
     "Exit status: 0 done, 1 bad input, 2 wrong command line, 3 output not written,\n"
     "4 no offscreen OpenGL, 130 interrupted (nothing is left behind).";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runMovieTool(int argc, char** argv) {
     CLI::App app(description, "tremvis-movie");
     prepareToolApp(app);
     MovieTexts texts;
@@ -50,15 +48,11 @@ int main(int argc, char** argv) {
         ->option_text("D");
     app.add_flag("-q,--quiet", texts.quiet, "No progress bar and no summary line");
     if (const std::optional<int> status = parseToolCommandLine(app, argc, argv, stdout, stderr)) return *status;
+    return runMovie(checkedMovieSettings(texts));
+}
 
-    try {
-        return runMovie(checkedMovieSettings(texts));
-    } catch (const MovieError& error) {
-        if (error.status() == exitWrongCommandLine) {
-            std::fprintf(stderr, "%s\n", wrongCommandLine("tremvis-movie", error.what()).c_str());
-        } else {
-            std::fprintf(stderr, "tremvis-movie: %s\n", error.what());
-        }
-        return error.status();
-    }
+}  // namespace
+
+int main(int argc, char** argv) {
+    return runTool("tremvis-movie", [&] { return runMovieTool(argc, argv); });
 }

@@ -7,6 +7,7 @@
 #include "common/CommandLine.h"
 #include "common/Numbers.h"
 #include "common/Region.h"
+#include "common/ToolError.h"
 #include "synth/SyntheticCatalogue.h"
 
 namespace {
@@ -17,10 +18,7 @@ const char* const description =
     "Omori-law aftershocks. The same options always give the same file.\n"
     "Exit status: 0 done, 1 the file cannot be written, 2 wrong command line.";
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "tremvis-synth: %s\n", message.c_str());
-    return 1;
-}
+[[noreturn]] void notWritten(const std::string& message) { throw ToolError(exitNotWritten, message); }
 
 // The texts as given; checked and converted once the parser has them all.
 struct GivenTexts {
@@ -67,9 +65,7 @@ SynthSettings checkedSettings(const GivenTexts& given) {
     return settings;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runSynth(int argc, char** argv) {
     CLI::App app(description, "tremvis-synth");
     prepareToolApp(app);
     GivenTexts given;
@@ -87,23 +83,23 @@ int main(int argc, char** argv) {
         ->option_text("KM");
     if (const std::optional<int> status = parseToolCommandLine(app, argc, argv, stdout, stderr)) return *status;
 
-    SynthSettings settings;
-    try {
-        settings = checkedSettings(given);
-    } catch (const CommandLineError& error) {
-        std::fprintf(stderr, "%s\n", wrongCommandLine("tremvis-synth", error.what()).c_str());
-        return exitWrongCommandLine;
-    }
+    const SynthSettings settings = checkedSettings(given);
     const std::string& output = given.output;
 
     if (output == "-") {
         if (!writeSyntheticCatalogue(stdout, settings) || std::fflush(stdout) != 0)
-            return fail("write to standard output failed");
-        return 0;
+            notWritten("write to standard output failed");
+        return exitDone;
     }
     AtomicFile file;
-    if (!file.open(output)) return fail(file.error());
-    if (!writeSyntheticCatalogue(file.stream(), settings)) return fail(output + ": write failed");
-    if (!file.commit()) return fail(file.error());
-    return 0;
+    if (!file.open(output)) notWritten(file.error());
+    if (!writeSyntheticCatalogue(file.stream(), settings)) notWritten(output + ": write failed");
+    if (!file.commit()) notWritten(file.error());
+    return exitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return runTool("tremvis-synth", [&] { return runSynth(argc, argv); });
 }

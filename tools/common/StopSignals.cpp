@@ -1,0 +1,111 @@
+// One handler for the three stop signals. It does its work at once unless a hold is in
+// force; then it notes the signal, and the last release does the work instead. The hold
+// is a counter the handler reads, not a signal mask, so that it holds whichever of the
+// process's threads the kernel hands the signal to.
+#include "common/StopSignals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+const int stopSignalNumbers[] = {SIGINT, SIGTERM, SIGHUP};
+
+static_assert(std::atomic<int>::is_always_lock_free, "the handler reads atomics");
+
+std::atomic<int> rule{static_cast<int>(StopRule::endByTheSignal)};
+std::atomic<int> stopped{0};
+std::atomic<int> holds{0};
+std::atomic<int> heldSignal{0};  // the first stop signal that arrived during a hold
+
+// The temporary to remove; the name is written only while removalArmed is 0.
+std::atomic<int> removalArmed{0};
+int removalFolder = -1;
+char removalName[NAME_MAX + 1];
+
+bool installed = false;
+
+void takeEffect(int signalNumber) {
+    if (rule.load() == static_cast<int>(StopRule::stopAtNextCheck)) {
+        stopped.store(1);
+        return;
+    }
+    if (removalArmed.load()) unlinkat(removalFolder, removalName, 0);
+    // The process ends as it would have without a handler: killed by this signal.
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+void onStopSignal(int signalNumber) {
+    const int savedErrno = errno;
+    if (holds.load() > 0) {
+        int none = 0;
+        heldSignal.compare_exchange_strong(none, signalNumber);
+        // A release on another thread may have looked for held signals before this one was noted.
+        if (holds.load() > 0 || (signalNumber = heldSignal.exchange(0)) == 0) {
+            errno = savedErrno;
+            return;
+        }
+    }
+    takeEffect(signalNumber);
+    errno = savedErrno;
+}
+
+void install() {
+    if (installed) return;
+    installed = true;
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    // Interrupted system calls go on: the handler returns only to note a stop.
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : stopSignalNumbers) sigaddset(&action.sa_mask, signalNumber);
+    for (int signalNumber : stopSignalNumbers) {
+        struct sigaction previous {};
+        sigaction(signalNumber, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN) sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+}  // namespace
+
+void takeStopSignals(StopRule chosen) {
+    rule.store(static_cast<int>(chosen));
+    install();
+}
+
+bool stopRequested() { return stopped.load() != 0; }
+
+void removeOnStop(int folder, const char* name) {
+    install();
+    removalArmed.store(0);
+    removalFolder = folder;
+    std::strncpy(removalName, name, NAME_MAX);
+    removalName[NAME_MAX] = '\0';
+    removalArmed.store(1);
+}
+
+void keepOnStop() { removalArmed.store(0); }
+
+void holdStopSignals() {
+    install();
+    holds.fetch_add(1);
+}
+
+void releaseStopSignals() {
+    if (holds.fetch_sub(1) != 1) return;
+    const int signalNumber = heldSignal.exchange(0);
+    if (signalNumber != 0) takeEffect(signalNumber);
+}
+
+void ignoreStopSignals() {
+    for (int signalNumber : stopSignalNumbers) signal(signalNumber, SIG_IGN);
+}
+
+void ignoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
