@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "import/QuakeReaders.h"
 #include "import/TableReader.h"
 #include "import/ViewerFiles.h"
+#include "import/fetch/FetchCommand.h"
 
 namespace {
 
@@ -186,7 +188,8 @@ const char* const programDescription =
 
 // Fills options from the command line; returns an exit status when the run ends here (help,
 // version, a wrong command line reported by the parser).
-std::optional<int> parseOptions(int argc, const char* const* argv, Options& options, std::FILE* out, std::FILE* err) {
+std::optional<int> parseOptions(int argc, const char* const* argv, Options& options, std::FILE* out, std::FILE* err,
+                                std::unique_ptr<FetchCommand>& fetch) {
     CLI::App app(programDescription, "tremvis-import");
     prepareToolApp(app);
     app.require_subcommand(1);
@@ -258,15 +261,22 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
         ->option_text("FIELD");
 
     for (CLI::App* command : {quakes, landscape, cities}) command->allow_extras();
+    fetch = std::make_unique<FetchCommand>(app);
 
     // A first word that names no command is answered here: the parser would only list it as unexpected.
     if (argc < 2) usageError("no conversion named");
     const std::string first = argv[1];
-    if (first[0] != '-' && first != "quakes" && first != "landscape" && first != "cities") {
+    if (first[0] != '-' && first != "quakes" && first != "landscape" && first != "cities" && first != "fetch") {
         usageError("unknown conversion \"" + first + "\": expected quakes, landscape or cities");
     }
     if (const std::optional<int> status = parseToolCommandLine(app, argc, argv, out, err)) return status;
 
+    if (fetch->command().parsed()) {
+        rejectLeftovers(fetch->command().remaining(), "fetch", options);
+        fetch->check();
+        return std::nullopt;
+    }
+    fetch.reset();
     const std::pair<CLI::App*, Kind> commands[] = {{quakes, Kind::quakes}, {landscape, Kind::landscape}, {cities, Kind::cities}};
     for (const auto& [command, kind] : commands) {
         if (!command->parsed()) continue;
@@ -565,7 +575,12 @@ int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
     std::string reading;
     try {
         Options options;
-        if (const std::optional<int> status = parseOptions(argc, argv, options, out, err)) return *status;
+        std::unique_ptr<FetchCommand> fetch;
+        if (const std::optional<int> status = parseOptions(argc, argv, options, out, err, fetch)) return *status;
+        if (fetch) {
+            fetch->run(fetch->writesToStandardOutput() ? err : out, err);
+            return exitDone;
+        }
         // With the output on standard output, the summary goes to err so as not to mix with it.
         convert(options, options.output == "-" ? err : out, reading);
         return exitDone;
