@@ -26,7 +26,8 @@ checkPackage() {
     for path in bin/tremvis bin/tremvis-import bin/tremvis-synth bin/tremvis-movie share/man/man1/tremvis.1.gz \
         share/man/man1/tremvis-import.1.gz share/man/man1/tremvis-synth.1.gz share/man/man1/tremvis-movie.1.gz \
         share/tremvis/data/README.md share/tremvis/data/landscape.txt share/tremvis/data/quakes.txt \
-        share/tremvis/data/cities.txt share/doc/tremvis/README.md share/doc/tremvis/LICENSE \
+        share/tremvis/data/cities.txt share/tremvis/data/world/countries-10m.json.gz \
+        share/tremvis/data/world/states-10m.json.gz share/tremvis/data/world/cities.csv.gz share/doc/tremvis/README.md share/doc/tremvis/LICENSE \
         share/doc/tremvis/copyright share/doc/tremvis/changelog.gz; do
         grep -qx "./usr/$path" <<<"$contents" || { echo "package: ./usr/$path missing" >&2; return 1; }
     done

@@ -7,7 +7,7 @@
 
 #include "ImportTestSupport.h"
 #include "common/QuakeLine.h"
-#include "import/TableReader.h"
+#include "import/formats/TableFormat.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <new>
 #include <unordered_map>
 
-#include "import/RingGeometry.h"
-#include "import/ViewerFiles.h"
+#include "import/geometry/RingGeometry.h"
+#include "import/output/ViewerFiles.h"
 
 const char* const earthquakeType = "earthquake";
 

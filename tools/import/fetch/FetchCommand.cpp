@@ -11,20 +11,17 @@
 #include "common/CivilTime.h"
 #include "common/CommandLine.h"
 #include "common/Numbers.h"
-#include "import/ImportError.h"
-#include "import/IsoTime.h"
+#include "common/ToolError.h"
+#include "import/command/Conversion.h"
+#include "import/command/QuakesConversion.h"
 #include "import/fetch/FetchCache.h"
 
 namespace {
 
-[[noreturn]] void bad(const char* option, const std::string& expected, const std::string& value) {
-    throw CommandLineError(std::string("option ") + option + ": expected " + expected + ", found \"" + value + "\"");
-}
-
 std::optional<double> numberOption(const char* option, const std::string& text, const char* expected) {
     if (text.empty()) return std::nullopt;
     double value = 0.0;
-    if (!parseDouble(text, value)) bad(option, expected, text);
+    if (!parseDouble(text, value)) badOptionValue(option, expected, text);
     return value;
 }
 
@@ -39,22 +36,9 @@ std::string servicesList() {
     return text;
 }
 
-// "2 repeated (an older revision of an event), 12 of other types (10 quarry blast, ...), ...".
+// What the steps left out, as the quakes conversion says it.
 std::string leftOutText(const FetchResult& result) {
-    const QuakeCounts& counts = result.counts;
-    size_t otherTypes = 0;
-    std::vector<std::pair<std::string, size_t>> types(counts.otherTypes.begin(), counts.otherTypes.end());
-    for (const auto& [type, count] : types) otherTypes += count;
-    std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    std::string text;
-    if (counts.repeated > 0) text += std::to_string(counts.repeated) + " repeated (an older revision of an event), ";
-    text += std::to_string(otherTypes) + " of other types";
-    for (size_t i = 0; i < types.size(); ++i)
-        text += (i == 0 ? " (" : ", ") + std::to_string(types[i].second) + " " + types[i].first + (i + 1 == types.size() ? ")" : "");
-    char rest[200];
-    std::snprintf(rest, sizeof rest, ", %zu without a magnitude above 0, %zu outside the box, %zu outside the time range",
-                  counts.withoutMagnitude, counts.outsideRegion, counts.outsideTime);
-    text += rest;
+    std::string text = quakesLeftOut(result.counts);
     if (result.withoutOrigin > 0) text += ", " + std::to_string(result.withoutOrigin) + " without an origin";
     return text;
 }
@@ -105,13 +89,13 @@ FetchCommand::FetchCommand(CLI::App& app)
 
 void FetchCommand::check() {
     std::string problem;
-    if (!findFdsnService(serviceText, settings.service, problem)) bad("--service", problem, serviceText);
+    if (!findFdsnService(serviceText, settings.service, problem)) badOptionValue("--service", problem, serviceText);
     FetchSelection& selection = settings.selection;
-    if (!boxText.empty() && !circleText.empty()) throw CommandLineError("give --box or --circle, not both");
+    if (!boxText.empty() && !circleText.empty()) usageError("give --box or --circle, not both");
     if (!boxText.empty()) {
         Region box{};
         if (!parseRegion(boxText, box))
-            bad("--box", "WEST,SOUTH,EAST,NORTH in degrees with west < east (at most 360 apart) and -90 <= south < north <= 90",
+            badOptionValue("--box", "WEST,SOUTH,EAST,NORTH in degrees with west < east (at most 360 apart) and -90 <= south < north <= 90",
                 boxText);
         selection.box = box;
         settings.keep.region = box;
@@ -119,55 +103,34 @@ void FetchCommand::check() {
     if (!circleText.empty()) {
         Circle circle{};
         if (!parseCircle(circleText, circle))
-            bad("--circle", "LATITUDE,LONGITUDE,RADIUS_KM with -90 <= LATITUDE <= 90 and 0 < RADIUS_KM <= 20015",
+            badOptionValue("--circle", "LATITUDE,LONGITUDE,RADIUS_KM with -90 <= LATITUDE <= 90 and 0 < RADIUS_KM <= 20015",
                 circleText);
         selection.circle = circle;
         settings.keep.region = circleBox(circle);
     }
-    if (fromText.empty()) throw CommandLineError("no start given (--from TIME)");
-    const auto time = [](const char* option, const std::string& value, bool untilEndOfDay) {
-        int64_t hundredths = 0;
-        bool hasClock = false;
-        if (!parseIsoTime(value, hundredths, &hasClock))
-            bad(option, "an ISO 8601 date or time such as 2018-02-01 or 2018-02-01T12:00:00Z", value);
-        return untilEndOfDay && !hasClock ? hundredths + hundredthsPerDay : hundredths;
-    };
-    selection.from = time("--from", fromText, false);
+    if (fromText.empty()) usageError("no start given (--from TIME)");
+    selection.from = *timeOption("--from", fromText, false);
     if (!toText.empty()) {
-        selection.until = time("--to", toText, true);
+        selection.until = *timeOption("--to", toText, true);
     } else {
         // Now, taken to the next whole minute, so that a rerun within it asks the same queries.
         const int64_t minute = 6000;
         selection.until = (static_cast<int64_t>(std::time(nullptr)) * 100 / minute + 1) * minute;
     }
-    if (selection.from >= selection.until) throw CommandLineError("--from must lie before --to");
+    if (selection.from >= selection.until) usageError("--from must lie before --to");
     settings.keep.from = selection.from;
     settings.keep.until = selection.until;
     selection.minMagnitude = numberOption("--min-magnitude", minMagnitudeText, "a magnitude");
     selection.maxMagnitude = numberOption("--max-magnitude", maxMagnitudeText, "a magnitude");
     selection.minDepthKm = numberOption("--min-depth", minDepthText, "a depth in km");
     selection.maxDepthKm = numberOption("--max-depth", maxDepthText, "a depth in km");
-    if (!typesText.empty()) {
-        // "quarry blast,explosion": names as the catalogues write them, in any case.
-        size_t start = 0;
-        while (start <= typesText.size()) {
-            const size_t comma = std::min(typesText.find(',', start), typesText.size());
-            std::string type = typesText.substr(start, comma - start);
-            type.erase(0, type.find_first_not_of(' '));
-            type.erase(type.find_last_not_of(' ') + 1);
-            for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (type.empty()) bad("--types", "event types separated by commas, or all", typesText);
-            if (type == "all") settings.keep.allTypes = true;
-            else settings.keep.types.push_back(type);
-            start = comma + 1;
-        }
-    }
+    readTypesOption(typesText, settings.keep.types, settings.keep.allTypes);
     if (!jobsText.empty()) {
         int64_t jobs = 0;
-        if (!parseInteger(jobsText, jobs) || jobs < 1 || jobs > 8) bad("--jobs", "a count from 1 to 8", jobsText);
+        if (!parseInteger(jobsText, jobs) || jobs < 1 || jobs > 8) badOptionValue("--jobs", "a count from 1 to 8", jobsText);
         settings.jobs = static_cast<int>(jobs);
     }
-    if (settings.output.empty()) throw CommandLineError("no output file given (-o OUTPUT)");
+    if (settings.output.empty()) usageError("no output file given (-o OUTPUT)");
     if (settings.cacheFolder.empty()) settings.cacheFolder = defaultFetchCacheFolder();
     settings.version = TREMVIS_VERSION;
 }
@@ -176,7 +139,7 @@ void FetchCommand::run(std::FILE* summary, std::FILE* progress) const {
     const bool terminal = !quiet && progress != nullptr && isatty(fileno(progress));
     const FetchResult result = runFetch(settings, terminal ? progress : nullptr, [&](const FetchResult& fetched) {
         if (fetched.counts.kept == 0)
-            throw ImportError(exitBadInput, "nothing kept, no file written: read " + std::to_string(fetched.counts.read) +
+            throw ToolError(exitBadInput, "nothing kept, no file written: read " + std::to_string(fetched.counts.read) +
                                                 " quakes from " + settings.service.name + " and left out " +
                                                 leftOutText(fetched));
     });

@@ -17,7 +17,7 @@ public:
     // Converts and checks the texts the parser took; throws CommandLineError for a wrong one.
     void check();
     // Fetches and writes; the summary goes to summary unless -q, the progress bar to the
-    // terminal of progress, if it is one. Throws ImportError.
+    // terminal of progress, if it is one. Throws ToolError.
     void run(std::FILE* summary, std::FILE* progress) const;
     // True when the output is standard output (-o -).
     bool writesToStandardOutput() const { return settings.output == "-"; }

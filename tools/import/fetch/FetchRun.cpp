@@ -30,11 +30,13 @@
 #include "common/AtomicFile.h"
 #include "common/Numbers.h"
 #include "core/InputFormats.h"
-#include "import/ImportError.h"
-#include "import/InputFile.h"
-#include "import/QuakeMlReader.h"
-#include "import/QuakeReaders.h"
-#include "import/ViewerFiles.h"
+#include "common/ToolError.h"
+#include "import/formats/FdsnTextFormat.h"
+#include "import/formats/QuakeMlFormat.h"
+#include "import/input/BadInput.h"
+#include "import/input/InputSource.h"
+#include "import/output/OutputTarget.h"
+#include "import/output/ViewerFiles.h"
 #include "import/fetch/FetchCache.h"
 #include "import/fetch/FetchProgress.h"
 #include "import/fetch/HttpTransfers.h"
@@ -242,7 +244,7 @@ private:
         for (const std::string& path : segment.paths) {
             if (path.empty()) continue;
             std::FILE* file = std::fopen(path.c_str(), "rb");
-            if (file == nullptr) throw ImportError(exitFileError, path + ": cannot read the cached answer");
+            if (file == nullptr) throw ToolError(exitFileError, path + ": cannot read the cached answer");
             InputSource input(file, name);
             const std::string_view head = input.head();
             const size_t first = head.find_first_not_of(" \t\r\n");
@@ -286,7 +288,7 @@ private:
             held.insert(held.end(), std::make_move_iterator(quakes.begin()), std::make_move_iterator(quakes.end()));
         } else {
             writeQuakeLines(stream, quakes);
-            if (std::ferror(stream)) throw ImportError(exitFileError, settings.output + ": write failed");
+            if (std::ferror(stream)) throw ToolError(exitFileError, settings.output + ": write failed");
         }
         writtenEvents += quakes.size();
     }
@@ -499,7 +501,7 @@ private:
     }
 
     [[noreturn]] void fail(const Segment& segment, const std::string& what) const {
-        throw ImportError(exitServiceFailed, settings.service.name + ": the query for " + segmentLabel(segment) + " " + what);
+        throw ToolError(exitServiceFailed, settings.service.name + ": the query for " + segmentLabel(segment) + " " + what);
     }
 
     // Asks again after a growing wait, or the service's own Retry-After; gives up after maxTries.
@@ -602,7 +604,7 @@ private:
             return;
         }
         if (answer.file) {
-            if (!answer.file->commit(AtomicFile::AfterCommit::runGoesOn)) throw ImportError(exitFileError, answer.file->error());
+            if (!answer.file->commit(AtomicFile::AfterCommit::runGoesOn)) throw ToolError(exitFileError, answer.file->error());
             part.path = answer.decodedBytes > 0 ? cachePath(segment, i, false) : std::string();
         } else {
             part.path.clear();
@@ -623,19 +625,6 @@ private:
     uint64_t nextTag = 1;
 };
 
-// Where the quake file goes: standard output, or the AtomicFile of the path.
-struct Output {
-    explicit Output(const std::string& path) : toStandardOutput(path == "-") {
-        if (!toStandardOutput && !file.open(path)) throw ImportError(exitFileError, file.error());
-    }
-    std::FILE* stream() const { return toStandardOutput ? stdout : file.stream(); }
-    // Standard output, a FIFO or a device show what is written at once: there the file is
-    // written only once every segment has been read.
-    bool immediate() const { return toStandardOutput || file.routeTaken() == AtomicFile::Route::direct; }
-    bool toStandardOutput;
-    AtomicFile file;
-};
-
 }  // namespace
 
 double fetchTimeScale() {
@@ -649,10 +638,10 @@ FetchResult runFetch(const FetchSettings& settings, std::FILE* progressTerminal,
                      const std::function<void(const FetchResult&)>& beforeCommit) {
     std::string problem;
     if (settings.cacheFolder.empty())
-        throw ImportError(exitFileError, "no cache folder: neither XDG_CACHE_HOME nor HOME is set; name one with --cache");
-    if (!makeCacheFolder(settings.cacheFolder, problem)) throw ImportError(exitFileError, problem);
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw ImportError(exitServiceFailed, "cannot start libcurl");
-    Output output(settings.output);
+        throw ToolError(exitFileError, "no cache folder: neither XDG_CACHE_HOME nor HOME is set; name one with --cache");
+    if (!makeCacheFolder(settings.cacheFolder, problem)) throw ToolError(exitFileError, problem);
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw ToolError(exitServiceFailed, "cannot start libcurl");
+    OutputTarget output(settings.output);
     // The quake file's header goes first, then each segment's lines; a direct target gets
     // them only at the end.
     std::string held;
@@ -699,12 +688,11 @@ FetchResult runFetch(const FetchSettings& settings, std::FILE* progressTerminal,
             beforeCommit(result);
             std::fwrite(held.data(), 1, held.size(), stream);
             writeQuakeLines(stream, quakes);
-            if (std::fflush(stream) != 0) throw ImportError(exitFileError, settings.output + ": write failed");
-            if (!output.toStandardOutput && !output.file.commit()) throw ImportError(exitFileError, output.file.error());
+            output.commit();
             return result;
         }
     }
     beforeCommit(result);
-    if (!output.file.commit()) throw ImportError(exitFileError, output.file.error());
+    output.commit();
     return result;
 }

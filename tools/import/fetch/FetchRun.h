@@ -35,7 +35,7 @@ struct FetchResult {
 
 // Fetches and writes the quake file; beforeCommit sees the result before the file gets its
 // name and may throw to keep the older file. The progress bar goes to progress (nullptr for
-// none). Throws ImportError: exitBadInput for an answer that cannot be read, exitFileError
+// none). Throws ToolError: exitBadInput for an answer that cannot be read, exitFileError
 // for a file, exitServiceFailed when the service cannot be reached or keeps refusing.
 FetchResult runFetch(const FetchSettings& settings, std::FILE* progress,
                      const std::function<void(const FetchResult&)>& beforeCommit);
