@@ -29,7 +29,7 @@ const std::pair<const char*, const char*> conversionOptions[] = {
     {"landscape", "--object"},    {"landscape", "--borders"},   {"landscape", "--max-points"},    {"cities", "--largest"},  {"cities", "--spacing"},
     {"cities", "--name"},         {"cities", "--population"}, {"cities", "--lat"},
     {"cities", "--lon"},          {"fetch", "--service"},   {"fetch", "--circle"},       {"fetch", "--min-magnitude"},
-    {"fetch", "--max-magnitude"}, {"fetch", "--min-depth"}, {"fetch", "--max-depth"},    {"fetch", "--jobs"},
+    {"fetch", "--max-magnitude"}, {"fetch", "--min-depth"}, {"fetch", "--max-depth"},    {"fetch", "--jobs"},         {"fetch", "--limit"},
     {"fetch", "--cache"},         {"fetch", "--refresh"},   {"fetch", "--ca-file"}};
 
 // Words the parser did not take: an option of another conversion, or an unknown one.

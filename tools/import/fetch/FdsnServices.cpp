@@ -32,24 +32,20 @@ bool findFdsnService(const std::string& nameOrUrl, FdsnService& service, std::st
             return true;
         }
     }
+    std::string names;
+    for (const FdsnService& known : knownFdsnServices()) names += (names.empty() ? "" : ", ") + known.name;
+    problem = "a service name (" + names + ") or an http or https URL ending in /fdsnws/event/1/";
     const bool http = lowered.rfind("http://", 0) == 0;
     const bool https = lowered.rfind("https://", 0) == 0;
-    if (!http && !https) {
-        std::string names;
-        for (const FdsnService& known : knownFdsnServices()) names += (names.empty() ? "" : ", ") + known.name;
-        problem = "expected a service name (" + names + ") or a URL ending in /fdsnws/event/1/";
-        return false;
-    }
+    if (!http && !https) return false;
     std::string url = nameOrUrl;
     if (url.back() != '/') url += '/';
     const std::string ending = "/fdsnws/event/1/";
     const size_t hostStart = http ? 7 : 8;
     const size_t hostEnd = url.find('/', hostStart);
     if (url.size() < ending.size() || url.compare(url.size() - ending.size(), ending.size(), ending) != 0 ||
-        hostEnd == hostStart || url.find_first_of("?#") != std::string::npos) {
-        problem = "a service URL must be http or https and end in /fdsnws/event/1/";
+        hostEnd == hostStart || url.find_first_of("?#") != std::string::npos)
         return false;
-    }
     // A URL's own service: whether it counts or writes text is found out from its answers.
     service = FdsnService{url.substr(hostStart, hostEnd - hostStart), url, 0, true, true};
     return true;

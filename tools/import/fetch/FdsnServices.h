@@ -19,5 +19,5 @@ const std::vector<FdsnService>& knownFdsnServices();
 
 // The service a --service value names: a known short name (any case), or a base URL of
 // http or https ending in /fdsnws/event/1/ (the last slash may be left out). False with
-// problem set when it is neither.
+// problem saying what is expected when it is neither.
 bool findFdsnService(const std::string& nameOrUrl, FdsnService& service, std::string& problem);

@@ -2,10 +2,13 @@
 // has them, and the summary line.
 #include "import/fetch/FetchCommand.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "common/CivilTime.h"
@@ -15,6 +18,7 @@
 #include "import/command/Conversion.h"
 #include "import/command/QuakesConversion.h"
 #include "import/fetch/FetchCache.h"
+#include "import/world/WorldRegion.h"
 
 namespace {
 
@@ -52,6 +56,10 @@ FetchCommand::FetchCommand(CLI::App& app)
                      "The quake file to write (- for standard output); named only when complete, so an older file is "
                      "kept after an error or a kill")
         ->option_text("OUTPUT");
+    fetch.add_option("--out-dir", outDir,
+                     "Write DIR/quakes.txt, and DIR/landscape.txt and DIR/cities.txt cut from the world data to the "
+                     "box or the circle's box: the three files the viewer opens")
+        ->option_text("DIR");
     fetch.add_option("--service", serviceText, "The service: a name listed below, or its URL (default usgs)")
         ->option_text("NAME|URL");
     fetch.add_option("--box", boxText,
@@ -74,6 +82,10 @@ FetchCommand::FetchCommand(CLI::App& app)
                      "The event types to keep, separated by commas (\"earthquake,quarry blast\"), or all; "
                      "earthquakes only by default")
         ->option_text("LIST");
+    fetch.add_option("--limit", limitText,
+                     "The most events the service answers one query with, where the list below does not say "
+                     "(a service that cuts its answers at a limit without saying so must be given it)")
+        ->option_text("N");
     fetch.add_option("--jobs", jobsText, "At most N requests at once, 1 to 8 (default 2)")->option_text("N");
     fetch.add_option("--cache", settings.cacheFolder,
                      "Keep finished answers in DIR, so that a rerun asks only for what is missing (default: "
@@ -125,23 +137,35 @@ void FetchCommand::check() {
     selection.minDepthKm = numberOption("--min-depth", minDepthText, "a depth in km");
     selection.maxDepthKm = numberOption("--max-depth", maxDepthText, "a depth in km");
     readTypesOption(typesText, settings.keep.types, settings.keep.allTypes);
+    if (!limitText.empty()) {
+        int64_t limit = 0;
+        if (!parseInteger(limitText, limit) || limit < 1) badOptionValue("--limit", "a count of 1 or more", limitText);
+        settings.service.limit = static_cast<size_t>(limit);
+    }
     if (!jobsText.empty()) {
         int64_t jobs = 0;
         if (!parseInteger(jobsText, jobs) || jobs < 1 || jobs > 8) badOptionValue("--jobs", "a count from 1 to 8", jobsText);
         settings.jobs = static_cast<int>(jobs);
     }
-    if (settings.output.empty()) usageError("no output file given (-o OUTPUT)");
+    if (!outDir.empty() && !settings.output.empty()) usageError("give -o or --out-dir, not both");
+    if (!outDir.empty()) settings.output = outDir + "/quakes.txt";
+    if (settings.output.empty()) usageError("no output file given (-o OUTPUT or --out-dir DIR)");
     if (settings.cacheFolder.empty()) settings.cacheFolder = defaultFetchCacheFolder();
     settings.version = TREMVIS_VERSION;
 }
 
 void FetchCommand::run(std::FILE* summary, std::FILE* progress) const {
     const bool terminal = !quiet && progress != nullptr && isatty(fileno(progress));
+    if (!outDir.empty() && mkdir(outDir.c_str(), 0777) != 0 && errno != EEXIST)
+        throw ToolError(exitFileError, outDir + ": cannot make the folder: " + std::strerror(errno));
+    RegionWritten region;
     const FetchResult result = runFetch(settings, terminal ? progress : nullptr, [&](const FetchResult& fetched) {
         if (fetched.counts.kept == 0)
             throw ToolError(exitBadInput, "nothing kept, no file written: read " + std::to_string(fetched.counts.read) +
                                                 " quakes from " + settings.service.name + " and left out " +
                                                 leftOutText(fetched));
+        // The landscape and cities go first: should they fail, the older quake file stays too.
+        if (!outDir.empty()) region = writeWorldRegion(settings.keep.region.value_or(Region{-180.0, -90.0, 180.0, 90.0}), outDir);
     });
     if (quiet) return;
     const std::string target = settings.output == "-" ? "standard output" : settings.output;
@@ -151,4 +175,5 @@ void FetchCommand::run(std::FILE* summary, std::FILE* progress) const {
                  result.counts.kept, target.c_str(), result.segments, settings.service.name.c_str(), result.fromCache,
                  static_cast<double>(result.bytes) / 1e6, result.counts.read, result.formats.c_str(),
                  leftOutText(result).c_str());
+    if (!outDir.empty()) std::fprintf(summary, "tremvis-import: %s\n", describeRegionWritten(region).c_str());
 }

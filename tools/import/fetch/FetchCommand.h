@@ -26,7 +26,8 @@ private:
     CLI::App* subcommand;
     FetchSettings settings;
     bool quiet = false;
+    std::string outDir;  // DIR/quakes.txt, DIR/landscape.txt and DIR/cities.txt
     // The texts as given, checked and converted by check.
-    std::string serviceText = "usgs", boxText, circleText, fromText, toText, typesText, jobsText;
+    std::string serviceText = "usgs", boxText, circleText, fromText, toText, typesText, jobsText, limitText;
     std::string minMagnitudeText, maxMagnitudeText, minDepthText, maxDepthText;
 };
