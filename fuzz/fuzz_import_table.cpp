@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "import/input/BadInput.h"
+#include "import/formats/QuakeRows.h"
 #include "import/formats/TableFormat.h"
 #include "support/ImportRoundTrip.h"
 

@@ -104,7 +104,7 @@ void drawStatusLine(MagnitudeLabel label) {
 // The main view: camera, then the user's turn, pan and zoom pushed on top of
 // it for the scene alone, so the status line stays put however the view moves.
 // The projection stack is three deep at most.
-void drawMainPicture(MagnitudeLabel label) {
+void drawMainPicture(MagnitudeLabel label, const SceneLooks* looks, int pastFrom) {
     glPushMatrix();
     applyCamera(mainView);
     glPushMatrix();
@@ -112,7 +112,11 @@ void drawMainPicture(MagnitudeLabel label) {
     glRotatef(viewSettings.rotationY, 0.0f, 1.0f, 0.0f);
     glTranslatef(viewSettings.panX, viewSettings.panY, viewSettings.panZ);
     glScalef(viewSettings.zoom, viewSettings.zoom, viewSettings.zoom);
-    drawScene(true);
+    if (looks == nullptr) {
+        drawScene(true);
+    } else {
+        drawScene(true, *looks, pastFrom);
+    }
     glPopMatrix();
     drawStatusLine(label);
     glPopMatrix();
@@ -120,11 +124,15 @@ void drawMainPicture(MagnitudeLabel label) {
 
 // The fixed views push twice like the main view, though nothing goes on the
 // second matrix, so every window's stack is three deep at most.
-void drawFixedPicture(int view) {
+void drawFixedPicture(int view, const SceneLooks* looks, int pastFrom) {
     glPushMatrix();
     applyCamera(view);
     glPushMatrix();
-    drawScene(false);
+    if (looks == nullptr) {
+        drawScene(false);
+    } else {
+        drawScene(false, *looks, pastFrom);
+    }
     glPopMatrix();
     glPopMatrix();
 }

@@ -3,6 +3,8 @@
 
 #include "render/StatusLine.h"
 
+struct SceneLooks;
+
 // ---------------------------------------------------------------------------
 // GLUT set-up and callbacks: what start-up and GLUT's main loop call.
 // ---------------------------------------------------------------------------
@@ -54,13 +56,15 @@ void drawStatusLine(MagnitudeLabel label = MagnitudeLabel::wholePart);
 // The main window's picture on a begun frame: the camera, the user's turn,
 // pan and zoom pushed on top of it for the scene alone, then the status line.
 // Its city labels are the main window's, whichever window is current.
-// Pushes the projection matrix twice and pops it twice. label: as drawStatusLine's.
-void drawMainPicture(MagnitudeLabel label = MagnitudeLabel::wholePart);
+// Pushes the projection matrix twice and pops it twice. label: as drawStatusLine's;
+// looks, when given, draw the scene as drawScene(inMainWindow, *looks, pastFrom) does.
+void drawMainPicture(MagnitudeLabel label = MagnitudeLabel::wholePart, const SceneLooks* looks = nullptr,
+                     int pastFrom = 0);
 
 // A fixed view's picture (view: topDownView, southView or eastView) on a begun
 // frame: its camera and the scene, with a fixed view's city labels. Pushes
 // twice and pops twice.
-void drawFixedPicture(int view);
+void drawFixedPicture(int view, const SceneLooks* looks = nullptr, int pastFrom = 0);
 
 // The main window's frame up to its swap: selects the main window, begins the
 // frame and draws the main picture.

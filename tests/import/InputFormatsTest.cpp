@@ -7,6 +7,7 @@
 
 #include "ImportTestSupport.h"
 #include "common/QuakeLine.h"
+#include "import/formats/QuakeRows.h"
 #include "import/formats/TableFormat.h"
 
 namespace {

@@ -56,18 +56,17 @@ TEST(RegionScale, GrowsWithTheLongerSide) {
 
 // The bundled files came from the same sources with the same settings, so the bundled box
 // must give them back byte for byte: the data, the borders and the city choice all meet here.
+// The program finds the world data from the build tree as an installed one finds its own.
 TEST(WorldRegion, BundledBoxGivesTheBundledFiles) {
     ScratchFolder folder;
-    const RegionWritten written = writeWorldRegion({-125, 31, -112, 43}, folder.directory(), sourceWorld);
-    EXPECT_EQ(readFile(written.landscapePath), readFile(std::string(TREMVIS_SOURCE_DIR) + "/data/landscape.txt"));
-    EXPECT_EQ(readFile(written.citiesPath), readFile(std::string(TREMVIS_SOURCE_DIR) + "/data/cities.txt"));
-    EXPECT_EQ(written.rings, 8u);
-    EXPECT_EQ(written.lines, 15u);
-    EXPECT_EQ(written.points, 2251u);
-    EXPECT_EQ(written.cities, 14u);
-    EXPECT_EQ(describeRegionWritten(written),
-              "wrote 8 rings and 15 lines of 2251 points to " + folder.path("landscape.txt") + " and 14 cities to " +
-                  folder.path("cities.txt") + " (coast thinned to 0.02 degrees, cities 180 km apart)");
+    const std::string out = folder.path("california");
+    const ToolRun run = runImportTool({"region", "--box", "-125,31,-112,43", "--out-dir", out});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "tremvis-import: wrote 8 rings and 15 lines of 2251 points to " + out + "/landscape.txt and 14 cities to " +
+                           out + "/cities.txt (coast thinned to 0.02 degrees, cities 180 km apart)\n");
+    EXPECT_EQ(readFile(out + "/landscape.txt"), readFile(std::string(TREMVIS_SOURCE_DIR) + "/data/landscape.txt"));
+    EXPECT_EQ(readFile(out + "/cities.txt"), readFile(std::string(TREMVIS_SOURCE_DIR) + "/data/cities.txt"));
 }
 
 TEST(WorldRegion, RealBoxesStayInTheBoxWithContinuousLongitudes) {

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "common/CivilTime.h"
+#include "common/GregorianTime.h"
 #include "synth/SyntheticCatalogue.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST(SyntheticCatalogue, LinesHaveTheViewerFormat) {
                               &minute, &second, &hundredths, &latitude, &longitude, magnitudeText, &depth),
                   11)
             << line;
-        ASSERT_TRUE(isValidDate(year, month, day)) << line;
+        ASSERT_TRUE(isGregorianDate(year, month, day)) << line;
         ASSERT_TRUE(hour < 24 && minute < 60 && second < 60) << line;
         const std::string magnitudeField = magnitudeText;
         const size_t decimals = magnitudeField.size() - magnitudeField.find('.') - 1;
@@ -77,8 +77,8 @@ TEST(SyntheticCatalogue, ShapeOfTheCatalogue) {
     const SynthSettings settings = small();
     const std::vector<SynthQuake> quakes = generateSyntheticQuakes(settings);
     ASSERT_EQ(quakes.size(), 20000u);
-    const int64_t start = daysFromCivil(settings.startYear, 1, 1) * hundredthsPerDay;
-    const int64_t end = daysFromCivil(settings.startYear + settings.years, 1, 1) * hundredthsPerDay;
+    const int64_t start = daysFromGregorian(settings.startYear, 1, 1) * hundredthsPerDay;
+    const int64_t end = daysFromGregorian(settings.startYear + settings.years, 1, 1) * hundredthsPerDay;
     double magnitudeSum = 0.0;
     for (size_t i = 0; i < quakes.size(); ++i) {
         const SynthQuake& q = quakes[i];

@@ -14,6 +14,7 @@
 #include "import/command/CitiesConversion.h"
 #include "import/command/LandscapeConversion.h"
 #include "import/command/QuakesConversion.h"
+#include "import/command/RegionCommand.h"
 #include "import/fetch/FetchCommand.h"
 
 namespace {
@@ -28,7 +29,7 @@ const std::pair<const char*, const char*> conversionOptions[] = {
     {"quakes", "--from"},         {"quakes", "--to"},       {"quakes", "--types"},       {"landscape", "--thin"},
     {"landscape", "--object"},    {"landscape", "--borders"},   {"landscape", "--max-points"},    {"cities", "--largest"},  {"cities", "--spacing"},
     {"cities", "--name"},         {"cities", "--population"}, {"cities", "--lat"},
-    {"cities", "--lon"},          {"fetch", "--service"},   {"fetch", "--circle"},       {"fetch", "--min-magnitude"},
+    {"cities", "--lon"},          {"region", "--out-dir"},  {"fetch", "--service"},   {"fetch", "--circle"},       {"fetch", "--min-magnitude"},
     {"fetch", "--max-magnitude"}, {"fetch", "--min-depth"}, {"fetch", "--max-depth"},    {"fetch", "--jobs"},         {"fetch", "--limit"},
     {"fetch", "--cache"},         {"fetch", "--refresh"},   {"fetch", "--ca-file"}};
 
@@ -52,22 +53,31 @@ int parseAndConvert(int argc, const char* const* argv, std::FILE* out, std::FILE
     QuakesConversion quakes(app);
     LandscapeConversion landscape(app);
     CitiesConversion cities(app);
+    RegionCommand region(app);
     FetchCommand fetch(app);
 
     // A first word that names no conversion is answered here: the parser would only list it as unexpected.
     if (argc < 2) usageError("no conversion named");
     const std::string first = argv[1];
-    if (first[0] != '-' && first != "quakes" && first != "landscape" && first != "cities" && first != "fetch") {
-        usageError("unknown conversion \"" + first + "\": expected quakes, landscape, cities or fetch");
+    if (first[0] != '-' && first != "quakes" && first != "landscape" && first != "cities" && first != "region" &&
+        first != "fetch") {
+        usageError("unknown conversion \"" + first + "\": expected quakes, landscape, cities, region or fetch");
     }
     if (const std::optional<int> status = parseToolCommandLine(app, argc, argv, out, err)) return *status;
 
+    if (region.command().parsed()) {
+        rejectLeftovers(region.command().remaining(), "region");
+        region.check();
+        region.run(out);
+        return exitDone;
+    }
     if (fetch.command().parsed()) {
         rejectLeftovers(fetch.command().remaining(), "fetch");
         fetch.check();
         fetch.run(fetch.writesToStandardOutput() ? err : out, err);
         return exitDone;
     }
+
     for (Conversion* conversion : std::initializer_list<Conversion*>{&quakes, &landscape, &cities}) {
         CLI::App& command = conversion->command();
         if (!command.parsed()) continue;

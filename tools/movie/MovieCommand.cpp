@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +17,7 @@ extern "C" {
 
 #include "app/Startup.h"
 #include "common/CommandLine.h"
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "common/StopSignals.h"
 #include "common/ToolError.h"
 #include "movie/DrawingWorkers.h"
@@ -33,7 +34,7 @@ void wholeNumber(const char* option, const std::string& text, int64_t low, int64
                  int& value) {
     if (text.empty()) return;
     int64_t number = 0;
-    if (!parseInteger(text, number) || number < low || number > high) badValue(option, expected, text);
+    if (!parseStrictInteger(text, number) || number < low || number > high) badValue(option, expected, text);
     value = static_cast<int>(number);
 }
 
@@ -41,7 +42,7 @@ void decimalNumber(const char* option, const std::string& text, double low, doub
                    float& value) {
     if (text.empty()) return;
     double number = 0.0;
-    if (!parseDouble(text, number) || !std::isfinite(number) || number < low || number > high)
+    if (!parseStrictDouble(text, number) || !std::isfinite(number) || number < low || number > high)
         badValue(option, expected, text);
     value = static_cast<float>(number);
 }
@@ -142,6 +143,15 @@ std::string shortMovieWarning(const MoviePlanFacts& plan, const MovieWalk& walk,
            " frames/s; a lower --fps shows each for longer";
 }
 
+void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks) {
+    if (quakeCount <= 0) return;
+    looks.shallowKm = looks.deepKm = quakes[0].position.depth;
+    for (int i = 1; i < quakeCount; ++i) {
+        looks.shallowKm = std::min(looks.shallowKm, quakes[i].position.depth);
+        looks.deepKm = std::max(looks.deepKm, quakes[i].position.depth);
+    }
+}
+
 MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     MovieSettings settings;
     settings.landscape = texts.landscape;
@@ -183,6 +193,39 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     decimalNumber("--pan-y", texts.panY, -1e6, 1e6, "scene units", settings.view.panY);
     decimalNumber("--zoom", texts.zoom, 1e-6, 1e6, "a zoom above 0", settings.view.zoom);
     decimalNumber("--depth-scale", texts.depthScale, -1e6, 1e6, "a depth scale", settings.view.depthScale);
+
+    SceneLooks& scene = settings.looks.scene;
+    if (!texts.colourBy.empty()) {
+        if (texts.colourBy == "magnitude") {
+            scene.colourBy = ColourBy::magnitude;
+        } else if (texts.colourBy == "depth") {
+            scene.colourBy = ColourBy::depth;
+        } else if (texts.colourBy == "age") {
+            scene.colourBy = ColourBy::age;
+        } else {
+            badValue("--colour-by", "magnitude, depth or age", texts.colourBy);
+        }
+    }
+    if (!texts.depthRange.empty()) {
+        const size_t comma = texts.depthRange.find(',');
+        double shallow = 0.0, deep = 0.0;
+        if (comma == std::string::npos || !parseStrictDouble(texts.depthRange.substr(0, comma), shallow) ||
+            !parseStrictDouble(texts.depthRange.substr(comma + 1), deep) || !std::isfinite(shallow) ||
+            !std::isfinite(deep) || !(shallow < deep))
+            badValue("--depth-range", "two depths in km, the shallower first, such as 0,30", texts.depthRange);
+        scene.shallowKm = static_cast<float>(shallow);
+        scene.deepKm = static_cast<float>(deep);
+        settings.depthRangeGiven = true;
+    }
+    wholeNumber("--tail-days", texts.tailDays, 0, 36500, "a number of days from 0 to 36500", scene.tailDays);
+    scene.biggestOnTop = texts.biggestOnTop;
+    scene.labelsOnTop = texts.labelsOnTop;
+    scene.cumulative = texts.cumulative;
+    OverlayContent& overlay = settings.looks.overlay;
+    overlay.title = texts.title;
+    overlay.subtitle = texts.subtitle;
+    overlay.dateStamp = texts.dateStamp;
+    overlay.legend = texts.legend;
     return settings;
 }
 
@@ -213,6 +256,12 @@ int runMovie(const MovieSettings& settings) {
         throw ToolError(exitBadInput, std::string("no quake on or before --to: the first lies on ") +
                                            timeWindow.windowStart.text() + "; nothing written");
     const MoviePlanFacts plan = planMovie(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, walk);
+    MovieLooks looks = settings.looks;
+    if (!settings.depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, looks.scene);
+    looks.pastFrom = timeWindow.firstIndex;
+    looks.overlay.looks = looks.scene;
+    looks.overlay.windowDays = walk.windowDays;
+    looks.overlay.zoom = settings.view.zoom;
     const int64_t total = plan.frames;
     const int gifDelay = gifFrameDelayHundredths(settings.framesPerSecond);
     const double shownRate =
@@ -223,7 +272,7 @@ int runMovie(const MovieSettings& settings) {
     const Clock::time_point start = Clock::now();
     const int workerCount = DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4);
     // The workers are forked before the encoder starts any thread.
-    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total);
+    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total, looks);
     std::unique_ptr<FrameWriter> writer =
         openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond);
     ProgressLine bar(!settings.quiet && isatty(STDERR_FILENO));

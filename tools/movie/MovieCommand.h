@@ -13,6 +13,8 @@ struct MovieTexts {
     std::string views, size, windowDays, stepDays, from, to, framesPerSecond, minMagnitude;
     std::string turnX, turnY, panX, panY, zoom, depthScale;
     bool quiet = false;
+    std::string title, subtitle, colourBy, depthRange, tailDays;
+    bool dateStamp = false, legend = false, biggestOnTop = false, labelsOnTop = false, cumulative = false;
 };
 
 struct MovieSettings {
@@ -24,6 +26,8 @@ struct MovieSettings {
     int framesPerSecond = 25;
     MovieView view;
     bool quiet = false;
+    MovieLooks looks;
+    bool depthRangeGiven = false;  // else the catalogue's own, once it is loaded
 };
 
 // The settings the texts give; throws ToolError(exitWrongCommandLine) naming the
@@ -37,6 +41,9 @@ std::string recordedText(const MoviePlanFacts& plan, int32_t windowDays, int32_t
 // A warning when a plan records almost nothing (under two seconds of movie),
 // saying what would give more; empty otherwise.
 std::string shortMovieWarning(const MoviePlanFacts& plan, const MovieWalk& walk, double framesPerSecond);
+
+// Sets looks' depth range to the shallowest and deepest of the quakes.
+void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks);
 
 // Loads the files (the viewer's console lines on standard output), records the
 // movie and reports on standard error. Throws ToolError; returns 0 when done.

@@ -2,7 +2,7 @@
 // read to the file written.
 #include "import/command/CitiesConversion.h"
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/ImportSteps.h"
 #include "import/formats/QuakeMlFormat.h"
@@ -36,12 +36,12 @@ void CitiesConversion::check() {
     checkFormatAndBox(formats, "csv or json");
     if (!largestText.empty()) {
         int64_t count = 0;
-        if (!parseInteger(largestText, count) || count < 1) badOptionValue("--largest", "a count of 1 or more", largestText);
+        if (!parseStrictInteger(largestText, count) || count < 1) badOptionValue("--largest", "a count of 1 or more", largestText);
         largest = static_cast<size_t>(count);
         fields.populationNeeded = true;
     }
     if (!spacingText.empty()) {
-        if (!parseDouble(spacingText, spacing) || spacing < 0.0)
+        if (!parseStrictDouble(spacingText, spacing) || spacing < 0.0)
             badOptionValue("--spacing", "a distance of 0 or more kilometres", spacingText);
         fields.populationNeeded = true;
     }

@@ -40,15 +40,17 @@ void Conversion::checkFormatAndBox(const char* const* names, const char* nameLis
         for (const char* const* name = names; *name != nullptr; ++name) known = known || format == *name;
         if (!known) badOptionValue("--format", nameList, format);
     }
-    if (!boxText.empty()) {
-        Region box{};
-        if (!parseRegion(boxText, box))
-            badOptionValue("--box",
-                           "WEST,SOUTH,EAST,NORTH in degrees with west < east (at most 360 apart) and -90 <= south < "
-                           "north <= 90",
-                           boxText);
-        region = box;
-    }
+    if (!boxText.empty()) region = boxOption(boxText);
+}
+
+Region boxOption(const std::string& text) {
+    Region box{};
+    if (!parseRegion(text, box))
+        badOptionValue("--box",
+                       "WEST,SOUTH,EAST,NORTH in degrees with west < east (at most 360 apart) and -90 <= south < "
+                       "north <= 90",
+                       text);
+    return box;
 }
 
 void Conversion::checkInputAndOutput() const {

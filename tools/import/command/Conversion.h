@@ -73,6 +73,9 @@ private:
 // Throws CommandLineError: "option OPTION: expected EXPECTED, found "VALUE"".
 [[noreturn]] void badOptionValue(const char* option, const std::string& expected, const std::string& value);
 
+// The box of --box text. Throws CommandLineError naming the form expected.
+Region boxOption(const std::string& text);
+
 // What the summary and the nothing-kept message say was read: "usgs-csv", or each file's
 // format once, joined by " and ".
 std::string formatsRead(const std::vector<std::string>& formats);

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/CommandLine.h"
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/ImportSteps.h"
 #include "import/formats/GeoJsonFormat.h"
@@ -39,11 +39,11 @@ LandscapeConversion::LandscapeConversion(CLI::App& app)
 void LandscapeConversion::check() {
     const char* const formats[] = {"geojson", "topojson", nullptr};
     checkFormatAndBox(formats, "geojson or topojson");
-    if (!thinText.empty() && (!parseDouble(thinText, thinSpacing) || thinSpacing < 0.0))
+    if (!thinText.empty() && (!parseStrictDouble(thinText, thinSpacing) || thinSpacing < 0.0))
         badOptionValue("--thin", "a spacing of 0 or more degrees", thinText);
     if (!maxPointsText.empty()) {
         int64_t count = 0;
-        if (!parseInteger(maxPointsText, count) || count < 1) badOptionValue("--max-points", "a count of 1 or more", maxPointsText);
+        if (!parseStrictInteger(maxPointsText, count) || count < 1) badOptionValue("--max-points", "a count of 1 or more", maxPointsText);
         maxPoints = static_cast<size_t>(count);
     }
     checkInputAndOutput();

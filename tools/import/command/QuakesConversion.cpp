@@ -7,7 +7,7 @@
 #include <iterator>
 #include <utility>
 
-#include "common/CivilTime.h"
+#include "common/GregorianTime.h"
 #include "import/input/BadInput.h"
 #include "import/ImportSteps.h"
 #include "import/IsoTime.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/CivilTime.h"
-#include "common/Numbers.h"
+#include "common/GregorianTime.h"
+#include "common/StrictNumbers.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ bool parseCircle(const std::string& text, Circle& circle) {
     size_t start = 0;
     for (int i = 0; i < 3; ++i) {
         const size_t comma = i < 2 ? text.find(',', start) : text.size();
-        if (comma == std::string::npos || !parseDouble(std::string_view(text).substr(start, comma - start), values[i]))
+        if (comma == std::string::npos || !parseStrictDouble(std::string_view(text).substr(start, comma - start), values[i]))
             return false;
         start = comma + 1;
     }
@@ -113,7 +113,7 @@ std::string urlEncoded(const std::string& text) {
 }
 
 std::string fdsnTime(int64_t hundredths) {
-    const CivilTime time = civilFromHundredths(hundredths);
+    const GregorianTime time = gregorianFromHundredths(hundredths);
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%02d", time.year, time.month, time.day, time.hour,
                   time.minute, time.second, time.hundredths);

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "common/CivilTime.h"
+#include "common/GregorianTime.h"
 #include "common/CommandLine.h"
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "common/ToolError.h"
 #include "import/command/Conversion.h"
 #include "import/command/QuakesConversion.h"
@@ -25,7 +25,7 @@ namespace {
 std::optional<double> numberOption(const char* option, const std::string& text, const char* expected) {
     if (text.empty()) return std::nullopt;
     double value = 0.0;
-    if (!parseDouble(text, value)) badOptionValue(option, expected, text);
+    if (!parseStrictDouble(text, value)) badOptionValue(option, expected, text);
     return value;
 }
 
@@ -139,12 +139,12 @@ void FetchCommand::check() {
     readTypesOption(typesText, settings.keep.types, settings.keep.allTypes);
     if (!limitText.empty()) {
         int64_t limit = 0;
-        if (!parseInteger(limitText, limit) || limit < 1) badOptionValue("--limit", "a count of 1 or more", limitText);
+        if (!parseStrictInteger(limitText, limit) || limit < 1) badOptionValue("--limit", "a count of 1 or more", limitText);
         settings.service.limit = static_cast<size_t>(limit);
     }
     if (!jobsText.empty()) {
         int64_t jobs = 0;
-        if (!parseInteger(jobsText, jobs) || jobs < 1 || jobs > 8) badOptionValue("--jobs", "a count from 1 to 8", jobsText);
+        if (!parseStrictInteger(jobsText, jobs) || jobs < 1 || jobs > 8) badOptionValue("--jobs", "a count from 1 to 8", jobsText);
         settings.jobs = static_cast<int>(jobs);
     }
     if (!outDir.empty() && !settings.output.empty()) usageError("give -o or --out-dir, not both");

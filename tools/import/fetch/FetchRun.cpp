@@ -28,7 +28,7 @@
 #include <utility>
 
 #include "common/AtomicFile.h"
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "core/InputFormats.h"
 #include "common/ToolError.h"
 #include "import/formats/FdsnTextFormat.h"
@@ -544,7 +544,7 @@ private:
             text = text.substr(0, text.find_first_of(",}"));
             const size_t first = text.find_first_not_of(" \t\r\n");
             text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-            if (!parseInteger(text, value)) value = -1;
+            if (!parseStrictInteger(text, value)) value = -1;
         }
         if (value < 0) {
             // No count here: the segments are asked for whole and halved when refused.
@@ -630,7 +630,7 @@ private:
 double fetchTimeScale() {
     const char* text = std::getenv("TREMVIS_FETCH_TIME_SCALE");
     double scale = 1.0;
-    if (text != nullptr && parseDouble(text, scale) && scale > 0.0) return scale;
+    if (text != nullptr && parseStrictDouble(text, scale) && scale > 0.0) return scale;
     return 1.0;
 }
 

@@ -4,8 +4,9 @@
 #include <functional>
 #include <strings.h>
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
+#include "import/formats/QuakeRows.h"
 #include "import/input/CsvInput.h"
 #include "import/input/JsonInput.h"
 
@@ -64,14 +65,12 @@ std::vector<ImportedCity> readCityCsv(const std::string& file, const std::string
     int nameColumn = -1;
     int populationColumn = -1;
     const auto onHeader = [&](const CsvTable& table) {
+        // Names are compared in any case, as written otherwise.
+        const std::vector<std::string> keys = lowerCaseKeys(table.header);
         const auto find = [&](const std::string& wanted, std::initializer_list<const char*> usual, const char* role,
                               bool needed) {
-            int index = -1;
-            if (!wanted.empty()) {
-                index = table.column({wanted.c_str()});
-            } else {
-                index = table.column(usual);
-            }
+            const int index = findColumn(keys, lowerCaseKeys(wanted.empty() ? std::vector<std::string>(usual.begin(), usual.end())
+                                                                            : std::vector<std::string>{wanted}));
             if (index < 0 && needed)
                 failAtLine(file, 1, std::string("expected ") + (wanted.empty() ? "a column named one of " + listOf(usual)
                                                                               : "a column named \"" + wanted + "\"") +
@@ -90,7 +89,7 @@ std::vector<ImportedCity> readCityCsv(const std::string& file, const std::string
     readCsv(file, content, onHeader, [&](const CsvRow& row) {
         const auto number = [&](int index) {
             double value = 0.0;
-            if (!parseDouble(row.fields[index], value))
+            if (!parseStrictDouble(row.fields[index], value))
                 failAtLine(file, row.line,
                            "column \"" + cutInput(header[index]) + "\": expected a number, found " + quotedInput(row.fields[index]));
             return value;

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <string_view>
-#include <strings.h>
 
-#include "common/Numbers.h"
-#include "import/input/BadInput.h"
+#include "common/StrictNumbers.h"
 #include "import/IsoTime.h"
-#include "import/formats/QuakeValues.h"
+#include "import/formats/QuakeRows.h"
+#include "import/input/BadInput.h"
 
 bool looksLikeFdsnText(const std::string& line) {
     if (line.empty()) return false;
@@ -21,17 +20,48 @@ bool looksLikeFdsnText(const std::string& line) {
                         hundredths);
 }
 
-std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::string& content) {
-    // Column positions of the standard header, used when the file has none.
-    int timeColumn = 1;
-    int latitudeColumn = 2;
-    int longitudeColumn = 3;
-    int depthColumn = 4;
-    int magnitudeColumn = 10;
-    int idColumn = 0;
-    bool headerSeen = false;
+namespace {
 
+// The columns of FDSN event text, named as the standard header names them; without a
+// header, at the standard places.
+QuakeColumns standardColumns() {
+    QuakeColumns columns;
+    columns.noun = "field";
+    columns.id = QuakeColumn{0, "EventID"};
+    columns.time = QuakeColumn{1, "Time"};
+    columns.latitude = QuakeColumn{2, "Latitude"};
+    columns.longitude = QuakeColumn{3, "Longitude"};
+    columns.depth = QuakeColumn{4, "Depth/km"};
+    columns.magnitude = QuakeColumn{10, "Magnitude"};
+    return columns;
+}
+
+// The columns of a header line's fields, in any case; throws ToolError at line for a
+// column it lacks.
+QuakeColumns columnsOf(const std::string& file, const std::vector<std::string_view>& fields, long line) {
+    const std::vector<std::string> keys = lowerCaseKeys(std::vector<std::string>(fields.begin(), fields.end()));
+    QuakeColumns columns = standardColumns();
+    columns.id.index = findColumn(keys, {"eventid"});
+    columns.time.index = findColumn(keys, {"time"});
+    columns.latitude.index = findColumn(keys, {"latitude"});
+    columns.longitude.index = findColumn(keys, {"longitude"});
+    columns.depth.index = findColumn(keys, {"depth/km", "depth"});
+    columns.magnitude.index = findColumn(keys, {"magnitude"});
+    for (const QuakeColumn* required :
+         {&columns.time, &columns.latitude, &columns.longitude, &columns.depth, &columns.magnitude}) {
+        if (required->index < 0)
+            failAtLine(file, line, "expected a column named \"" + required->label + "\" in the header");
+    }
+    return columns;
+}
+
+}  // namespace
+
+std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::string& content) {
+    QuakeColumns columns = standardColumns();
+    bool headerSeen = false;
     std::vector<ImportedQuake> quakes;
+    std::vector<std::string_view> fields;
     long lineNumber = 0;
     size_t start = 0;
     while (start < content.size()) {
@@ -42,11 +72,12 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
         ++lineNumber;
         if (line.empty()) continue;
 
-        std::vector<std::string> fields;
+        // Fields are split at every '|': the format has no quoting.
+        fields.clear();
         size_t from = line[0] == '#' ? 1 : 0;
         while (true) {
             const size_t bar = line.find('|', from);
-            fields.emplace_back(trimmed(line.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from)));
+            fields.push_back(trimmed(line.substr(from, bar == std::string_view::npos ? std::string_view::npos : bar - from)));
             if (bar == std::string_view::npos) break;
             from = bar + 1;
         }
@@ -54,55 +85,17 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
             // Only the first '#' line with column names is the header; others are comments.
             if (headerSeen || !quakes.empty() || line.find('|') == std::string_view::npos) continue;
             headerSeen = true;
-            const auto find = [&](std::initializer_list<const char*> names) {
-                for (const char* name : names) {
-                    for (size_t i = 0; i < fields.size(); ++i) {
-                        if (strcasecmp(fields[i].c_str(), name) == 0) return static_cast<int>(i);
-                    }
-                }
-                return -1;
-            };
-            timeColumn = find({"Time"});
-            latitudeColumn = find({"Latitude"});
-            longitudeColumn = find({"Longitude"});
-            depthColumn = find({"Depth/km", "Depth"});
-            magnitudeColumn = find({"Magnitude"});
-            idColumn = find({"EventID"});
-            const std::pair<int, const char*> required[] = {{timeColumn, "Time"}, {latitudeColumn, "Latitude"},
-                                                            {longitudeColumn, "Longitude"}, {depthColumn, "Depth/km"},
-                                                            {magnitudeColumn, "Magnitude"}};
-            for (const auto& [index, name] : required) {
-                if (index < 0)
-                    failAtLine(file, lineNumber, std::string("expected a column named \"") + name + "\" in the header");
-            }
+            columns = columnsOf(file, fields, lineNumber);
             continue;
         }
-
-        const int needed = std::max({timeColumn, latitudeColumn, longitudeColumn, depthColumn, magnitudeColumn}) + 1;
+        const int needed = std::max({columns.time.index, columns.latitude.index, columns.longitude.index,
+                                     columns.depth.index, columns.magnitude.index}) + 1;
         if (static_cast<int>(fields.size()) < needed)
             failAtLine(file, lineNumber,
                        "expected at least " + std::to_string(needed) + " fields separated by '|', found " +
                            std::to_string(fields.size()));
-        const auto number = [&](int index, const char* name) {
-            double value = 0.0;
-            if (!parseDouble(fields[index], value))
-                failAtLine(file, lineNumber, std::string("field \"") + name + "\": expected a number, found " + quotedInput(fields[index]));
-            return value;
-        };
-        ImportedQuake quake{};
-        if (!parseIsoTime(fields[timeColumn], quake.hundredths))
-            failAtLine(file, lineNumber,
-                       std::string("field \"Time\": expected ") + isoExample + ", found " + quotedInput(fields[timeColumn]));
-        quake.latitude = number(latitudeColumn, "Latitude");
-        quake.longitude = number(longitudeColumn, "Longitude");
-        quake.depthKm = number(depthColumn, "Depth/km");
-        quake.hasMagnitude = !fields[magnitudeColumn].empty();
-        if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "Magnitude");
         // The format has no event type: every event is taken as an earthquake.
-        if (idColumn >= 0 && idColumn < static_cast<int>(fields.size())) quake.id = fields[idColumn];
-        checkPosition(quake.latitude, quake.longitude, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
-        checkMagnitudeAndDepth(quake, [&](const std::string& what) { failAtLine(file, lineNumber, what); });
-        quakes.push_back(quake);
+        quakeOfRow(file, columns, fields.data(), fields.size(), lineNumber, quakes.emplace_back());
     }
     return quakes;
 }

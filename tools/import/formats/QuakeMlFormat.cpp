@@ -10,7 +10,7 @@
 
 #include <libxml/xmlreader.h>
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/IsoTime.h"
 #include "import/formats/QuakeValues.h"
@@ -123,7 +123,7 @@ public:
 private:
     double number(const std::string& text, const char* what, long line) const {
         double value = 0.0;
-        if (!parseDouble(text, value))
+        if (!parseStrictDouble(text, value))
             failAtLine(file, line, std::string(what) + ": expected a number, found " + quotedInput(text));
         return value;
     }

@@ -1,7 +1,7 @@
 // Event types and value ranges shared by the quake readers.
 #include "import/formats/QuakeValues.h"
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 
 const char* const isoExample = "an ISO 8601 time such as 2018-02-07T01:26:13.840Z";
 

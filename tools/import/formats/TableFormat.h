@@ -1,6 +1,6 @@
-// The reader of any delimited earthquake table (Northern California's DateTime tables,
-// national catalogues, spreadsheets saved as CSV): separator and columns found from the
-// header, or named on the command line.
+// The table format, taken when no other format's detector answers: any delimited earthquake
+// table (Northern California's DateTime tables, national catalogues, spreadsheets saved as
+// CSV), separator and columns found from the header or named on the command line.
 #pragma once
 
 #include <string>
@@ -31,11 +31,6 @@ struct ColumnName {
     std::string unit;  // "km", or empty
 };
 ColumnName normaliseColumnName(std::string_view name);
-
-// A time as tables write it: ISO 8601 with T or a space, with or without a zone (UTC when
-// none), and dates as YYYY/MM/DD or YYYY.MM.DD, months, days and hours of one digit allowed.
-// The result is UTC in hundredths since 1970, further decimals cut. False for anything else.
-bool parseTableTime(std::string_view text, int64_t& hundredths);
 
 // Reads a delimited table with a header line. Columns are found by name, case and spaces
 // ignored: the time (time, datetime, origin time, origintime; date and time as two columns;

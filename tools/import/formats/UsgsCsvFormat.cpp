@@ -10,10 +10,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
-#include "import/IsoTime.h"
-#include "import/formats/QuakeValues.h"
+#include "import/formats/QuakeRows.h"
 #include "import/input/CsvInput.h"
 
 bool hasUsgsCsvHeader(const std::string& firstLine) {
@@ -111,65 +110,30 @@ bool splitPlainLine(std::string_view line, size_t wanted, const std::vector<bool
 }  // namespace
 
 std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const ReadMore& readMore, size_t sizeHint) {
-    int timeColumn = -1;
-    int latitudeColumn = -1;
-    int longitudeColumn = -1;
-    int depthColumn = -1;
-    int magnitudeColumn = -1;
-    int typeColumn = -1;
-    int idColumn = -1;
-    int updatedColumn = -1;
+    // The columns are found by their names in any case; messages name them as ComCat does.
+    QuakeColumns columns;
+    columns.noun = "column";
     size_t headerSize = 0;
     const auto onHeader = [&](const CsvTable& table) {
         headerSize = table.header.size();
-        timeColumn = table.column({"time"});
-        latitudeColumn = table.column({"latitude", "lat"});
-        longitudeColumn = table.column({"longitude", "lon", "lng"});
-        depthColumn = table.column({"depth"});
-        magnitudeColumn = table.column({"mag", "magnitude"});
-        typeColumn = table.column({"type"});
-        idColumn = table.column({"id"});
-        updatedColumn = table.column({"updated"});
-        const std::pair<int, const char*> required[] = {
-            {timeColumn, "time"}, {latitudeColumn, "latitude"}, {longitudeColumn, "longitude"},
-            {depthColumn, "depth"}, {magnitudeColumn, "mag"}};
-        for (const auto& [index, name] : required) {
-            if (index < 0) failAtLine(file, 1, std::string("expected a column named \"") + name + "\" in the header");
+        const std::vector<std::string> keys = lowerCaseKeys(table.header);
+        const auto find = [&](const std::vector<std::string>& names) { return QuakeColumn{findColumn(keys, names), names[0]}; };
+        columns.time = find({"time"});
+        columns.latitude = find({"latitude", "lat"});
+        columns.longitude = find({"longitude", "lon", "lng"});
+        columns.depth = find({"depth"});
+        columns.magnitude = find({"mag", "magnitude"});
+        columns.type = find({"type"});
+        columns.id = find({"id"});
+        columns.updated = find({"updated"});
+        for (const QuakeColumn* required :
+             {&columns.time, &columns.latitude, &columns.longitude, &columns.depth, &columns.magnitude}) {
+            if (required->index < 0)
+                failAtLine(file, 1, "expected a column named \"" + required->label + "\" in the header");
         }
     };
-
     std::vector<ImportedQuake> quakes;
-    // One record of either reading: field(i) is the text of column i.
-    const auto convert = [&](const auto& field, long line) {
-        const auto number = [&](int index, const char* name) {
-            double value = 0.0;
-            if (!parseDouble(field(index), value))
-                failAtLine(file, line,
-                           std::string("column \"") + name + "\": expected a number, found " + quotedInput(std::string(field(index))));
-            return value;
-        };
-        ImportedQuake& quake = quakes.emplace_back();
-        if (!parseIsoTime(field(timeColumn), quake.hundredths))
-            failAtLine(file, line,
-                       std::string("column \"time\": expected ") + isoExample + ", found " + quotedInput(std::string(field(timeColumn))));
-        quake.latitude = number(latitudeColumn, "latitude");
-        quake.longitude = number(longitudeColumn, "longitude");
-        quake.depthKm = number(depthColumn, "depth");
-        quake.hasMagnitude = !trimmed(field(magnitudeColumn)).empty();
-        if (quake.hasMagnitude) quake.magnitude = number(magnitudeColumn, "mag");
-        if (typeColumn >= 0) quake.eventType = normalType(field(typeColumn));
-        if (idColumn >= 0) quake.id = trimmed(field(idColumn));
-        if (updatedColumn >= 0 && !trimmed(field(updatedColumn)).empty()) {
-            quake.hasUpdated = parseIsoTime(trimmed(field(updatedColumn)), quake.updated);
-            if (!quake.hasUpdated)
-                failAtLine(file, line,
-                           std::string("column \"updated\": expected ") + isoExample + ", found " +
-                               quotedInput(std::string(field(updatedColumn))));
-        }
-        const auto fail = [&](const std::string& what) { failAtLine(file, line, what); };
-        checkPosition(quake.latitude, quake.longitude, fail);
-        checkMagnitudeAndDepth(quake, fail);
-    };
+    const auto onRow = [&](const CsvRow& row) { quakeOfRow(file, columns, row, quakes.emplace_back()); };
 
     // The content goes through a buffer of whole lines, refilled from readMore, so a large
     // file is never held whole: buffer[lineStart, filled) is read but not yet taken.
@@ -225,9 +189,7 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const ReadMore& 
                              headerLine.find('\r') == std::string_view::npos;
     if (!plainHeader) {
         lineStart = 0;
-        readCsv(file, rest(std::string()), onHeader, [&](const CsvRow& row) {
-            convert([&](int index) { return std::string_view(row.fields[static_cast<size_t>(index)]); }, row.line);
-        });
+        readCsv(file, rest(std::string()), onHeader, onRow);
         return quakes;
     }
     const std::string header(headerLine);
@@ -242,15 +204,15 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const ReadMore& 
     }
     std::vector<bool> read(headerSize, false);
     size_t readCount = 0;
-    for (int column : {timeColumn, latitudeColumn, longitudeColumn, depthColumn, magnitudeColumn, typeColumn, idColumn,
-                       updatedColumn}) {
+    for (const QuakeColumn* used : {&columns.time, &columns.latitude, &columns.longitude, &columns.depth,
+                                    &columns.magnitude, &columns.type, &columns.id, &columns.updated}) {
+        const int column = used->index;
         if (column < 0) continue;
         read[static_cast<size_t>(column)] = true;
         readCount = std::max(readCount, static_cast<size_t>(column) + 1);
     }
     FieldViews fields;
     fields.reserve(headerSize + 1);
-    const auto field = [&](int index) { return fields[static_cast<size_t>(index)]; };
     long line = 2;
     for (std::string_view text; ; ++line) {
         const size_t start = lineStart;
@@ -260,15 +222,10 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, const ReadMore& 
             lineStart = start;
             break;
         }
-        convert(field, line);
+        quakeOfRow(file, columns, fields.data(), fields.size(), line, quakes.emplace_back());
     }
     // The lines before were plain, and libcsv reads them alike: it starts at this one.
-    readCsv(
-        file, rest(header + "\n"), onHeader,
-        [&](const CsvRow& row) {
-            convert([&](int index) { return std::string_view(row.fields[static_cast<size_t>(index)]); }, row.line);
-        },
-        ',', line - 2);
+    readCsv(file, rest(header + "\n"), onHeader, onRow, ',', line - 2);
     return quakes;
 }
 

@@ -2,21 +2,11 @@
 #include "import/input/CsvInput.h"
 
 #include <new>
-#include <strings.h>
 
 #include <csv.h>
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
-
-int CsvTable::column(std::initializer_list<const char*> names) const {
-    for (const char* name : names) {
-        for (size_t i = 0; i < header.size(); ++i) {
-            if (strcasecmp(header[i].c_str(), name) == 0) return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
 
 namespace {
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,10 +13,7 @@ struct CsvRow {
 
 // The header of a CSV file: its column names.
 struct CsvTable {
-    std::vector<std::string> header;
-
-    // Index of the first column whose name matches one of names (case-insensitively), or -1.
-    int column(std::initializer_list<const char*> names) const;
+    std::vector<std::string> header;  // without surrounding spaces and tabs
 };
 
 // Reads quoted CSV (RFC 4180: quotes around fields, doubled quotes inside, separators and

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 
 namespace {
@@ -182,7 +182,7 @@ bool jsonNumber(const nlohmann::json& value, double& number) {
         number = value.get<double>();
         return true;
     }
-    if (value.is_string()) return parseDouble(value.get_ref<const std::string&>(), number);
+    if (value.is_string()) return parseStrictDouble(value.get_ref<const std::string&>(), number);
     return false;
 }
 

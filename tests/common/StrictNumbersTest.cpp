@@ -9,7 +9,7 @@
 
 #include <fast_float/fast_float.h>
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool fastFloatReading(std::string_view text, double& value) {
 
 void expectSameReading(const std::string& text) {
     double ours = 12345.0, theirs = 12345.0;
-    const bool ok = parseDouble(text, ours);
+    const bool ok = parseStrictDouble(text, ours);
     ASSERT_EQ(ok, fastFloatReading(text, theirs)) << '"' << text << '"';
     if (ok) {
         ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << '"' << text << "\": " << ours << " against " << theirs;

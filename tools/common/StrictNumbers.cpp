@@ -1,5 +1,5 @@
 // Numbers through fast_float and from_chars: locale-free, exact, and strict about trailing text.
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -43,7 +43,7 @@ bool plainDecimal(std::string_view text, double& value) {
 
 }  // namespace
 
-bool parseDouble(std::string_view text, double& value) {
+bool parseStrictDouble(std::string_view text, double& value) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
@@ -55,7 +55,7 @@ bool parseDouble(std::string_view text, double& value) {
     return true;
 }
 
-bool parseInteger(std::string_view text, int64_t& value) {
+bool parseStrictInteger(std::string_view text, int64_t& value) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;

@@ -1,5 +1,5 @@
 // Gregorian day arithmetic after Howard Hinnant's days_from_civil and civil_from_days.
-#include "common/CivilTime.h"
+#include "common/GregorianTime.h"
 
 #include <cstdio>
 
@@ -14,7 +14,7 @@ int64_t floorDiv(int64_t a, int64_t b) {
 
 }  // namespace
 
-int64_t daysFromCivil(int year, int month, int day) {
+int64_t daysFromGregorian(int year, int month, int day) {
     const int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
     const int64_t era = floorDiv(y, 400);
     const int64_t yearOfEra = y - era * 400;
@@ -24,24 +24,24 @@ int64_t daysFromCivil(int year, int month, int day) {
     return era * 146097 + dayOfEra - 719468;
 }
 
-CivilTime civilFromDays(int64_t days) {
+GregorianTime gregorianFromDays(int64_t days) {
     const int64_t z = days + 719468;
     const int64_t era = floorDiv(z, 146097);
     const int64_t dayOfEra = z - era * 146097;
     const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
-    CivilTime time{};
+    GregorianTime time{};
     time.day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
     time.month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
     time.year = static_cast<int>(yearOfEra + era * 400 + (time.month <= 2 ? 1 : 0));
     return time;
 }
 
-CivilTime civilFromHundredths(int64_t hundredths) {
+GregorianTime gregorianFromHundredths(int64_t hundredths) {
     const int64_t days = floorDiv(hundredths, hundredthsPerDay);
     int64_t rest = hundredths - days * hundredthsPerDay;
-    CivilTime time = civilFromDays(days);
+    GregorianTime time = gregorianFromDays(days);
     time.hundredths = static_cast<int>(rest % 100);
     rest /= 100;
     time.second = static_cast<int>(rest % 60);
@@ -51,16 +51,16 @@ CivilTime civilFromHundredths(int64_t hundredths) {
     return time;
 }
 
-int64_t hundredthsFromCivil(const CivilTime& time) {
+int64_t hundredthsFromGregorian(const GregorianTime& time) {
     const int64_t seconds = ((static_cast<int64_t>(time.hour) * 60) + time.minute) * 60 + time.second;
-    return daysFromCivil(time.year, time.month, time.day) * hundredthsPerDay + seconds * 100 + time.hundredths;
+    return daysFromGregorian(time.year, time.month, time.day) * hundredthsPerDay + seconds * 100 + time.hundredths;
 }
 
-void formatClock(const CivilTime& time, char text[10]) {
+void formatClock(const GregorianTime& time, char text[10]) {
     std::snprintf(text, 10, "%02d%02d%02d.%02d", time.hour, time.minute, time.second, time.hundredths);
 }
 
-bool isValidDate(int year, int month, int day) {
+bool isGregorianDate(int year, int month, int day) {
     if (month < 1 || month > 12 || day < 1) return false;
     static const int monthLength[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     int length = monthLength[month];
