@@ -163,7 +163,8 @@ void FetchCommand::run(std::FILE* summary, std::FILE* progress) const {
         if (fetched.counts.kept == 0)
             throw ToolError(exitBadInput, "nothing kept, no file written: read " + std::to_string(fetched.counts.read) +
                                                 " quakes from " + settings.service.name + " and left out " +
-                                                leftOutText(fetched));
+                                                leftOutText(fetched) +
+                                                (fetched.counts.otherTypes.empty() ? "" : "; --types all keeps every type"));
         // The landscape and cities go first: should they fail, the older quake file stays too.
         if (!outDir.empty()) region = writeWorldRegion(settings.keep.region.value_or(Region{-180.0, -90.0, 180.0, 90.0}), outDir);
     });

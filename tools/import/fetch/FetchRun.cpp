@@ -167,6 +167,7 @@ std::string bodyProblem(const HttpAnswer& answer, bool& retry) {
 void addCounts(QuakeCounts& total, const QuakeCounts& more) {
     total.read += more.read;
     total.repeated += more.repeated;
+    total.sharedIds += more.sharedIds;
     total.withoutMagnitude += more.withoutMagnitude;
     total.outsideRegion += more.outsideRegion;
     total.outsideTime += more.outsideTime;
