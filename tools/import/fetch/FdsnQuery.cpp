@@ -129,3 +129,17 @@ int64_t splitPoint(int64_t start, int64_t end) {
     }
     return start + (end - start) / 2;
 }
+
+std::vector<int64_t> splitPoints(int64_t start, int64_t end, int64_t pieces) {
+    if (pieces <= 2 || end - start <= pieces) return {splitPoint(start, end)};
+    std::vector<int64_t> points;
+    for (int power = 40; power >= -7; --power) {
+        // Below a second the grid runs in hundredths: 64, 32, ... 1.
+        const int64_t grid = power >= 0 ? int64_t{100} << power : int64_t{1} << (power + 7);
+        const int64_t first = (start / grid + 1) * grid - (start < 0 && start % grid != 0 ? grid : 0);
+        if (first >= end || (end - 1 - first) / grid + 1 < pieces - 1) continue;
+        for (int64_t point = first; point < end; point += grid) points.push_back(point);
+        return points;
+    }
+    return {splitPoint(start, end)};
+}

@@ -54,3 +54,8 @@ std::string fdsnTime(int64_t hundredths);
 // than a second remains), so that the same span always splits at the same time and a
 // longer end changes only the pieces at the end.
 int64_t splitPoint(int64_t start, int64_t end);
+
+// Where to split the span into at least pieces parts (2 or more): the multiples strictly
+// inside it of the largest power of two seconds (or hundredths) that has pieces - 1 of them
+// there, so that, like splitPoint, the same span and count always give the same points.
+std::vector<int64_t> splitPoints(int64_t start, int64_t end, int64_t pieces);

@@ -132,6 +132,16 @@ size_t statedLimit(const std::string& text) {
     return 0;
 }
 
+// "102133 matching events exceeds search limit of 20000": the events a refused query
+// matched, 0 when the refusal does not say.
+size_t statedMatching(const std::string& text) {
+    const size_t at = text.find(" matching events");
+    if (at == std::string::npos) return 0;
+    size_t start = at;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
+    return start < at ? static_cast<size_t>(std::strtoull(text.c_str() + start, nullptr, 10)) : 0;
+}
+
 bool looksLikeWebPage(const std::string& head) {
     const std::string start = lowered(head.substr(head.find_first_not_of(" \t\r\n\xef\xbb\xbf") == std::string::npos
                                                       ? 0
@@ -324,10 +334,10 @@ public:
         const Clock::time_point started = Clock::now();
         while (true) {
             if (writer.failed()) return;
-            schedule();
+            const bool grown = schedule();
             handOver();
             if (transfers.running() == 0 && nextToHand == segments.end()) break;
-            for (auto& [tag, answer] : transfers.wait(100)) onAnswer(tag, answer);
+            for (auto& [tag, answer] : transfers.wait(grown ? 0 : 100)) onAnswer(tag, answer);
             progress.show(state(started));
         }
     }
@@ -384,36 +394,57 @@ private:
         return cachedAnswerPath(settings.cacheFolder, url(segment, part, false), ".refused");
     }
 
-    // Keeps a small answer (a count, a refusal's limit) in the cache.
-    void keep(const std::string& path, long long value) const {
+    // Keeps a small answer (a count; a refusal's limit and matching events) in the cache.
+    void keep(const std::string& path, std::initializer_list<long long> values) const {
         AtomicFile cached;
         if (!cached.open(path)) return;
-        std::fprintf(cached.stream(), "%lld\n", value);
+        for (const long long value : values) std::fprintf(cached.stream(), "%lld\n", value);
         cached.commit(AtomicFile::AfterCommit::runGoesOn);
     }
 
-    void schedule() {
+    // A refused segment is split into as many pieces as the events it matches ask for, when
+    // the refusal says how many (USGS does), else halved.
+    void splitRefused(Segment& segment, size_t matching) {
+        const size_t planned = static_cast<size_t>(limit * plannedShareOfLimit);
+        split(segment, matching > 0 && planned > 0 ? static_cast<int64_t>((matching + planned - 1) / planned) : 2);
+    }
+
+    // Starts what may start, counts first: they are small and every one may let queries
+    // start. True when the cache answered something, so the plan may have grown.
+    bool schedule() {
         const Clock::time_point now = Clock::now();
-        for (Segment& segment : segments) {
-            if (segment.replaced || segment.stage == Stage::done) continue;
-            for (size_t i = 0; i < segment.parts.size() && !segment.replaced; ++i) {
-                Part& part = segment.parts[i];
-                const bool count = segment.stage == Stage::counting;
-                if (part.running || (count ? part.counted : part.fetched) || part.notBefore > now) continue;
-                bool& looked = count ? part.countLooked : part.queryLooked;
-                if (!looked) {
-                    looked = true;
-                    if (!settings.refresh && fromCacheFile(segment, i, count, cachePath(segment, i, count))) continue;
-                }
-                if (transfers.running() >= static_cast<size_t>(settings.jobs)) return;
-                const std::string path = cachePath(segment, i, count);
-                part.running = true;
-                ++part.tries;
-                const uint64_t tag = nextTag++;
-                inFlight[tag] = InFlight{&segment, i, count};
-                transfers.start(tag, url(segment, i, count), count ? std::string() : path);
+        bool answeredHere = false;
+        for (const Stage stage : {Stage::counting, Stage::fetching})
+            for (Segment& segment : segments) {
+                if (segment.replaced || segment.stage != stage) continue;
+                answeredHere = startParts(segment, now) || answeredHere;
+                if (transfers.running() >= static_cast<size_t>(settings.jobs)) return answeredHere;
             }
+        return answeredHere;
+    }
+
+    bool startParts(Segment& segment, Clock::time_point now) {
+        bool answeredHere = false;
+        for (size_t i = 0; i < segment.parts.size() && !segment.replaced; ++i) {
+            Part& part = segment.parts[i];
+            const bool count = segment.stage == Stage::counting;
+            if (part.running || (count ? part.counted : part.fetched) || part.notBefore > now) continue;
+            bool& looked = count ? part.countLooked : part.queryLooked;
+            if (!looked) {
+                looked = true;
+                if (!settings.refresh && fromCacheFile(segment, i, count, cachePath(segment, i, count))) {
+                    answeredHere = true;
+                    continue;
+                }
+            }
+            if (transfers.running() >= static_cast<size_t>(settings.jobs)) break;
+            part.running = true;
+            ++part.tries;
+            const uint64_t tag = nextTag++;
+            inFlight[tag] = InFlight{&segment, i, count};
+            transfers.start(tag, url(segment, i, count), count ? std::string() : cachePath(segment, i, count));
         }
+        return answeredHere;
     }
 
     // Takes a part's answer from the cache when it holds one.
@@ -422,9 +453,10 @@ private:
             // A query refused before is split again without asking.
             std::ifstream refused(refusalPath(segment, i));
             long long stated = 0;
-            if (refused >> stated) {
+            long long matching = 0;
+            if (refused >> stated >> matching) {
                 if (stated > 0) limit = static_cast<size_t>(stated);
-                split(segment);
+                splitRefused(segment, static_cast<size_t>(std::max(0LL, matching)));
                 return true;
             }
         }
@@ -457,8 +489,11 @@ private:
             most = std::max(most, part.count);
             total += part.count;
         }
-        if (most > static_cast<size_t>(limit * plannedShareOfLimit) && segment.end - segment.start > 1) {
-            split(segment);
+        const size_t planned = static_cast<size_t>(limit * plannedShareOfLimit);
+        if (most > planned && segment.end - segment.start > 1) {
+            // The grid gives between one and two times the pieces the count asks for; where
+            // events crowd into some of them, those are counted and split again.
+            split(segment, static_cast<int64_t>((most + planned - 1) / planned));
             return;
         }
         segment.stage = Stage::fetching;
@@ -478,14 +513,23 @@ private:
         segment.stage = Stage::done;
     }
 
-    void split(Segment& segment) {
+    // Replaces the segment by at least pieces shorter ones.
+    void split(Segment& segment, int64_t pieces = 2) {
         if (segment.end - segment.start <= 1)
             fail(segment, "more events than the service answers at once in one hundredth of a second");
-        const int64_t middle = splitPoint(segment.start, segment.end);
-        const Stage stage = counting() ? Stage::counting : Stage::fetching;
+        std::vector<int64_t> points = splitPoints(segment.start, segment.end, pieces);
+        points.push_back(segment.end);
+        // The pieces are asked for at once: a piece that still holds too much is refused, which
+        // costs the service what a count would, and most pieces are not.
+        const Stage stage = Stage::fetching;
         auto at = std::find_if(segments.begin(), segments.end(), [&](const Segment& held) { return &held == &segment; });
-        auto first = segments.insert(at, Segment{segment.start, middle, stage, std::vector<Part>(areas.size())});
-        segments.insert(at, Segment{middle, segment.end, stage, std::vector<Part>(areas.size())});
+        int64_t start = segment.start;
+        std::list<Segment>::iterator first = at;
+        for (const int64_t point : points) {
+            auto added = segments.insert(at, Segment{start, point, stage, std::vector<Part>(areas.size())});
+            if (first == at) first = added;
+            start = point;
+        }
         segment.replaced = true;
         if (nextToHand == at) nextToHand = first;
     }
@@ -557,7 +601,7 @@ private:
             }
             return;
         }
-        keep(cachePath(segment, i, true), value);
+        keep(cachePath(segment, i, true), {static_cast<long long>(value)});
         counted(segment, i, static_cast<size_t>(value));
     }
 
@@ -571,8 +615,9 @@ private:
                              (answer.status == 400 && lowered(answer.head).find("limit") != std::string::npos);
         if (refused) {
             if (const size_t stated = statedLimit(answer.head)) limit = stated;
-            keep(refusalPath(segment, i), static_cast<long long>(statedLimit(answer.head)));
-            split(segment);
+            const size_t matching = statedMatching(answer.head);
+            keep(refusalPath(segment, i), {static_cast<long long>(statedLimit(answer.head)), static_cast<long long>(matching)});
+            splitRefused(segment, matching);
             return;
         }
         if (answer.status == 400 && format == "text" && lowered(message).find("format") != std::string::npos) {
