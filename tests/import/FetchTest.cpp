@@ -16,6 +16,8 @@
 
 #include "ImportTestSupport.h"
 #include "import/ImportSteps.h"
+#include "core/InputFormats.h"
+#include "import/IsoTime.h"
 #include "import/fetch/FdsnQuery.h"
 
 namespace {
@@ -173,6 +175,33 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--from", "1990-01-01", "--to", "2020-01-01", "--box", "150,-60,200,0"}},
         Equivalence{"Circle", {synthetic[0], synthetic[1], "--limit", "100"},
                     {"--from", "1990-01-01", "--to", "2020-01-01", "--circle", "-10,178,2500"}}));
+
+// An event exactly at a split point is answered by the segments on both sides of it, and
+// written once, as quakes writes it from both answers.
+TEST(FetchBorderTest, AnEventAtASegmentBorderIsKeptOnce) {
+    ScratchFolder folder;
+    int64_t start = 0;
+    ASSERT_TRUE(parseIsoTime("2018-01-01", start));
+    const int64_t border = splitPoint(start, start + hundredthsPerDay);
+    std::string csv = "time,latitude,longitude,depth,mag,id,type\n";
+    const std::pair<int64_t, const char*> events[] = {
+        {start + 6000, "first"}, {border - 360000, "before"}, {border, "border"}, {border + 360000, "after"},
+        {start + hundredthsPerDay - 6000, "last"}};
+    for (const auto& [time, id] : events) csv += fdsnTime(time) + "Z,35.0,-118.0,5.0,3.5," + id + ",earthquake\n";
+    FdsnServer server(folder, {"--usgs", folder.write("events.csv", csv), "--style", "seiscomp", "--limit", "2"});
+    ASSERT_TRUE(server.started());
+    const ToolRun fetched = runFetch({"--service", server.url(), "--from", "2018-01-01", "--to", "2018-01-01", "-o",
+                                      folder.path("fetched.txt"), "--cache", folder.path("cache")});
+    ASSERT_EQ(fetched.status, 0) << fetched.err;
+    EXPECT_NE(fetched.out.find("wrote 5 quakes"), std::string::npos) << fetched.out;
+    EXPECT_NE(fetched.out.find("1 repeated"), std::string::npos) << fetched.out;
+    std::vector<std::string> quakes = {"quakes"};
+    const std::vector<std::string> answers = server.savedAnswers();
+    quakes.insert(quakes.end(), answers.begin(), answers.end());
+    quakes.insert(quakes.end(), {"--from", "2018-01-01", "--to", "2018-01-01", "-o", folder.path("converted.txt")});
+    ASSERT_EQ(runImportTool(quakes).status, 0);
+    EXPECT_EQ(readFile(folder.path("fetched.txt")), readFile(folder.path("converted.txt")));
+}
 
 // The span 2000-2003 of the synthetic catalogue, split into some ten segments.
 const std::vector<std::string> faultSpan = {"--from", "2000-01-01", "--to", "2003-01-01"};

@@ -53,6 +53,9 @@ constexpr long longestWaitS = 300;
 // A segment is planned for at most this share of the limit, for the events that arrive
 // between the count and the query.
 constexpr double plannedShareOfLimit = 0.9;
+// How near a segment's end an event may lie to be answered by the next segment too, in
+// hundredths: services compare times in milliseconds, the importer keeps hundredths.
+constexpr int64_t borderMargin = 100;
 
 enum class Stage { counting, fetching, done };
 
@@ -81,6 +84,7 @@ struct Segment {
 // What the reading thread gets of a finished segment.
 struct ReadySegment {
     std::string label;
+    int64_t end = 0;  // the end asked for (included), hundredths since 1970
     std::vector<std::string> paths;  // one per area; empty for no events
 };
 
@@ -270,7 +274,8 @@ private:
             }
         }
         // An event at a border between two segments is answered by both: the later copy goes,
-        // as the importer's own steps drop a repeat of an event read before.
+        // as the importer's own steps drop a repeat of an event read before. Only the ids
+        // near the end are kept for the next segment: a border event lies at the border.
         std::unordered_set<std::string> ids;
         size_t kept = 0;
         for (ImportedQuake& quake : read) {
@@ -279,7 +284,7 @@ private:
                 ++counts.repeated;
                 continue;
             }
-            if (!quake.id.empty()) ids.insert(quake.id);
+            if (!quake.id.empty() && quake.hundredths >= segment.end - borderMargin) ids.insert(quake.id);
             if (settings.selection.circle) {
                 const Circle& circle = *settings.selection.circle;
                 if (greatCircleKm(circle.latitude, circle.longitude, quake.latitude, quake.longitude) > circle.radiusKm) {
@@ -537,7 +542,7 @@ private:
     void handOver() {
         while (nextToHand != segments.end() && (nextToHand->replaced || nextToHand->stage == Stage::done)) {
             if (!nextToHand->replaced) {
-                ReadySegment ready{segmentLabel(*nextToHand), {}};
+                ReadySegment ready{segmentLabel(*nextToHand), nextToHand->end, {}};
                 for (const Part& part : nextToHand->parts) ready.paths.push_back(part.path);
                 writer.add(std::move(ready));
             }
