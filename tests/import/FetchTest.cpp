@@ -16,7 +16,7 @@
 
 #include "ImportTestSupport.h"
 #include "import/ImportSteps.h"
-#include "core/InputFormats.h"
+#include "format/InputFormats.h"
 #include "import/IsoTime.h"
 #include "import/fetch/FdsnQuery.h"
 

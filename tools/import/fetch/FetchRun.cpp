@@ -29,7 +29,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/StrictNumbers.h"
-#include "core/InputFormats.h"
+#include "format/InputFormats.h"
 #include "common/ToolError.h"
 #include "import/formats/FdsnTextFormat.h"
 #include "import/formats/QuakeMlFormat.h"
