@@ -26,14 +26,27 @@ ImportedQuake at(ImportedQuake quake, int64_t seconds, double latitude, double l
     return quake;
 }
 
+// Events given to dropRepeatedEvents and what it must keep and count.
+struct DropRow {
+    const char* name;
+    std::vector<ImportedQuake> input;
+    std::vector<double> keptMagnitudes;  // in the order kept
+    size_t repeated;
+    size_t sharedIds = 0;
+};
+
+void expectDropped(const DropRow& row) {
+    SCOPED_TRACE(row.name);
+    QuakeCounts counts;
+    std::vector<double> kept;
+    for (const ImportedQuake& quake : dropRepeatedEvents(row.input, counts)) kept.push_back(quake.magnitude);
+    EXPECT_EQ(kept, row.keptMagnitudes);
+    EXPECT_EQ(counts.repeated, row.repeated);
+    EXPECT_EQ(counts.sharedIds, row.sharedIds);
+}
+
 TEST(DropRepeatedEvents, KeepsTheLatestRevisionOfEachId) {
-    struct Row {
-        const char* name;
-        std::vector<ImportedQuake> input;
-        std::vector<double> keptMagnitudes;  // in the order kept
-        size_t repeated;
-    };
-    const Row rows[] = {
+    const DropRow rows[] = {
         {"a later revision replaces the first, in its place",
          {event("a", 1, true, 100), event("b", 2, true, 100), event("a", 3, true, 200)}, {3, 2}, 1},
         {"an older revision read later is dropped", {event("a", 1, true, 200), event("a", 3, true, 100)}, {1}, 1},
@@ -44,51 +57,33 @@ TEST(DropRepeatedEvents, KeepsTheLatestRevisionOfEachId) {
         {"a service's id is one event wherever its readings lie",
          {event("a", 1, true, 5), at(event("a", 3, true, 9), 86400, 10, 10)}, {3}, 1},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        QuakeCounts counts;
-        std::vector<double> kept;
-        for (const ImportedQuake& quake : dropRepeatedEvents(row.input, counts)) kept.push_back(quake.magnitude);
-        EXPECT_EQ(kept, row.keptMagnitudes);
-        EXPECT_EQ(counts.repeated, row.repeated);
-        EXPECT_EQ(counts.sharedIds, 0u);
-    }
+    for (const DropRow& row : rows) expectDropped(row);
 }
 
 // A table's own id column may number days or sequences rather than events: its rows are one
 // event only when they agree on it, so none of its distinct events is lost.
 TEST(DropRepeatedEvents, TableRowsSharingAnIdMergeOnlyWhenTheyAgree) {
-    const auto row = [](double magnitude, int64_t seconds, double latitude, double longitude) {
+    const auto tableRow = [](double magnitude, int64_t seconds, double latitude, double longitude) {
         ImportedQuake quake = at(event("day-1", magnitude, false, 0), seconds, latitude, longitude);
         quake.idMayRepeat = true;
         return quake;
     };
-    struct Row {
-        const char* name;
-        std::vector<ImportedQuake> input;
-        std::vector<double> keptMagnitudes;
-        size_t repeated, sharedIds;
-    };
-    const Row rows[] = {
-        {"two events of one day, hours and continents apart", {row(6.1, 0, 35, 140), row(6.4, 7200, -20, -70)}, {6.1, 6.4}, 0, 1},
-        {"the same event twice, seconds and kilometres apart", {row(6.1, 0, 35, 140), row(6.2, 30, 35.3, 140.2)}, {6.1}, 1, 0},
-        {"a minute and 100 km are still one event", {row(6.1, 0, 0, 0), row(6.2, 60, 0, 0.899)}, {6.1}, 1, 0},
-        {"close in place but hours apart: an aftershock", {row(7.0, 0, 35, 140), row(6.0, 3600, 35, 140)}, {7.0, 6.0}, 0, 1},
-        {"close in time but far apart", {row(6.0, 0, 35, 140), row(6.0, 10, 38, 140)}, {6.0, 6.0}, 0, 1},
+    const DropRow rows[] = {
+        {"two events of one day, hours and continents apart",
+         {tableRow(6.1, 0, 35, 140), tableRow(6.4, 7200, -20, -70)}, {6.1, 6.4}, 0, 1},
+        {"the same event twice, seconds and kilometres apart",
+         {tableRow(6.1, 0, 35, 140), tableRow(6.2, 30, 35.3, 140.2)}, {6.1}, 1, 0},
+        {"a minute and 100 km are still one event", {tableRow(6.1, 0, 0, 0), tableRow(6.2, 60, 0, 0.899)}, {6.1}, 1, 0},
+        {"close in place but hours apart: an aftershock",
+         {tableRow(7.0, 0, 35, 140), tableRow(6.0, 3600, 35, 140)}, {7.0, 6.0}, 0, 1},
+        {"close in time but far apart", {tableRow(6.0, 0, 35, 140), tableRow(6.0, 10, 38, 140)}, {6.0, 6.0}, 0, 1},
         // The third agrees with the second, not the first: it is found down the chain of the id.
         {"a repeat of the second event of the day",
-         {row(6.1, 0, 35, 140), row(6.4, 7200, -20, -70), row(6.5, 7205, -20.1, -70)}, {6.1, 6.4}, 1, 1},
-        {"three events of one day", {row(6.1, 0, 0, 0), row(6.2, 3600, 0, 0), row(6.3, 7200, 0, 0)}, {6.1, 6.2, 6.3}, 0, 2},
+         {tableRow(6.1, 0, 35, 140), tableRow(6.4, 7200, -20, -70), tableRow(6.5, 7205, -20.1, -70)}, {6.1, 6.4}, 1, 1},
+        {"three events of one day",
+         {tableRow(6.1, 0, 0, 0), tableRow(6.2, 3600, 0, 0), tableRow(6.3, 7200, 0, 0)}, {6.1, 6.2, 6.3}, 0, 2},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        QuakeCounts counts;
-        std::vector<double> kept;
-        for (const ImportedQuake& quake : dropRepeatedEvents(r.input, counts)) kept.push_back(quake.magnitude);
-        EXPECT_EQ(kept, r.keptMagnitudes);
-        EXPECT_EQ(counts.repeated, r.repeated);
-        EXPECT_EQ(counts.sharedIds, r.sharedIds);
-    }
+    for (const DropRow& row : rows) expectDropped(row);
 }
 
 TEST(QuakeTypeKept, EarthquakesByDefaultOthersWhenNamed) {
@@ -163,6 +158,72 @@ TEST(MergedCatalogues, TypesOptionKeepsTheNamedTypesOrAll) {
     }
     const ToolRun empty = runImportTool({"quakes", fixture("usgs-week.csv"), "--types", "earthquake,,", "-o", "-"});
     EXPECT_EQ(empty.status, 2);
+}
+
+// A world table in NCEDC's layout whose EventID is the day: two rows are one event read
+// twice (the same row, and a second agency's reading 11 s and 12 km off), but the two other
+// events of 10 January share their day's id and both stay.
+TEST(MergedCatalogues, ATableWhoseIdsAreDaysLosesNoEvent) {
+    ScratchFolder folder;
+    const ToolRun run = runImportTool({"quakes", fixture("ncedc-world.csv"), "-o", folder.path("q.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(folder.path("q.txt")),
+              "year,month,day,time,latitude,longitude,magnitude,depth\n"
+              "1970,01,04,170040.20,24.1500,102.5000,7.10,31.00\n"
+              "1970,01,10,120708.60,6.7950,126.7400,6.40,73.00\n"
+              "1970,01,10,192351.30,-30.1000,-177.8000,6.10,33.00\n"
+              "1970,01,20,093348.50,-15.3000,167.9000,6.00,120.00\n");
+    EXPECT_EQ(run.out, "tremvis-import: wrote 4 quakes to " + folder.path("q.txt") +
+                           " (read 6 as table; left out 2 repeated (an older revision of an event), 0 of other types, "
+                           "0 without a magnitude above 0, 0 outside the box, 0 outside the time range; kept 1 whose "
+                           "id an earlier event has (another time or place))\n");
+}
+
+// Event types as the formats give them: the EventType column of SeisComP's 14-column FDSN
+// text like QuakeML's type, and QuakeML's <type>null</type> as no type at all.
+TEST(MergedCatalogues, FdsnTextTypesAreHonouredAndNullIsNoType) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string summary;  // after "wrote "
+    };
+    const Row rows[] = {
+        {"SeisComP FDSN text: a blast and an explosion left out, an empty type kept",
+         {fixture("seiscomp-events.txt")},
+         "2 quakes to standard output (read 4 as fdsn-text; left out 2 of other types (1 explosion, 1 quarry blast), "},
+        {"SeisComP FDSN text with every type", {fixture("seiscomp-events.txt"), "--types", "all"},
+         "4 quakes to standard output (read 4 as fdsn-text; left out 0 of other types, "},
+        {"SeisComP FDSN text, blasts asked for", {fixture("seiscomp-events.txt"), "--types", "quarry blast"},
+         "1 quakes to standard output (read 4 as fdsn-text; left out 3 of other types (2 earthquake, 1 explosion), "},
+        {"older EMSC QuakeML, null on every event", {fixture("emsc-null-types.quakeml")},
+         "2 quakes to standard output (read 2 as quakeml; left out 0 of other types, "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> arguments = {"quakes"};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        arguments.insert(arguments.end(), {"-o", "-"});
+        const ToolRun run = runImportTool(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.rfind("tremvis-import: wrote " + row.summary, 0), 0u) << run.err;
+    }
+}
+
+// A catalogue emptied by the types alone looks broken: the message names it and the way out.
+TEST(MergedCatalogues, NothingKeptByTypeNamesTheFileAndTypesAll) {
+    ScratchFolder folder;
+    std::string blasts = readFile(fixture("seiscomp-events.txt"));
+    blasts.erase(blasts.find("gfz2023aaaa"), blasts.find("gfz2023aaab") - blasts.find("gfz2023aaaa"));
+    blasts.erase(blasts.find("gfz2023aaad"));
+    const std::string input = folder.write("blasts.txt", blasts);
+    const std::string output = folder.write("q.txt", "previous content\n");
+    const ToolRun run = runImportTool({"quakes", input, "-o", output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tremvis-import: " + input +
+                           ": nothing kept, no file written: read 2 quakes as fdsn-text and left out 2 of other types "
+                           "(1 explosion, 1 quarry blast), 0 without a magnitude above 0, 0 outside the box, 0 outside "
+                           "the time range; --types all keeps every type\n");
+    EXPECT_EQ(readFile(output), "previous content\n");
 }
 
 }  // namespace
