@@ -131,61 +131,64 @@ void beginFrame() {
     }
 }
 
-void applyCamera(int view) {
+void applyCamera(int view, double aspect) {
     const Camera& camera = viewLayouts[view].camera;
-    gluPerspective(fieldOfViewDegrees, aspectRatio, nearPlane, farPlane);
+    gluPerspective(fieldOfViewDegrees, aspect, nearPlane, farPlane);
     gluLookAt(camera.eyeX, camera.eyeY, camera.eyeZ, 0.0, 0.0, 0.0, camera.upX, camera.upY, camera.upZ);
 }
 
-void drawStatusLine(MagnitudeLabel label) {
+void drawStatusLine(MagnitudeLabel label, double aspect) {
     StatusTexts texts;
     formStatusTexts(texts, viewSettings.minMagnitude, timeWindow.windowStart.text(), timeWindow.windowEnd.text(),
                     label);
 
+    // A wider picture sees more to the sides: the band and the texts spread with it.
+    const float spread = static_cast<float>(aspect / aspectRatio);
     setColour(bandColour);
     glBegin(GL_QUADS);
-    glVertex2f(bandLeft, bandTop);
-    glVertex2f(bandRight, bandTop);
-    glVertex2f(bandRight, bandBottom);
-    glVertex2f(bandLeft, bandBottom);
+    glVertex2f(bandLeft * spread, bandTop);
+    glVertex2f(bandRight * spread, bandTop);
+    glVertex2f(bandRight * spread, bandBottom);
+    glVertex2f(bandLeft * spread, bandBottom);
     glEnd();
 
     setColour(statusTextColour);
-    drawText(magnitudeTextX, statusTextY, texts.magnitudeText);
-    drawText(dateTextX, statusTextY, texts.dateText);
+    drawText(magnitudeTextX * spread, statusTextY, texts.magnitudeText);
+    drawText(dateTextX * spread, statusTextY, texts.dateText);
 }
 
 // The main view: camera, then the user's turn, pan and zoom pushed on top of
 // it for the scene alone, so the status line stays put however the view moves.
 // The projection stack is three deep at most.
-void drawMainPicture(MagnitudeLabel label, const SceneLooks* looks, int pastFrom) {
+void drawMainPicture(const PictureOptions& options) {
     glPushMatrix();
-    applyCamera(mainView);
+    applyCamera(mainView, options.aspect);
     glPushMatrix();
     glRotatef(viewSettings.rotationX, 1.0f, 0.0f, 0.0f);
     glRotatef(viewSettings.rotationY, 0.0f, 1.0f, 0.0f);
     glTranslatef(viewSettings.panX, viewSettings.panY, viewSettings.panZ);
     glScalef(viewSettings.zoom, viewSettings.zoom, viewSettings.zoom);
-    if (looks == nullptr) {
+    if (options.orbitDegrees != 0.0f) glRotatef(options.orbitDegrees, 0.0f, 0.0f, 1.0f);
+    if (options.looks == nullptr) {
         drawScene(true);
     } else {
-        drawScene(true, *looks, pastFrom);
+        drawScene(true, *options.looks, options.pastFrom);
     }
     glPopMatrix();
-    drawStatusLine(label);
+    drawStatusLine(options.label, options.aspect);
     glPopMatrix();
 }
 
 // The fixed views push twice like the main view, though nothing goes on the
 // second matrix, so every window's stack is three deep at most.
-void drawFixedPicture(int view, const SceneLooks* looks, int pastFrom) {
+void drawFixedPicture(int view, const PictureOptions& options) {
     glPushMatrix();
-    applyCamera(view);
+    applyCamera(view, options.aspect);
     glPushMatrix();
-    if (looks == nullptr) {
+    if (options.looks == nullptr) {
         drawScene(false);
     } else {
-        drawScene(false, *looks, pastFrom);
+        drawScene(false, *options.looks, options.pastFrom);
     }
     glPopMatrix();
     glPopMatrix();

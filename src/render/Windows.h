@@ -1,9 +1,24 @@
 // The four GLUT windows, their display routines and the pieces of one frame.
 #pragma once
 
+#include "render/Cameras.h"
 #include "render/StatusLine.h"
 
 struct SceneLooks;
+
+// What a picture drawn outside the viewer's windows may show beyond the viewer's
+// own; the defaults draw exactly the viewer's picture.
+struct PictureOptions {
+    MagnitudeLabel label = MagnitudeLabel::wholePart;  // how the status line shows the minimum
+    const SceneLooks* looks = nullptr;  // when given, the scene as drawScene(inMainWindow, *looks, pastFrom) draws it
+    int pastFrom = 0;
+    // The map turned about its vertical axis, after the user's turns: positive
+    // turns it anticlockwise as seen from above.
+    float orbitDegrees = 0.0f;
+    // The picture's width over its height: the cameras keep their 60-degree height
+    // and see more to the sides, and the status band and its texts spread to match.
+    double aspect = aspectRatio;
+};
 
 // ---------------------------------------------------------------------------
 // GLUT set-up and callbacks: what start-up and GLUT's main loop call.
@@ -56,26 +71,24 @@ void clearFrame();
 
 // Applies gluPerspective and the gluLookAt camera of a view (a ViewIndex)
 // to the current matrix.
-void applyCamera(int view);
+void applyCamera(int view, double aspect = aspectRatio);
 
 // Draws the status band and its two texts (minimum magnitude, window dates)
 // through whatever camera is in force; the main picture draws it with the
 // main camera alone. label: how the minimum magnitude reads (the viewer's whole part
 // by default).
-void drawStatusLine(MagnitudeLabel label = MagnitudeLabel::wholePart);
+void drawStatusLine(MagnitudeLabel label = MagnitudeLabel::wholePart, double aspect = aspectRatio);
 
 // The main window's picture on a begun frame: the camera, the user's turn,
 // pan and zoom pushed on top of it for the scene alone, then the status line.
 // Its city labels are the main window's, whichever window is current.
-// Pushes the projection matrix twice and pops it twice. label: as drawStatusLine's;
-// looks, when given, draw the scene as drawScene(inMainWindow, *looks, pastFrom) does.
-void drawMainPicture(MagnitudeLabel label = MagnitudeLabel::wholePart, const SceneLooks* looks = nullptr,
-                     int pastFrom = 0);
+// Pushes the projection matrix twice and pops it twice.
+void drawMainPicture(const PictureOptions& options = PictureOptions{});
 
 // A fixed view's picture (view: topDownView, southView or eastView) on a begun
 // frame: its camera and the scene, with a fixed view's city labels. Pushes
 // twice and pops twice.
-void drawFixedPicture(int view, const SceneLooks* looks = nullptr, int pastFrom = 0);
+void drawFixedPicture(int view, const PictureOptions& options = PictureOptions{});
 
 // The main window's frame up to its swap: selects the main window, begins the
 // frame and draws the main picture.

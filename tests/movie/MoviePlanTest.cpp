@@ -111,9 +111,12 @@ TEST_F(MoviePlanTest, WindowLengthAndDateRange) {
 }
 
 TEST_F(MoviePlanTest, LayoutsHoldEveryWindowWhereTheViewerPlacesIt) {
-    EXPECT_EQ(layoutSize(MovieLayout::mainView, 650).width, 650);
-    EXPECT_EQ(layoutSize(MovieLayout::mainView, 320).height, 320);
-    const PictureSize all = layoutSize(MovieLayout::allViews, 650);
+    EXPECT_EQ(layoutSize(MovieLayout::mainView, {650, 650}).width, 650);
+    EXPECT_EQ(layoutSize(MovieLayout::mainView, {1920, 1080}).height, 1080);
+    EXPECT_EQ(layoutSize(MovieLayout::southView, {1920, 1080}).width, 1920);
+    EXPECT_EQ(layoutView(MovieLayout::eastView), eastView);
+    EXPECT_EQ(layoutView(MovieLayout::allViews), -1);
+    const PictureSize all = layoutSize(MovieLayout::allViews, {320, 320});
     EXPECT_EQ(all.width, 870);
     EXPECT_EQ(all.height, 656);
     for (const ViewLayout& view : viewLayouts) {
@@ -200,4 +203,38 @@ TEST_F(MoviePlanTest, ShortSpansWalkDayByDay) {
     EXPECT_STREQ(plan.first.windowStart.text(), "2000/03/06");
     EXPECT_STREQ(plan.first.windowEnd.text(), "2000/03/07");
     EXPECT_STREQ(plan.last.windowEnd.text(), "2000/03/20");
+}
+
+// A camera path: frame 0 is the start pose, the last the end pose, the orbit in
+// proportion or per frame, and what has no end stays put.
+TEST(CameraPath, PosesRunFromTheStartToTheEnd) {
+    MovieView start;
+    start.rotationX = -20.0f;
+    start.rotationY = 10.0f;
+    start.zoom = 1.0f;
+    CameraPath path;
+    path.orbitDegrees = 90.0f;
+    path.endRotationX = -60.0f;
+    path.endZoom = 3.0f;
+    struct Row {
+        int64_t frame;
+        FramePose pose;
+    };
+    const Row rows[] = {{0, {-20.0f, 10.0f, 1.0f, 0.0f}}, {5, {-40.0f, 10.0f, 2.0f, 45.0f}},
+                        {10, {-60.0f, 10.0f, 3.0f, 90.0f}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.frame);
+        const FramePose pose = framePose(start, path, row.frame, 11);
+        EXPECT_FLOAT_EQ(pose.rotationX, row.pose.rotationX);
+        EXPECT_FLOAT_EQ(pose.rotationY, row.pose.rotationY);
+        EXPECT_FLOAT_EQ(pose.zoom, row.pose.zoom);
+        EXPECT_FLOAT_EQ(pose.orbitDegrees, row.pose.orbitDegrees);
+    }
+    CameraPath perFrame;
+    perFrame.orbitDegrees = 0.5f;
+    perFrame.orbitPerFrame = true;
+    EXPECT_FLOAT_EQ(framePose(start, perFrame, 100, 11).orbitDegrees, 50.0f);
+    EXPECT_FALSE(cameraMoves(CameraPath{}));
+    EXPECT_TRUE(cameraMoves(perFrame));
+    EXPECT_FLOAT_EQ(framePose(start, path, 3, 1).rotationX, -20.0f);  // a one-frame movie stays at the start
 }

@@ -77,7 +77,7 @@ int DrawingWorkers::suitableCount(size_t frameBytes) {
     return std::max(1, std::min(wanted, static_cast<int>(std::min<size_t>(fitting, mostWorkers))));
 }
 
-DrawingWorkers::DrawingWorkers(int count, OutputKind kind, MovieLayout layout, int mainSize, const MovieWalk& walk,
+DrawingWorkers::DrawingWorkers(int count, OutputKind kind, MovieLayout layout, PictureSize mainSize, const MovieWalk& walk,
                                int64_t total, const MovieLooks& looks)
     : count(count), kind(kind) {
     const PictureSize size = layoutSize(layout, mainSize);
@@ -94,7 +94,7 @@ DrawingWorkers::DrawingWorkers(int count, OutputKind kind, MovieLayout layout, i
     }
 }
 
-void DrawingWorkers::startWorkers(MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total,
+void DrawingWorkers::startWorkers(MovieLayout layout, PictureSize mainSize, const MovieWalk& walk, int64_t total,
                                   const MovieLooks& looks) {
     for (int w = 0; w < count; ++w) {
         int ready[2], free[2];
@@ -149,7 +149,7 @@ uint8_t* DrawingWorkers::slot(int worker, int64_t frame) const {
     return slots + index * frameBytes;
 }
 
-void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout layout, int mainSize,
+void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout layout, PictureSize mainSize,
                                const MovieWalk& walk, int64_t total, const MovieLooks& looks) {
     // The run alone answers Ctrl-C; a worker ends with it whatever happens to it.
     ignoreStopSignals();
@@ -169,7 +169,7 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
                 char token = 0;
                 if (!readAll(freeFd, &token, 1)) _exit(0);
                 const Clock::time_point begun = Clock::now();
-                drawMovieFrame(layout, mainSize, looks.scene, looks.pastFrom);
+                drawMovieFrame(layout, mainSize, looks, frame, total);
                 context.finishDrawing();
                 const Clock::time_point drawn = Clock::now();
                 context.readPicture(picture.data());

@@ -21,6 +21,7 @@ extern "C" {
 #include "common/StopSignals.h"
 #include "common/ToolError.h"
 #include "movie/DrawingWorkers.h"
+#include "render/Cameras.h"
 #include "scene/SceneStore.h"
 
 namespace {
@@ -159,22 +160,52 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     settings.cities = texts.cities;
     settings.output = texts.output;
     settings.quiet = texts.quiet;
-    settings.kind = outputKindOf(texts.output);
+    if (!texts.at.empty()) settings.at = calendarDate("--at", texts.at);
+    settings.kind = outputKindOf(texts.output, settings.at.has_value());
+    if (settings.at && settings.kind != OutputKind::pngStill)
+        throw ToolError(exitWrongCommandLine, "option --at gives one picture: name the output NAME.png");
+    if (settings.at && !texts.to.empty())
+        throw ToolError(exitWrongCommandLine, "option --at takes the place of --to: give one of them");
     if (!texts.views.empty()) {
-        if (texts.views == "main") {
-            settings.layout = MovieLayout::mainView;
-        } else if (texts.views == "all") {
-            settings.layout = MovieLayout::allViews;
-        } else {
-            badValue("--views", "main or all", texts.views);
-        }
+        const std::pair<const char*, MovieLayout> layouts[] = {{"main", MovieLayout::mainView},
+                                                                {"all", MovieLayout::allViews},
+                                                                {"top", MovieLayout::topDownView},
+                                                                {"south", MovieLayout::southView},
+                                                                {"east", MovieLayout::eastView}};
+        bool known = false;
+        for (const auto& [name, layout] : layouts)
+            if (texts.views == name) {
+                settings.layout = layout;
+                known = true;
+            }
+        if (!known) badValue("--views", "main, top, south, east or all", texts.views);
     }
-    wholeNumber("--size", texts.size, 16, 4096, "a size in pixels from 16 to 4096", settings.mainSize);
-    if (!texts.size.empty() && settings.layout == MovieLayout::allViews)
-        throw ToolError(exitWrongCommandLine, "option --size applies to --views main only: the four windows keep "
-                                               "the viewer's sizes");
-    if (settings.kind == OutputKind::mp4 && settings.mainSize % 2 != 0)
-        badValue("--size", "an even number of pixels for H.264", texts.size);
+    if (!texts.size.empty()) {
+        if (settings.layout == MovieLayout::allViews)
+            throw ToolError(exitWrongCommandLine, "option --size applies to one view: the four windows keep "
+                                                  "the viewer's sizes");
+        const char* expected = "a size in pixels from 16 to 4096, N or WIDTHxHEIGHT";
+        const size_t cross = texts.size.find('x');
+        int width = 0, height = 0;
+        if (cross == std::string::npos) {
+            wholeNumber("--size", texts.size, 16, 4096, expected, width);
+            height = width;
+        } else {
+            wholeNumber("--size", texts.size.substr(0, cross), 16, 4096, expected, width);
+            wholeNumber("--size", texts.size.substr(cross + 1), 16, 4096, expected, height);
+            if (cross == 0 || cross + 1 == texts.size.size()) badValue("--size", expected, texts.size);
+        }
+        settings.mainSize = {width, height};
+    }
+    if (isYuvKind(settings.kind) && (settings.mainSize.width % 2 != 0 || settings.mainSize.height % 2 != 0))
+        badValue("--size", "an even number of pixels for H.264 and VP9", texts.size);
+    if (!texts.crf.empty()) {
+        if (!isYuvKind(settings.kind))
+            throw ToolError(exitWrongCommandLine, "option --crf applies to .mp4 and .webm output");
+        wholeNumber("--crf", texts.crf, 0, settings.kind == OutputKind::mp4 ? 51 : 63,
+                    settings.kind == OutputKind::mp4 ? "a quality from 0 to 51 (H.264)" : "a quality from 0 to 63 (VP9)",
+                    settings.quality);
+    }
     wholeNumber("--window-days", texts.windowDays, 1, 36500, "a number of days from 1 to 36500",
                 settings.walk.windowDays);
     settings.walk.windowGiven = !texts.windowDays.empty();
@@ -183,6 +214,7 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     settings.walk.stepDays = stepDays;
     if (!texts.from.empty()) settings.walk.from = calendarDate("--from", texts.from);
     if (!texts.to.empty()) settings.walk.to = calendarDate("--to", texts.to);
+    if (settings.at) settings.walk.to = settings.at;
     if (settings.walk.from && settings.walk.to && settings.walk.to->isBefore(*settings.walk.from))
         throw ToolError(exitWrongCommandLine, "option --to: " + texts.to + " lies before --from " + texts.from);
     wholeNumber("--fps", texts.framesPerSecond, 1, 120, "frames per second from 1 to 120", settings.framesPerSecond);
@@ -217,6 +249,21 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
         scene.deepKm = static_cast<float>(deep);
         settings.depthRangeGiven = true;
     }
+    CameraPath& path = settings.looks.path;
+    if (!texts.orbit.empty() && !texts.orbitPerFrame.empty())
+        throw ToolError(exitWrongCommandLine, "options --orbit and --orbit-per-frame: give one of them");
+    decimalNumber("--orbit", texts.orbit, -1e6, 1e6, "degrees", path.orbitDegrees);
+    decimalNumber("--orbit-per-frame", texts.orbitPerFrame, -1e6, 1e6, "degrees", path.orbitDegrees);
+    path.orbitPerFrame = !texts.orbitPerFrame.empty();
+    const auto endPose = [](const char* option, const std::string& text, double low, const char* expected,
+                            std::optional<float>& value) {
+        float number = 0.0f;
+        decimalNumber(option, text, low, 1e6, expected, number);
+        if (!text.empty()) value = number;
+    };
+    endPose("--end-turn-x", texts.endTurnX, -1e6, "degrees", path.endRotationX);
+    endPose("--end-turn-y", texts.endTurnY, -1e6, "degrees", path.endRotationY);
+    endPose("--end-zoom", texts.endZoom, 1e-6, "a zoom above 0", path.endZoom);
     wholeNumber("--tail-days", texts.tailDays, 0, 36500, "a number of days from 0 to 36500", scene.tailDays);
     scene.biggestOnTop = texts.biggestOnTop;
     scene.labelsOnTop = texts.labelsOnTop;
@@ -246,6 +293,11 @@ int runMovie(const MovieSettings& settings) {
         ~Shutdown() { shutDown(); }
     } freeScene;
     MovieWalk walk = settings.walk;
+    // A still walks a day at a time, so that its window ends on the day asked for.
+    if (settings.at) {
+        walk.windowGiven = true;
+        if (walk.stepDays == 0) walk.stepDays = 1;
+    }
     const bool fitted = fitWalkToSpan(walk, recordedSpanDays(sceneArrays.quakes, sceneArrays.quakeCount, walk));
     if (walk.stepDays > 0) setDateStepDays(walk.stepDays);
     applyMovieView(settings.view);
@@ -262,7 +314,14 @@ int runMovie(const MovieSettings& settings) {
     looks.overlay.looks = looks.scene;
     looks.overlay.windowDays = walk.windowDays;
     looks.overlay.zoom = settings.view.zoom;
-    const int64_t total = plan.frames;
+    looks.start = settings.view;
+    if (settings.layout != MovieLayout::mainView && settings.layout != MovieLayout::allViews)
+        looks.overlay.viewName = viewLayouts[layoutView(settings.layout)].title;
+    int64_t total = plan.frames;
+    if (settings.at) {
+        timeWindow = plan.last;
+        total = 1;
+    }
     const int gifDelay = gifFrameDelayHundredths(settings.framesPerSecond);
     const double shownRate =
         settings.kind == OutputKind::gif ? 100.0 / gifDelay : static_cast<double>(settings.framesPerSecond);
@@ -270,11 +329,13 @@ int runMovie(const MovieSettings& settings) {
     const PictureSize size = layoutSize(settings.layout, settings.mainSize);
     if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");
     const Clock::time_point start = Clock::now();
-    const int workerCount = DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4);
+    const int workerCount = static_cast<int>(
+        std::min<int64_t>(total, DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4)));
     // The workers are forked before the encoder starts any thread.
     DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total, looks);
     std::unique_ptr<FrameWriter> writer =
-        openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond);
+        openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond,
+                        settings.quality);
     ProgressLine bar(!settings.quiet && isatty(STDERR_FILENO));
     double encodingSeconds = 0.0;
     Clock::time_point shown = start;
@@ -311,10 +372,15 @@ int runMovie(const MovieSettings& settings) {
                          "tremvis-movie: the quakes recorded span %d days, less than the %d-day window: "
                          "a 1-day window stepping a day instead\n",
                          recordedSpanDays(sceneArrays.quakes, sceneArrays.quakeCount, walk), settings.walk.windowDays);
-        std::fprintf(stderr, "tremvis-movie: %s\n",
-                     recordedText(plan, walk.windowDays, dateStepDays, shownRate).c_str());
-        const std::string warning = shortMovieWarning(plan, walk, shownRate);
-        if (!warning.empty()) std::fprintf(stderr, "tremvis-movie: %s\n", warning.c_str());
+        if (settings.at) {
+            std::fprintf(stderr, "tremvis-movie: recorded one picture: the %d-day window %s - %s\n", walk.windowDays,
+                         timeWindow.windowStart.text(), timeWindow.windowEnd.text());
+        } else {
+            std::fprintf(stderr, "tremvis-movie: %s\n",
+                         recordedText(plan, walk.windowDays, dateStepDays, shownRate).c_str());
+            const std::string warning = shortMovieWarning(plan, walk, shownRate);
+            if (!warning.empty()) std::fprintf(stderr, "tremvis-movie: %s\n", warning.c_str());
+        }
     }
     if (!settings.quiet)
         std::fprintf(stderr,

@@ -8,8 +8,38 @@
 #include "render/Cameras.h"
 #include "render/Windows.h"
 
-PictureSize layoutSize(MovieLayout layout, int mainSize) {
-    if (layout == MovieLayout::mainView) return {mainSize, mainSize};
+int layoutView(MovieLayout layout) {
+    switch (layout) {
+        case MovieLayout::mainView: return mainView;
+        case MovieLayout::topDownView: return topDownView;
+        case MovieLayout::southView: return southView;
+        case MovieLayout::eastView: return eastView;
+        case MovieLayout::allViews: break;
+    }
+    return -1;
+}
+
+bool cameraMoves(const CameraPath& path) {
+    return path.orbitDegrees != 0.0f || path.endRotationX || path.endRotationY || path.endZoom;
+}
+
+FramePose framePose(const MovieView& start, const CameraPath& path, int64_t frame, int64_t total) {
+    FramePose pose{start.rotationX, start.rotationY, start.zoom, 0.0f};
+    if (frame <= 0 || !cameraMoves(path)) return pose;
+    const double t = total > 1 ? static_cast<double>(frame) / static_cast<double>(total - 1) : 0.0;
+    const auto along = [t](float from, const std::optional<float>& to) {
+        return to ? static_cast<float>(from + (*to - from) * t) : from;
+    };
+    pose.rotationX = along(start.rotationX, path.endRotationX);
+    pose.rotationY = along(start.rotationY, path.endRotationY);
+    pose.zoom = along(start.zoom, path.endZoom);
+    pose.orbitDegrees = static_cast<float>(path.orbitPerFrame ? path.orbitDegrees * static_cast<double>(frame)
+                                                              : path.orbitDegrees * t);
+    return pose;
+}
+
+PictureSize layoutSize(MovieLayout layout, PictureSize mainSize) {
+    if (layout != MovieLayout::allViews) return mainSize;
     int right = 0, bottom = 0;
     for (const ViewLayout& view : viewLayouts) {
         if (view.x + view.width > right) right = view.x + view.width;
@@ -93,27 +123,42 @@ bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays) {
 // One window's picture in its own rectangle of the frame (x, y from the top
 // left, as on the screen); the scissor keeps labels that run past the window's
 // edge off its neighbours, as the window's own edge does on the screen.
-static void drawViewAt(int view, int x, int y, int width, int height, int frameHeight, const SceneLooks* looks,
-                       int pastFrom) {
+static void drawViewAt(int view, int x, int y, int width, int height, int frameHeight,
+                       const PictureOptions& options) {
     glViewport(x, frameHeight - y - height, width, height);
     glScissor(x, frameHeight - y - height, width, height);
     clearFrame();
     if (view == mainView) {
-        drawMainPicture(MagnitudeLabel::asFiltered, looks, pastFrom);
+        drawMainPicture(options);
     } else {
-        drawFixedPicture(view, looks, pastFrom);
+        drawFixedPicture(view, options);
     }
 }
 
-void drawMovieFrame(MovieLayout layout, int mainSize, const SceneLooks& sceneLooks, int pastFrom) {
+void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const MovieLooks& looks, int64_t frame, int64_t total) {
     const PictureSize size = layoutSize(layout, mainSize);
+    PictureOptions options;
+    options.label = MagnitudeLabel::asFiltered;
     // Plain looks go the viewer's own way, so such frames are its pictures.
-    const SceneLooks* looks = looksArePlain(sceneLooks) ? nullptr : &sceneLooks;
-    if (layout == MovieLayout::mainView) {
+    if (!looksArePlain(looks.scene)) options.looks = &looks.scene;
+    options.pastFrom = looks.pastFrom;
+    if (cameraMoves(looks.path)) {
+        const FramePose pose = framePose(looks.start, looks.path, frame, total);
+        viewSettings.rotationX = pose.rotationX;
+        viewSettings.rotationY = pose.rotationY;
+        viewSettings.zoom = pose.zoom;
+        options.orbitDegrees = pose.orbitDegrees;
+    }
+    if (layout != MovieLayout::allViews) {
+        options.aspect = static_cast<double>(size.width) / size.height;
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, size.width, size.height);
         clearFrame();
-        drawMainPicture(MagnitudeLabel::asFiltered, looks, pastFrom);
+        if (layout == MovieLayout::mainView) {
+            drawMainPicture(options);
+        } else {
+            drawFixedPicture(layoutView(layout), options);
+        }
         return;
     }
     glDisable(GL_SCISSOR_TEST);
@@ -122,7 +167,7 @@ void drawMovieFrame(MovieLayout layout, int mainSize, const SceneLooks& sceneLoo
     glEnable(GL_SCISSOR_TEST);
     for (int view = 0; view < viewCount; ++view) {
         const ViewLayout& place = viewLayouts[view];
-        drawViewAt(view, place.x, place.y, place.width, place.height, size.height, looks, pastFrom);
+        drawViewAt(view, place.x, place.y, place.width, place.height, size.height, options);
     }
     glDisable(GL_SCISSOR_TEST);
 }

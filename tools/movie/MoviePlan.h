@@ -11,9 +11,13 @@
 #include "movie/FrameOverlay.h"
 #include "render/QuakeLooks.h"
 
-// Which windows a frame shows: the main view alone, or all four laid out as the
-// viewer places them on the screen.
-enum class MovieLayout { mainView, allViews };
+// Which windows a frame shows: the main view alone, all four laid out as the
+// viewer places them on the screen, or one of the small views alone, drawn at the
+// frame's size with its name.
+enum class MovieLayout { mainView, allViews, topDownView, southView, eastView };
+
+// The window a layout of one view shows (a ViewIndex); -1 for allViews.
+int layoutView(MovieLayout layout);
 
 // The main view's turn, pan, zoom and depth scale, and the magnitude filter, as the
 // viewer's controls set them; the start-up view by default.
@@ -39,12 +43,37 @@ struct MovieWalk {
     std::optional<CalendarDate> to;    // the last frame is the first whose window reaches it
 };
 
+// How the main view's camera moves over the movie: an orbit of the map about its
+// vertical axis (over the whole movie, or a number of degrees each frame) and the
+// pose the last frame reaches from the first's; what is not given stays put.
+struct CameraPath {
+    float orbitDegrees = 0.0f;  // positive: the map turns anticlockwise as seen from above
+    bool orbitPerFrame = false;
+    std::optional<float> endRotationX, endRotationY, endZoom;
+};
+
+// Whether path moves the camera at all.
+bool cameraMoves(const CameraPath& path);
+
+// The main view's turns, zoom and orbit in one frame.
+struct FramePose {
+    float rotationX, rotationY, zoom, orbitDegrees;
+};
+
+// The pose of frame (0 to total - 1) from start along path: turns and zoom straight
+// from start to the end pose, the orbit in proportion (frame / (total - 1) of it,
+// or frame times it per frame). Frame 0, and every frame of a path that does not
+// move, is start itself.
+FramePose framePose(const MovieView& start, const CameraPath& path, int64_t frame, int64_t total);
+
 // How a movie looks beyond the viewer's picture: the quakes' looks, what is laid
-// over the frames, and the first record a cumulative past counts from.
+// over the frames, the first record a cumulative past counts from, and the camera.
 struct MovieLooks {
     SceneLooks scene;
     OverlayContent overlay;
     int pastFrom = 0;
+    MovieView start;
+    CameraPath path;
 };
 
 // A picture's size in pixels.
@@ -53,10 +82,11 @@ struct PictureSize {
     int height;
 };
 
-// The four windows' screen rectangle: the main window's right edge plus the
-// column of small views, a gap of the column's own width right of it (870 wide),
-// and down to the foot of the lowest view, rounded up to even rows for H.264 (656).
-PictureSize layoutSize(MovieLayout layout, int mainSize);
+// The frame of a layout: mainSize for one view alone; for all four windows their
+// screen rectangle: the main window's right edge plus the column of small views, a
+// gap of the column's own width right of it (870 wide), and down to the foot of the
+// lowest view, rounded up to even rows for H.264 (656).
+PictureSize layoutSize(MovieLayout layout, PictureSize mainSize);
 
 // Sets viewSettings to view (steps and anchor as start-up leaves them).
 void applyMovieView(const MovieView& view);
@@ -92,7 +122,8 @@ int32_t recordedSpanDays(const QuakeRecord* quakes, int quakeCount, const MovieW
 // one-day window stepping a day. True when it changed walk.
 bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays);
 
-// Draws one frame of layout into the current GL context, whose framebuffer is
-// layoutSize(layout, mainSize), from the shared records, the quakes under looks
-// (pastFrom: the first frame's first record, where a cumulative past begins).
-void drawMovieFrame(MovieLayout layout, int mainSize, const SceneLooks& looks = SceneLooks{}, int pastFrom = 0);
+// Draws frame (of total) of layout into the current GL context, whose framebuffer
+// is layoutSize(layout, mainSize), from the shared records under looks: the quakes'
+// looks, and the main view at the frame's pose (which it leaves in viewSettings).
+void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const MovieLooks& looks = MovieLooks{},
+                    int64_t frame = 0, int64_t total = 1);
