@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "common/CommandLine.h"
-#include "core/SharedState.h"
+#include "draw/Cameras.h"
 #include "movie/FrameWriters.h"
 #include "common/ToolError.h"
 #include "movie/MoviePlan.h"
-#include "playback/Timer.h"
-#include "playback/TimeWindowOps.h"
-#include "render/Cameras.h"
+#include "scene/TimeWindowOps.h"
 
 namespace {
 
@@ -58,11 +56,7 @@ std::vector<Shown> movieWindows(const std::vector<QuakeRecord>& quakes, const Mo
     return frames;
 }
 
-class MoviePlanTest : public ::testing::Test {
-protected:
-    void SetUp() override { resetSharedState(); }
-    void TearDown() override { resetSharedState(); }
-};
+class MoviePlanTest : public ::testing::Test {};
 
 // P on the whole catalogue, then the timer's ticks until it pauses: every window
 // it shows is a frame, in order, and nothing else is.
@@ -71,17 +65,18 @@ TEST_F(MoviePlanTest, DefaultWalkIsWhatPressingPShows) {
     const int count = static_cast<int>(quakes.size());
     for (int32_t step : {1, 8, 40}) {
         SCOPED_TRACE(step);
-        setDateStepDays(step);
         TimeWindow viewer;
         resetWindow(viewer, quakes.data(), count);
         play(viewer, quakes.data(), count);
         std::vector<Shown> played = {shown(viewer)};
         for (;;) {
-            playbackTick(viewer, quakes.data(), count);
+            playbackTick(viewer, quakes.data(), count, step);
             if (viewer.playState != PlayState::Playing) break;
             played.push_back(shown(viewer));
         }
-        const std::vector<Shown> frames = movieWindows(quakes, MovieWalk{});
+        MovieWalk walk;
+        walk.stepDays = step;
+        const std::vector<Shown> frames = movieWindows(quakes, walk);
         EXPECT_GT(frames.size(), 3u);
         EXPECT_TRUE(frames == played);
         EXPECT_EQ(frames.back().endIndex, count);
@@ -90,8 +85,8 @@ TEST_F(MoviePlanTest, DefaultWalkIsWhatPressingPShows) {
 
 TEST_F(MoviePlanTest, WindowLengthAndDateRange) {
     const std::vector<QuakeRecord> quakes = catalogue();
-    setDateStepDays(10);
     MovieWalk walk;
+    walk.stepDays = 10;
     walk.windowDays = 7;
     walk.from = quakeOn(2000, 3, 3).date;
     walk.to = quakeOn(2000, 4, 1).date;
@@ -195,7 +190,6 @@ TEST_F(MoviePlanTest, ShortSpansWalkDayByDay) {
     shortWalk.from = quakeOn(2000, 3, 3).date;
     shortWalk.to = quakeOn(2000, 3, 20).date;
     ASSERT_TRUE(fitWalkToSpan(shortWalk, recordedSpanDays(quakes.data(), count, shortWalk)));
-    setDateStepDays(shortWalk.stepDays);
     TimeWindow window;
     ASSERT_TRUE(openMovieWindow(window, quakes.data(), count, shortWalk));
     const MoviePlanFacts plan = planMovie(window, quakes.data(), count, shortWalk);
@@ -208,7 +202,7 @@ TEST_F(MoviePlanTest, ShortSpansWalkDayByDay) {
 // A camera path: frame 0 is the start pose, the last the end pose, the orbit in
 // proportion or per frame, and what has no end stays put.
 TEST(CameraPath, PosesRunFromTheStartToTheEnd) {
-    MovieView start;
+    View start;
     start.rotationX = -20.0f;
     start.rotationY = 10.0f;
     start.zoom = 1.0f;

@@ -15,13 +15,13 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include "app/Startup.h"
 #include "common/CommandLine.h"
 #include "common/StrictNumbers.h"
 #include "common/StopSignals.h"
 #include "common/ToolError.h"
+#include "draw/Cameras.h"
 #include "movie/DrawingWorkers.h"
-#include "render/Cameras.h"
+#include "scene/PrepareScene.h"
 #include "scene/SceneStore.h"
 
 namespace {
@@ -142,15 +142,6 @@ std::string shortMovieWarning(const MoviePlanFacts& plan, const MovieWalk& walk,
     }
     return "warning: only " + std::to_string(plan.frames) + " frames, under 2 s at " + rateText(framesPerSecond) +
            " frames/s; a lower --fps shows each for longer";
-}
-
-void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks) {
-    if (quakeCount <= 0) return;
-    looks.shallowKm = looks.deepKm = quakes[0].position.depth;
-    for (int i = 1; i < quakeCount; ++i) {
-        looks.shallowKm = std::min(looks.shallowKm, quakes[i].position.depth);
-        looks.deepKm = std::max(looks.deepKm, quakes[i].position.depth);
-    }
 }
 
 MovieSettings checkedMovieSettings(const MovieTexts& texts) {
@@ -283,43 +274,39 @@ int runMovie(const MovieSettings& settings) {
     // A drawing process that has ended shows as an ended report stream, not as SIGPIPE.
     ignoreBrokenPipes();
     SceneStore store;
-    std::string program = "tremvis-movie";
-    std::vector<std::string> names = {program, settings.landscape, settings.quakes, settings.cities};
-    std::vector<char*> argv;
-    for (std::string& name : names) argv.push_back(name.data());
-    argv.push_back(nullptr);
-    if (!startUp(4, argv.data(), store)) throw ToolError(exitBadInput, "the three files did not load; nothing written");
-    struct Shutdown {
-        ~Shutdown() { shutDown(); }
-    } freeScene;
+    PreparedScene prepared;
+    const ScenePaths paths{settings.landscape.c_str(), settings.quakes.c_str(), settings.cities.c_str()};
+    if (!prepareScene(paths, store, prepared))
+        throw ToolError(exitBadInput, "the three files did not load; nothing written");
+    const SceneArrays& scene = prepared.scene;
     MovieWalk walk = settings.walk;
     // A still walks a day at a time, so that its window ends on the day asked for.
     if (settings.at) {
         walk.windowGiven = true;
         if (walk.stepDays == 0) walk.stepDays = 1;
     }
-    const bool fitted = fitWalkToSpan(walk, recordedSpanDays(sceneArrays.quakes, sceneArrays.quakeCount, walk));
-    if (walk.stepDays > 0) setDateStepDays(walk.stepDays);
-    applyMovieView(settings.view);
+    const bool fitted = fitWalkToSpan(walk, recordedSpanDays(scene.quakes, scene.quakeCount, walk));
+    // Without --step-days the walk steps as the viewer's P does.
+    if (walk.stepDays <= 0) walk.stepDays = prepared.stepDays;
 
-    if (!openMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, walk))
+    TimeWindow firstWindow;
+    if (!openMovieWindow(firstWindow, scene.quakes, scene.quakeCount, walk))
         throw ToolError(exitBadInput, "no quake on or after --from; nothing written");
-    if (walk.to && walk.to->isBefore(timeWindow.windowStart))
+    if (walk.to && walk.to->isBefore(firstWindow.windowStart))
         throw ToolError(exitBadInput, std::string("no quake on or before --to: the first lies on ") +
-                                           timeWindow.windowStart.text() + "; nothing written");
-    const MoviePlanFacts plan = planMovie(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, walk);
+                                           firstWindow.windowStart.text() + "; nothing written");
+    const MoviePlanFacts plan = planMovie(firstWindow, scene.quakes, scene.quakeCount, walk);
     MovieLooks looks = settings.looks;
-    if (!settings.depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, looks.scene);
-    looks.pastFrom = timeWindow.firstIndex;
+    if (!settings.depthRangeGiven) catalogueDepthRange(scene.quakes, scene.quakeCount, looks.scene);
+    looks.pastFrom = firstWindow.firstIndex;
     looks.overlay.looks = looks.scene;
     looks.overlay.windowDays = walk.windowDays;
     looks.overlay.zoom = settings.view.zoom;
-    looks.start = settings.view;
     if (settings.layout != MovieLayout::mainView && settings.layout != MovieLayout::allViews)
         looks.overlay.viewName = viewLayouts[layoutView(settings.layout)].title;
     int64_t total = plan.frames;
     if (settings.at) {
-        timeWindow = plan.last;
+        firstWindow = plan.last;
         total = 1;
     }
     const int gifDelay = gifFrameDelayHundredths(settings.framesPerSecond);
@@ -332,7 +319,8 @@ int runMovie(const MovieSettings& settings) {
     const int workerCount = static_cast<int>(
         std::min<int64_t>(total, DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4)));
     // The workers are forked before the encoder starts any thread.
-    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total, looks);
+    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total, scene,
+                           settings.view, firstWindow, looks);
     std::unique_ptr<FrameWriter> writer =
         openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond,
                         settings.quality);
@@ -371,13 +359,13 @@ int runMovie(const MovieSettings& settings) {
             std::fprintf(stderr,
                          "tremvis-movie: the quakes recorded span %d days, less than the %d-day window: "
                          "a 1-day window stepping a day instead\n",
-                         recordedSpanDays(sceneArrays.quakes, sceneArrays.quakeCount, walk), settings.walk.windowDays);
+                         recordedSpanDays(scene.quakes, scene.quakeCount, walk), settings.walk.windowDays);
         if (settings.at) {
             std::fprintf(stderr, "tremvis-movie: recorded one picture: the %d-day window %s - %s\n", walk.windowDays,
-                         timeWindow.windowStart.text(), timeWindow.windowEnd.text());
+                         firstWindow.windowStart.text(), firstWindow.windowEnd.text());
         } else {
             std::fprintf(stderr, "tremvis-movie: %s\n",
-                         recordedText(plan, walk.windowDays, dateStepDays, shownRate).c_str());
+                         recordedText(plan, walk.windowDays, walk.stepDays, shownRate).c_str());
             const std::string warning = shortMovieWarning(plan, walk, shownRate);
             if (!warning.empty()) std::fprintf(stderr, "tremvis-movie: %s\n", warning.c_str());
         }

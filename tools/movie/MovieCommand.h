@@ -27,7 +27,7 @@ struct MovieSettings {
     int quality = -1;                // the video's crf; below 0 the encoder's default
     MovieWalk walk;
     int framesPerSecond = 25;
-    MovieView view;
+    View view = startUpView;
     bool quiet = false;
     MovieLooks looks;
     bool depthRangeGiven = false;  // else the catalogue's own, once it is loaded
@@ -44,9 +44,6 @@ std::string recordedText(const MoviePlanFacts& plan, int32_t windowDays, int32_t
 // A warning when a plan records almost nothing (under two seconds of movie),
 // saying what would give more; empty otherwise.
 std::string shortMovieWarning(const MoviePlanFacts& plan, const MovieWalk& walk, double framesPerSecond);
-
-// Sets looks' depth range to the shallowest and deepest of the quakes.
-void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks);
 
 // Loads the files (the viewer's console lines on standard output), records the
 // movie and reports on standard error. Throws ToolError; returns 0 when done.

@@ -4,9 +4,9 @@
 
 #include <GL/gl.h>
 
-#include "playback/TimeWindowOps.h"
-#include "render/Cameras.h"
-#include "render/Windows.h"
+#include "draw/Cameras.h"
+#include "draw/FramePieces.h"
+#include "scene/TimeWindowOps.h"
 
 int layoutView(MovieLayout layout) {
     switch (layout) {
@@ -23,7 +23,7 @@ bool cameraMoves(const CameraPath& path) {
     return path.orbitDegrees != 0.0f || path.endRotationX || path.endRotationY || path.endZoom;
 }
 
-FramePose framePose(const MovieView& start, const CameraPath& path, int64_t frame, int64_t total) {
+FramePose framePose(const View& start, const CameraPath& path, int64_t frame, int64_t total) {
     FramePose pose{start.rotationX, start.rotationY, start.zoom, 0.0f};
     if (frame <= 0 || !cameraMoves(path)) return pose;
     const double t = total > 1 ? static_cast<double>(frame) / static_cast<double>(total - 1) : 0.0;
@@ -49,25 +49,6 @@ PictureSize layoutSize(MovieLayout layout, PictureSize mainSize) {
     return {right + gap, (bottom + 1) / 2 * 2};
 }
 
-void applyMovieView(const MovieView& view) {
-    viewSettings.rotationX = view.rotationX;
-    viewSettings.rotationY = view.rotationY;
-    viewSettings.panX = view.panX;
-    viewSettings.panY = view.panY;
-    viewSettings.panZ = 0.0f;
-    viewSettings.zoom = view.zoom;
-    viewSettings.depthScale = view.depthScale;
-    viewSettings.minMagnitude = view.minMagnitude;
-}
-
-// Moves date days later on the 365-day calendar, with the date type's own step.
-static void moveDays(CalendarDate& date, int32_t days) {
-    const int32_t step = dateStepDays;
-    setDateStepDays(days);
-    date.advance();
-    setDateStepDays(step);
-}
-
 bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
     resetWindow(window, quakes, quakeCount);
     if (walk.from) {
@@ -79,7 +60,7 @@ bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCou
     play(window, quakes, quakeCount);
     if (walk.windowDays != 30) {
         window.windowEnd.set(window.windowStart);
-        moveDays(window.windowEnd, walk.windowDays);
+        window.windowEnd.advance(walk.windowDays);
         window.endIndex = findEndIndex(window, quakes, quakeCount, window.windowEnd);
     }
     return window.playState == PlayState::Playing;
@@ -87,7 +68,7 @@ bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCou
 
 bool nextMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
     if (walk.to && !window.windowEnd.isBefore(*walk.to)) return false;
-    stepForward(window, quakes, quakeCount);
+    stepForward(window, quakes, quakeCount, walk.stepDays);
     return window.playState == PlayState::Playing;
 }
 
@@ -123,30 +104,32 @@ bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays) {
 // One window's picture in its own rectangle of the frame (x, y from the top
 // left, as on the screen); the scissor keeps labels that run past the window's
 // edge off its neighbours, as the window's own edge does on the screen.
-static void drawViewAt(int view, int x, int y, int width, int height, int frameHeight,
-                       const PictureOptions& options) {
+static void drawViewAt(int viewIndex, int x, int y, int width, int height, int frameHeight, const SceneArrays& scene,
+                       const View& view, const TimeWindow& window, const PictureOptions& options) {
     glViewport(x, frameHeight - y - height, width, height);
     glScissor(x, frameHeight - y - height, width, height);
     clearFrame();
-    if (view == mainView) {
-        drawMainPicture(options);
+    if (viewIndex == mainView) {
+        drawMainPicture(scene, view, window, options);
     } else {
-        drawFixedPicture(view, options);
+        drawFixedPicture(viewIndex, scene, view, window, options);
     }
 }
 
-void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const MovieLooks& looks, int64_t frame, int64_t total) {
+void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& startView,
+                    const TimeWindow& window, const MovieLooks& looks, int64_t frame, int64_t total) {
     const PictureSize size = layoutSize(layout, mainSize);
     PictureOptions options;
     options.label = MagnitudeLabel::asFiltered;
     // Plain looks go the viewer's own way, so such frames are its pictures.
     if (!looksArePlain(looks.scene)) options.looks = &looks.scene;
     options.pastFrom = looks.pastFrom;
+    View view = startView;
     if (cameraMoves(looks.path)) {
-        const FramePose pose = framePose(looks.start, looks.path, frame, total);
-        viewSettings.rotationX = pose.rotationX;
-        viewSettings.rotationY = pose.rotationY;
-        viewSettings.zoom = pose.zoom;
+        const FramePose pose = framePose(startView, looks.path, frame, total);
+        view.rotationX = pose.rotationX;
+        view.rotationY = pose.rotationY;
+        view.zoom = pose.zoom;
         options.orbitDegrees = pose.orbitDegrees;
     }
     if (layout != MovieLayout::allViews) {
@@ -155,9 +138,9 @@ void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const MovieLooks& 
         glViewport(0, 0, size.width, size.height);
         clearFrame();
         if (layout == MovieLayout::mainView) {
-            drawMainPicture(options);
+            drawMainPicture(scene, view, window, options);
         } else {
-            drawFixedPicture(layoutView(layout), options);
+            drawFixedPicture(layoutView(layout), scene, view, window, options);
         }
         return;
     }
@@ -165,9 +148,9 @@ void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const MovieLooks& 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
-    for (int view = 0; view < viewCount; ++view) {
-        const ViewLayout& place = viewLayouts[view];
-        drawViewAt(view, place.x, place.y, place.width, place.height, size.height, options);
+    for (int viewIndex = 0; viewIndex < viewCount; ++viewIndex) {
+        const ViewLayout& place = viewLayouts[viewIndex];
+        drawViewAt(viewIndex, place.x, place.y, place.width, place.height, size.height, scene, view, window, options);
     }
     glDisable(GL_SCISSOR_TEST);
 }
