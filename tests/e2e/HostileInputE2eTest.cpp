@@ -4,13 +4,16 @@
 // with status 0 on Esc, or ends by itself with status 255 and a line that says
 // why; never a crash, a hang or a sanitizer report (the same test runs the
 // sanitizer build of the program when that is the one built).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "e2e/support/TremvisProcess.h"
 #include "support/ScratchFolder.h"
@@ -146,6 +149,29 @@ const HostileCase hostileCases[] = {
          run.expectedLine = "Could not open the landscape file named \"/proc/self/mem\"";
          return run;
      }},
+    // A device never ends (/dev/zero) or is no file of records at all: refused
+    // before a single byte is read, whichever of the three it is.
+    {"ZeroDeviceAsTheLandscapeFile", Outcome::refusal,
+     [](ScratchFolder& files) {
+         ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
+         run.landscape = "/dev/zero";
+         run.expectedLine = "Could not open the landscape file named \"/dev/zero\"";
+         return run;
+     }},
+    {"ZeroDeviceAsTheQuakeFile", Outcome::refusal,
+     [](ScratchFolder& files) {
+         ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
+         run.quakes = "/dev/zero";
+         run.expectedLine = "Could not open the earthquake data file named \"/dev/zero\"";
+         return run;
+     }},
+    {"NullDeviceAsTheCitiesFile", Outcome::refusal,
+     [](ScratchFolder& files) {
+         ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
+         run.cities = "/dev/null";
+         run.expectedLine = "Could not open the cities file named \"/dev/null\"";
+         return run;
+     }},
     {"ACitiesFileWithoutReadPermission", Outcome::refusal,
      [](ScratchFolder& files) {
          ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
@@ -188,6 +214,28 @@ TEST_P(HostileInputE2eTest, ShowsTheWindowsOrRefusesCleanly) {
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"}) {
         EXPECT_EQ(errors.find(report), std::string::npos) << errors;
     }
+}
+
+// A FIFO is read as the file it stands for: the viewer waits for the writer
+// and takes what it writes, as a shell's <(...) hands it over.
+TEST(HostileInputFifoE2eTest, ReadsAFifoAsAFile) {
+    ScratchFolder files;
+    const ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
+    const std::string fifo = files.path("quakes.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ofstream out(fifo);
+        out << validQuakes;
+    });
+    TremvisProcess tremvis({run.landscape, fifo, run.cities});
+    const bool shown = tremvis.waitForWindows(std::chrono::seconds(60));
+    // Should the viewer never have opened the FIFO, a reader of our own lets the writer finish.
+    const int release = shown ? -1 : open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0) close(release);
+    ASSERT_TRUE(shown) << "output:\n" << tremvis.output() << "\nerrors:\n" << tremvis.errorOutput();
+    ASSERT_TRUE(sendKey(tremvis.windows().main, "Escape"));
+    EXPECT_EQ(tremvis.waitForExit(std::chrono::seconds(20)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileInputE2eTest, ::testing::ValuesIn(hostileCases),
