@@ -68,7 +68,7 @@ bool startUp(int argc, char** argv, SceneStore& store) {
 
     // The whole-catalogue window, exactly as the O key leaves it.
     resetWindow();
-    int32_t step = daySpan(timeWindow.windowStart, timeWindow.windowEnd) / stepsPerCatalogueSpan;
+    int32_t step = daySpanOver(timeWindow.windowStart, timeWindow.windowEnd, stepsPerCatalogueSpan);
     setDateStepDays(step < 1 ? 1 : step);
     return true;
 }

@@ -2,6 +2,7 @@
 // layouts and its output names; no display.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ std::vector<Shown> movieWindows(const std::vector<QuakeRecord>& quakes, const Mo
     std::vector<Shown> frames;
     TimeWindow window;
     if (!openMovieWindow(window, quakes.data(), static_cast<int>(quakes.size()), walk)) return frames;
-    const int64_t counted = countMovieFrames(window, quakes.data(), static_cast<int>(quakes.size()), walk);
+    const int64_t counted = countMovieFrames(window, quakes.data(), static_cast<int>(quakes.size()), walk, 1000000);
     do {
         frames.push_back(shown(window));
     } while (nextMovieWindow(window, quakes.data(), static_cast<int>(quakes.size()), walk));
@@ -107,6 +108,29 @@ TEST_F(MoviePlanTest, WindowLengthAndDateRange) {
     walk.from = quakeOn(2003, 1, 1).date;
     TimeWindow window;
     EXPECT_FALSE(openMovieWindow(window, quakes.data(), static_cast<int>(quakes.size()), walk));
+}
+
+// The viewer's step keeps the walk near 1800 frames whatever the years: a
+// catalogue reaching back to the year -2,000,000,000 or to the calendar's first
+// year, whose span in days is past the 32-bit range.
+TEST_F(MoviePlanTest, DefaultWalkTakesAbout1800FramesForEveryYear) {
+    for (int32_t firstYear : {-1000, -100000, -2000000000, INT32_MIN}) {
+        SCOPED_TRACE(firstYear);
+        const std::vector<QuakeRecord> quakes = {quakeOn(firstYear, 1, 1), quakeOn(2000, 1, 1), quakeOn(2010, 1, 1)};
+        setDateStepDays(daySpanOver(quakes.front().date, quakes.back().date, 1800));
+        TimeWindow window;
+        ASSERT_TRUE(openMovieWindow(window, quakes.data(), 3, MovieWalk{}));
+        const int64_t frames = countMovieFrames(window, quakes.data(), 3, MovieWalk{}, 1000000);
+        EXPECT_NEAR(frames, 1800, 5);
+    }
+}
+
+TEST_F(MoviePlanTest, CountingStopsPastTheLimit) {
+    const std::vector<QuakeRecord> quakes = {quakeOn(-2000000000, 1, 1), quakeOn(2010, 1, 1)};
+    setDateStepDays(1);
+    TimeWindow window;
+    ASSERT_TRUE(openMovieWindow(window, quakes.data(), 2, MovieWalk{}));
+    EXPECT_EQ(countMovieFrames(window, quakes.data(), 2, MovieWalk{}, 100000), 100001);
 }
 
 TEST_F(MoviePlanTest, LayoutsHoldEveryWindowWhereTheViewerPlacesIt) {

@@ -121,6 +121,8 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     decimalNumber("--pan-y", texts.panY, -1e6, 1e6, "scene units", settings.view.panY);
     decimalNumber("--zoom", texts.zoom, 1e-6, 1e6, "a zoom above 0", settings.view.zoom);
     decimalNumber("--depth-scale", texts.depthScale, -1e6, 1e6, "a depth scale", settings.view.depthScale);
+    wholeNumber("--max-frames", texts.maxFrames, 1, 1000000000, "a number of frames from 1 to 1000000000",
+                settings.maxFrames);
     return settings;
 }
 
@@ -145,7 +147,12 @@ int runMovie(const MovieSettings& settings) {
 
     if (!openMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk))
         throw ToolError(exitBadInput, "no quake on or after --from; nothing written");
-    const int64_t total = countMovieFrames(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk);
+    const int64_t total =
+        countMovieFrames(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk, settings.maxFrames);
+    if (total > settings.maxFrames)
+        throw ToolError(exitWrongCommandLine, "the walk takes more than " + std::to_string(settings.maxFrames) +
+                                                  " frames: --max-frames allows more, a larger "
+                                                  "--step-days takes fewer");
 
     const PictureSize size = layoutSize(settings.layout, settings.mainSize);
     if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");

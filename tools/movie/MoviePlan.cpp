@@ -61,9 +61,10 @@ bool nextMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCou
     return window.playState == PlayState::Playing;
 }
 
-int64_t countMovieFrames(TimeWindow window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
+int64_t countMovieFrames(TimeWindow window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk,
+                         int64_t limit) {
     int64_t frames = 1;
-    while (nextMovieWindow(window, quakes, quakeCount, walk)) ++frames;
+    while (frames <= limit && nextMovieWindow(window, quakes, quakeCount, walk)) ++frames;
     return frames;
 }
 

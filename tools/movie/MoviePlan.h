@@ -56,8 +56,10 @@ bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCou
 // over: the window had already passed the last record, or had reached walk.to.
 bool nextMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk);
 
-// The number of frames the walk gives, from a copy of window as openMovieWindow left it.
-int64_t countMovieFrames(TimeWindow window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk);
+// The number of frames the walk gives, from a copy of window as openMovieWindow left
+// it, counted no further than limit + 1: a result above limit means "more than limit".
+int64_t countMovieFrames(TimeWindow window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk,
+                         int64_t limit);
 
 // Draws one frame of layout into the current GL context, whose framebuffer is
 // layoutSize(layout, mainSize), from the shared records.

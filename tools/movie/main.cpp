@@ -46,6 +46,9 @@ int runMovieTool(int argc, char** argv) {
     app.add_option("--zoom", texts.zoom, "Zoom, as A and Z set it, 0.07 a key (1)")->option_text("Z");
     app.add_option("--depth-scale", texts.depthScale, "Depth exaggeration, as X and S set it, 0.3 a key (8)")
         ->option_text("D");
+    app.add_option("--max-frames", texts.maxFrames,
+                   "Refuse a walk of more frames than this (100000); the default walk takes about 1800")
+        ->option_text("N");
     app.add_flag("-q,--quiet", texts.quiet, "No progress bar and no summary line");
     if (const std::optional<int> status = parseToolCommandLine(app, argc, argv, stdout, stderr)) return *status;
     return runMovie(checkedMovieSettings(texts));
