@@ -18,6 +18,13 @@ std::string fixture(const std::string& name);
 // Exit status (128 + n after signal n, -1 past the deadline), standard output and error.
 using ToolRun = FinishedRun;
 
+// The content as one gzip member.
+std::string gzipped(const std::string& content);
+
+// One gzip member of count bytes c, compressed as it is made: some 250 KiB for 256 MiB.
+// Members joined end to end read as one stream, so a small file can hold a huge line.
+std::string gzippedRun(char c, size_t count);
+
 // Runs the program binary with the arguments (no shell involved), standardInput as its
 // standard input; with memoryLimit above 0, its address space is capped at that many bytes.
 ToolRun runTool(const std::string& binary, const std::vector<std::string>& arguments,

@@ -105,7 +105,7 @@ std::vector<ImportedCity> readCityCsv(const std::string& file, const std::string
     return cities;
 }
 
-std::vector<ImportedCity> readCityJson(const std::string& file, const std::string& content, const CityFields& fields) {
+std::vector<ImportedCity> readCityJson(const std::string& file, const JsonText& content, const CityFields& fields) {
     const json root = parseJson(file, content);
     const bool geoJson = root.is_object();
     const json* records = &root;

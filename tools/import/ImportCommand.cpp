@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "import/ImportSteps.h"
 #include "import/InputFile.h"
 #include "import/IsoTime.h"
+#include "import/LineBound.h"
 #include "import/PolygonReaders.h"
 #include "import/QuakeMlReader.h"
 #include "import/QuakeReaders.h"
@@ -409,20 +411,14 @@ std::string quakesLeftOut(const QuakeCounts& counts) {
     throw ImportError(exitBadInput, "nothing kept, no file written: " + what);
 }
 
-// An input read whole, after the refusal of what is not text.
-struct TextInput {
-    std::string name;  // for messages
-    std::string format;
-    std::string content;
-};
-
-TextInput readTextInput(const Options& options, const std::string& path, std::string& reading) {
+// Opens an input and refuses what is not text; format becomes the format it holds.
+std::unique_ptr<InputSource> openTextInput(const Options& options, const std::string& path, std::string& reading,
+                                           std::string& format) {
     reading = path == "-" ? "standard input" : path;
-    InputSource input(path);
-    refuseNonText(input, formatsAccepted(options.kind));
-    TextInput text{input.name(), detectFormat(options, input.head(), input.name()), std::string()};
-    text.content = input.readRest();
-    return text;
+    auto input = std::make_unique<InputSource>(path);
+    refuseNonText(*input, formatsAccepted(options.kind));
+    format = detectFormat(options, input->head(), input->name());
+    return input;
 }
 
 // reading names the input being read, for a message should memory run out.
@@ -445,15 +441,23 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
                 continue;
             }
             std::vector<ImportedQuake> quakes;
+            LineBound bound(file);
             if (format == "usgs-csv") {
                 // ComCat's CSV is read in blocks, so the file is never held whole.
                 quakes = readUsgsCsv(
-                    file, [&](char* buffer, size_t size) { return input.read(buffer, size); }, input.sizeLeft());
+                    file,
+                    [&](char* buffer, size_t size) {
+                        const size_t got = input.read(buffer, size);
+                        bound.check(buffer, got);
+                        return got;
+                    },
+                    input.sizeLeft());
+            } else if (format == "geojson") {
+                quakes = readQuakeGeoJson(file, input);
             } else {
-                const std::string content = input.readRest();
-                quakes = format == "geojson"     ? readQuakeGeoJson(file, content)
-                         : format == "fdsn-text" ? readFdsnText(file, content)
-                                                 : readQuakeTable(file, content, options.tableColumns);
+                const std::string content = readRestOfLines(input, bound);
+                quakes = format == "fdsn-text" ? readFdsnText(file, content)
+                                               : readQuakeTable(file, content, options.tableColumns);
             }
             if (read.empty()) read = std::move(quakes);
             else read.insert(read.end(), std::make_move_iterator(quakes.begin()), std::make_move_iterator(quakes.end()));
@@ -498,17 +502,16 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
         std::vector<std::string> formats;
         std::vector<std::string> bordersFound;
         for (const std::string& path : options.inputs) {
-            const TextInput input = readTextInput(options, path, reading);
-            const std::string& file = input.name;
-            const std::string& content = input.content;
-            const std::string& format = input.format;
+            std::string format;
+            const std::unique_ptr<InputSource> input = openTextInput(options, path, reading, format);
+            const std::string& file = input->name();
             formats.push_back(format);
             if (format != "topojson") {
-                readPolygonGeoJson(file, content, onRing, options.maxPoints);
+                readPolygonGeoJson(file, *input, onRing, options.maxPoints);
                 continue;
             }
             const std::vector<std::string> found =
-                readTopoJson(file, content, options.objects, options.borders, onRing, onLine, options.maxPoints);
+                readTopoJson(file, *input, options.objects, options.borders, onRing, onLine, options.maxPoints);
             bordersFound.insert(bordersFound.end(), found.begin(), found.end());
         }
         for (GeoLine& line : borders) selectLine(std::move(line), options.region, options.thinSpacing, counts, kept);
@@ -539,12 +542,16 @@ void convert(const Options& options, std::FILE* summary, std::string& reading) {
         return;
     }
 
-    const TextInput input = readTextInput(options, options.inputs.front(), reading);
-    const std::string& file = input.name;
-    const std::string& content = input.content;
-    const std::string& format = input.format;
-    std::vector<ImportedCity> read =
-        format == "json" ? readCityJson(file, content, options.cityFields) : readCityCsv(file, content, options.cityFields);
+    std::string format;
+    const std::unique_ptr<InputSource> input = openTextInput(options, options.inputs.front(), reading, format);
+    const std::string& file = input->name();
+    std::vector<ImportedCity> read;
+    if (format == "json") {
+        read = readCityJson(file, *input, options.cityFields);
+    } else {
+        LineBound bound(file);
+        read = readCityCsv(file, readRestOfLines(*input, bound), options.cityFields);
+    }
     CityCounts counts;
     const std::vector<ImportedCity> cities =
         selectCities(std::move(read), options.region, options.largest, options.citySpacing, counts);

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "import/JsonText.h"
+
 // An input read as a stream of bytes: path "-" is standard input; gzip-compressed content
 // (one or more members) is decompressed as it is read, and a UTF-8 byte order mark skipped.
 class InputSource {
@@ -93,7 +95,7 @@ void readCsv(const std::string& file, const std::string& content, const std::fun
 
 
 // Parses JSON. Throws ImportError (exitBadInput) with the line and column of a syntax error.
-nlohmann::json parseJson(const std::string& file, const std::string& content);
+nlohmann::json parseJson(const std::string& file, const JsonText& text);
 
 // The keys of the object members that enclose a value being parsed, outermost first; an
 // array level holds "".
@@ -112,8 +114,10 @@ struct JsonStream {
     std::function<void(const JsonKeys& keys, nlohmann::json& array)> onArray;
 };
 
-// Parses JSON as parseJson does, handing values to stream as they complete.
-nlohmann::json parseJson(const std::string& file, const std::string& content, const JsonStream& stream);
+// Parses JSON as parseJson does, handing values to stream as they complete. Only what the
+// stream leaves in the document is built, and each container costs the same whatever the
+// number of its members.
+nlohmann::json parseJson(const std::string& file, const JsonText& text, const JsonStream& stream);
 
 // Replaces an array of positions [x, y, ...] by a binary value that packs their x and y:
 // integers (quantized TopoJSON, mostly small differences) as variable-length integers, a

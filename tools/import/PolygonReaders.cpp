@@ -334,7 +334,7 @@ std::string pointerSegment(const std::string& name) {
 
 }  // namespace
 
-void readPolygonGeoJson(const std::string& file, const std::string& content, const RingSink& onRing, size_t maxPoints) {
+void readPolygonGeoJson(const std::string& file, const JsonText& content, const RingSink& onRing, size_t maxPoints) {
     PointBudget budget{maxPoints, maxPoints};
     // Rings are packed as soon as they are parsed, and each feature's rings go out as soon as
     // the feature is complete, so the document is never held whole; a collection whose
@@ -366,13 +366,13 @@ void readPolygonGeoJson(const std::string& file, const std::string& content, con
     }
 }
 
-std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content, size_t maxPoints) {
+std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const JsonText& content, size_t maxPoints) {
     std::vector<GeoRing> rings;
     readPolygonGeoJson(file, content, [&](GeoRing&& ring) { rings.push_back(std::move(ring)); }, maxPoints);
     return rings;
 }
 
-std::vector<std::string> readTopoJson(const std::string& file, const std::string& content,
+std::vector<std::string> readTopoJson(const std::string& file, const JsonText& content,
                                       const std::vector<std::string>& objectNames,
                                       const std::vector<std::string>& borderNames, const RingSink& onRing,
                                       const RingSink& onLine, size_t maxPoints) {
@@ -415,7 +415,7 @@ std::vector<std::string> readTopoJson(const std::string& file, const std::string
     return borderObjects;
 }
 
-TopoJsonOutlines readTopoJson(const std::string& file, const std::string& content,
+TopoJsonOutlines readTopoJson(const std::string& file, const JsonText& content,
                               const std::vector<std::string>& objectNames, const std::vector<std::string>& borderNames,
                               size_t maxPoints) {
     TopoJsonOutlines result;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import/GeoRecords.h"
+#include "import/JsonText.h"
 
 // GeometryCollections may hold GeometryCollections this many levels deep; deeper is refused.
 constexpr size_t deepestCollections = 64;
@@ -23,10 +24,10 @@ constexpr size_t defaultMaxPoints = 10000000;
 using RingSink = std::function<void(GeoRing&&)>;
 
 // More than maxPoints points in all is refused. Each ring goes to onRing as soon as it is read.
-void readPolygonGeoJson(const std::string& file, const std::string& content, const RingSink& onRing,
+void readPolygonGeoJson(const std::string& file, const JsonText& content, const RingSink& onRing,
                         size_t maxPoints = defaultMaxPoints);
 // The same, the rings collected.
-std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content,
+std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const JsonText& content,
                                         size_t maxPoints = defaultMaxPoints);
 
 // What a TopoJSON Topology gives: the rings of its land and the lines of its borders.
@@ -48,11 +49,11 @@ struct TopoJsonOutlines {
 // one arc over and over cannot blow a small file up.
 // Each ring goes to onRing as soon as it is joined, then each border line to onLine;
 // returns the names of borderNames the topology has.
-std::vector<std::string> readTopoJson(const std::string& file, const std::string& content,
+std::vector<std::string> readTopoJson(const std::string& file, const JsonText& content,
                                       const std::vector<std::string>& objectNames,
                                       const std::vector<std::string>& borderNames, const RingSink& onRing,
                                       const RingSink& onLine, size_t maxPoints = defaultMaxPoints);
 // The same, collected.
-TopoJsonOutlines readTopoJson(const std::string& file, const std::string& content,
+TopoJsonOutlines readTopoJson(const std::string& file, const JsonText& content,
                               const std::vector<std::string>& objectNames,
                               const std::vector<std::string>& borderNames = {}, size_t maxPoints = defaultMaxPoints);

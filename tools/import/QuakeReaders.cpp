@@ -417,7 +417,7 @@ ImportedQuake quakeOfFeature(const std::string& file, const json& feature, const
 
 }  // namespace
 
-std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const std::string& content) {
+std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const JsonText& content) {
     // Each feature becomes a quake as soon as it is parsed and is then dropped, so the
     // document is never held whole; a feed whose "type" comes after its features is read whole.
     std::vector<ImportedQuake> quakes;

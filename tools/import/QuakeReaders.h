@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import/GeoRecords.h"
+#include "import/JsonText.h"
 
 // An event type as compared: lower case without surrounding blanks ("Quarry Blast" is
 // "quarry blast").
@@ -31,7 +32,7 @@ std::vector<ImportedQuake> readUsgsCsv(const std::string& file, std::string_view
 // since 1970 and geometry [longitude, latitude, depth in km]. EMSC: properties.time as ISO
 // text and geometry [longitude, latitude, -depth], properties.depth preferred when present.
 // A null or missing properties.mag is an event without magnitude.
-std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const std::string& content);
+std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const JsonText& content);
 
 // FDSN event text: '|'-separated, a header line "#EventID|Time|Latitude|Longitude|Depth/km|
 // ...|Magnitude|..." naming the columns (without one, that standard order is assumed);
