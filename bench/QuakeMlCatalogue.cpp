@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/CivilTime.h"
+#include "common/GregorianTime.h"
 #include "synth/SyntheticCatalogue.h"
 
 namespace {
 
 // "2018-02-07T01:26:13.840Z"
 void isoTime(int64_t hundredths, char text[32]) {
-    const CivilTime t = civilFromHundredths(hundredths);
+    const GregorianTime t = gregorianFromHundredths(hundredths);
     std::snprintf(text, 32, "%04d-%02d-%02dT%02d:%02d:%02d.%02d0Z", t.year, t.month, t.day, t.hour, t.minute, t.second,
                   t.hundredths);
 }

@@ -1,13 +1,13 @@
 // Any bytes through the importer's input handling (gzip, byte order mark, the refusal of
 // what is not text) and its QuakeML reader, then its steps and writers and the viewer's
-// loader. The reader may refuse the input only with an ImportError.
+// loader. The reader may refuse the input only with a ToolError.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
-#include "import/ImportError.h"
-#include "import/InputFile.h"
-#include "import/QuakeMlReader.h"
+#include "import/input/BadInput.h"
+#include "import/input/InputSource.h"
+#include "import/formats/QuakeMlFormat.h"
 #include "support/ImportRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         describeNonText(input.head());
         size_t withoutOrigin = 0;
         readQuakeMl(input, [&](ImportedQuake& quake) { quakes.push_back(quake); }, withoutOrigin);
-    } catch (const ImportError&) {
+    } catch (const ToolError&) {
         return 0;
     }
     roundTripQuakes(quakes, size);

@@ -1,18 +1,19 @@
 // Any bytes through the importer's delimited-table reader (separator and columns guessed,
 // and once more with every column named), then its steps and writers and the viewer's
-// loader. The reader may refuse the input only with an ImportError.
+// loader. The reader may refuse the input only with a ToolError.
 #include <cstddef>
 #include <cstdint>
 
-#include "import/ImportError.h"
-#include "import/TableReader.h"
+#include "import/input/BadInput.h"
+#include "import/formats/QuakeRows.h"
+#include "import/formats/TableFormat.h"
 #include "support/ImportRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string content = inputText(data, size);
     try {
         roundTripQuakes(readQuakeTable("input.csv", content, TableColumns{}), size);
-    } catch (const ImportError&) {
+    } catch (const ToolError&) {
     }
     // The first line's first fields named as the columns, so the named path is fuzzed too.
     TableColumns named;
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     named.depthUnit = size % 2 == 0 ? "m" : "km";
     try {
         roundTripQuakes(readQuakeTable("input.csv", content, named), size + 1);
-    } catch (const ImportError&) {
+    } catch (const ToolError&) {
     }
     int64_t hundredths = 0;
     parseTableTime(content.substr(0, 64), hundredths);

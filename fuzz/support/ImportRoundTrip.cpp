@@ -9,7 +9,7 @@
 
 #include "import/ImportSteps.h"
 #include "common/Region.h"
-#include "import/ViewerFiles.h"
+#include "import/output/ViewerFiles.h"
 #include "scene/SceneStore.h"
 #include "support/SceneFiles.h"
 

@@ -26,7 +26,8 @@ checkPackage() {
     for path in bin/tremvis bin/tremvis-import bin/tremvis-synth bin/tremvis-movie share/man/man1/tremvis.1.gz \
         share/man/man1/tremvis-import.1.gz share/man/man1/tremvis-synth.1.gz share/man/man1/tremvis-movie.1.gz \
         share/tremvis/data/README.md share/tremvis/data/landscape.txt share/tremvis/data/quakes.txt \
-        share/tremvis/data/cities.txt share/doc/tremvis/README.md share/doc/tremvis/LICENSE \
+        share/tremvis/data/cities.txt share/tremvis/data/world/countries-10m.json.gz \
+        share/tremvis/data/world/states-10m.json.gz share/tremvis/data/world/cities.csv.gz share/doc/tremvis/README.md share/doc/tremvis/LICENSE \
         share/doc/tremvis/copyright share/doc/tremvis/changelog.gz; do
         grep -qx "./usr/$path" <<<"$contents" || { echo "package: ./usr/$path missing" >&2; return 1; }
     done
@@ -46,6 +47,11 @@ checkPackage() {
     # that holds all of it, it must give the same bytes back.
     "$root/usr/bin/tremvis-import" cities "$data/cities.txt" --box -125,31,-112,43 -o "$root/cities.txt"
     cmp "$data/cities.txt" "$root/cities.txt"
+    # The installed importer finds the installed world data beside it: the bundled box
+    # comes back byte for byte.
+    "$root/usr/bin/tremvis-import" region --box -125,31,-112,43 --out-dir "$root/region" >/dev/null
+    cmp "$data/landscape.txt" "$root/region/landscape.txt"
+    cmp "$data/cities.txt" "$root/region/cities.txt"
     # The installed movie maker draws the first days of the installed catalogue without a display.
     local firstDay
     firstDay=$(sed -n '2{s/^\([0-9]*\),\([0-9]*\),\([0-9]*\),.*/\1-\2-\3/p}' "$data/quakes.txt")

@@ -15,8 +15,15 @@ int magnitudeTextValue(float minMagnitude) {
 }
 
 void formStatusTexts(StatusTexts& texts, float minMagnitude, const char* windowStartText,
-                     const char* windowEndText) {
-    std::snprintf(texts.magnitudeText, sizeof texts.magnitudeText, "Magnitude >= %1d",
-                  magnitudeTextValue(minMagnitude));
+                     const char* windowEndText, MagnitudeLabel label) {
+    const bool fractional = label == MagnitudeLabel::asFiltered && std::isfinite(minMagnitude) &&
+                            minMagnitude != std::trunc(minMagnitude);
+    if (fractional) {
+        std::snprintf(texts.magnitudeText, sizeof texts.magnitudeText, "Magnitude >= %g",
+                      static_cast<double>(minMagnitude));
+    } else {
+        std::snprintf(texts.magnitudeText, sizeof texts.magnitudeText, "Magnitude >= %1d",
+                      magnitudeTextValue(minMagnitude));
+    }
     std::snprintf(texts.dateText, sizeof texts.dateText, "%s - %s", windowStartText, windowEndText);
 }

@@ -17,11 +17,17 @@ struct StatusTexts {
 // saturated at the int range, 0 for NaN.
 int magnitudeTextValue(float minMagnitude);
 
+// How the magnitude text shows the minimum: as the viewer does, its whole part
+// (the keys set only whole numbers), or as the filter uses it, so a movie
+// recorded with a minimum of 4.5 says 4.5.
+enum class MagnitudeLabel { wholePart, asFiltered };
+
 // Forms both texts: "Magnitude >= %1d" of magnitudeTextValue(minMagnitude), and
 // "%s - %s" of the two date texts. Longer input is cut to fit; nothing is
-// written outside texts.
+// written outside texts. With MagnitudeLabel::asFiltered a finite minimum that is
+// not whole reads with its decimals ("Magnitude >= 4.5"); a whole one as above.
 void formStatusTexts(StatusTexts& texts, float minMagnitude, const char* windowStartText,
-                     const char* windowEndText);
+                     const char* windowEndText, MagnitudeLabel label = MagnitudeLabel::wholePart);
 
 // The band: a black quadrilateral across the foot of the main window, in
 // scene units in the plane z = 0, seen through the main camera alone.

@@ -83,9 +83,10 @@ void applyCamera(int view) {
     gluLookAt(camera.eyeX, camera.eyeY, camera.eyeZ, 0.0, 0.0, 0.0, camera.upX, camera.upY, camera.upZ);
 }
 
-void drawStatusLine() {
+void drawStatusLine(MagnitudeLabel label) {
     StatusTexts texts;
-    formStatusTexts(texts, viewSettings.minMagnitude, timeWindow.windowStart.text(), timeWindow.windowEnd.text());
+    formStatusTexts(texts, viewSettings.minMagnitude, timeWindow.windowStart.text(), timeWindow.windowEnd.text(),
+                    label);
 
     setColour(bandColour);
     glBegin(GL_QUADS);
@@ -103,7 +104,7 @@ void drawStatusLine() {
 // The main view: camera, then the user's turn, pan and zoom pushed on top of
 // it for the scene alone, so the status line stays put however the view moves.
 // The projection stack is three deep at most.
-void drawMainPicture() {
+void drawMainPicture(MagnitudeLabel label) {
     glPushMatrix();
     applyCamera(mainView);
     glPushMatrix();
@@ -113,7 +114,7 @@ void drawMainPicture() {
     glScalef(viewSettings.zoom, viewSettings.zoom, viewSettings.zoom);
     drawScene(true);
     glPopMatrix();
-    drawStatusLine();
+    drawStatusLine(label);
     glPopMatrix();
 }
 

@@ -1,6 +1,8 @@
 // The four GLUT windows, their display routines and the pieces of one frame.
 #pragma once
 
+#include "render/StatusLine.h"
+
 // ---------------------------------------------------------------------------
 // GLUT set-up and callbacks: what start-up and GLUT's main loop call.
 // ---------------------------------------------------------------------------
@@ -45,14 +47,15 @@ void applyCamera(int view);
 
 // Draws the status band and its two texts (minimum magnitude, window dates)
 // through whatever camera is in force; the main picture draws it with the
-// main camera alone.
-void drawStatusLine();
+// main camera alone. label: how the minimum magnitude reads (the viewer's whole part
+// by default).
+void drawStatusLine(MagnitudeLabel label = MagnitudeLabel::wholePart);
 
 // The main window's picture on a begun frame: the camera, the user's turn,
 // pan and zoom pushed on top of it for the scene alone, then the status line.
 // Its city labels are the main window's, whichever window is current.
-// Pushes the projection matrix twice and pops it twice.
-void drawMainPicture();
+// Pushes the projection matrix twice and pops it twice. label: as drawStatusLine's.
+void drawMainPicture(MagnitudeLabel label = MagnitudeLabel::wholePart);
 
 // A fixed view's picture (view: topDownView, southView or eastView) on a begun
 // frame: its camera and the scene, with a fixed view's city labels. Pushes

@@ -5,7 +5,8 @@
 
 #include "ImportTestSupport.h"
 #include "common/QuakeLine.h"
-#include "import/TableReader.h"
+#include "import/formats/QuakeRows.h"
+#include "import/formats/TableFormat.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "common/CivilTime.h"
+#include "common/GregorianTime.h"
 #include "import/IsoTime.h"
 
 namespace {
@@ -42,7 +42,7 @@ TEST(ParseIsoTime, Table) {
         int64_t hundredths = 0;
         ASSERT_EQ(parseIsoTime(c.text, hundredths), c.valid);
         if (!c.valid) continue;
-        const CivilTime time = civilFromHundredths(hundredths);
+        const GregorianTime time = gregorianFromHundredths(hundredths);
         char clock[10];
         formatClock(time, clock);
         char shown[40];

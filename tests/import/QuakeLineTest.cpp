@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <random>
 
-#include "common/CivilTime.h"
+#include "common/GregorianTime.h"
 #include "common/QuakeLine.h"
 
 namespace {
 
 std::string printfLine(int64_t hundredths, double latitude, double longitude, double magnitude, int decimals,
                        double depth) {
-    const CivilTime t = civilFromHundredths(hundredths);
+    const GregorianTime t = gregorianFromHundredths(hundredths);
     char line[256];
     std::snprintf(line, sizeof line, "%d,%02d,%02d,%02d%02d%02d.%02d,%.4f,%.4f,%.*f,%.2f\n", t.year, t.month, t.day,
                   t.hour, t.minute, t.second, t.hundredths, latitude, longitude, decimals, magnitude, depth);

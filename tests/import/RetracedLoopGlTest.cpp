@@ -13,7 +13,7 @@
 
 #include "gl/support/GlFeedback.h"
 #include "gl/support/GlWindowsTest.h"
-#include "import/RingGeometry.h"
+#include "import/geometry/RingGeometry.h"
 #include "render/SceneDrawing.h"
 
 namespace {

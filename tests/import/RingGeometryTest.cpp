@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "import/RingGeometry.h"
+#include "import/geometry/RingGeometry.h"
 
 namespace {
 

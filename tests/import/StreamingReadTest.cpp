@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "ImportTestSupport.h"
-#include "import/ImportError.h"
-#include "import/InputFile.h"
-#include "import/PolygonReaders.h"
+#include "import/input/BadInput.h"
+#include "import/input/JsonInput.h"
+#include "import/formats/GeoJsonFormat.h"
+#include "import/formats/TopoJsonFormat.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST(StreamingReadTest, ReportsTheSameBadValueEitherWay) {
                 if (c.topology) readTopoJson("land", document, {});
                 else readPolygonGeoJson("land", document);
                 ADD_FAILURE() << "no error for " << document;
-            } catch (const ImportError& error) {
+            } catch (const ToolError& error) {
                 EXPECT_EQ(std::string(error.what()), c.message) << document;
             }
         }

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "import/Latin1Names.h"
-#include "import/ViewerFiles.h"
+#include "import/output/Latin1Names.h"
+#include "import/output/ViewerFiles.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The real tremvis-movie without a display: its MP4 and GIF decode to the frames,
 // size and rate asked for; bad input and bad command lines stop it as they should;
-// an interrupted run leaves nothing.
+// an interrupted run leaves nothing, and one stopped as the movie is put in place ends
+// as what it did.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -14,6 +15,7 @@
 #include "e2e/support/TremvisProcess.h"
 #include "movie/MovieTestSupport.h"
 #include "support/ChildProcess.h"
+#include "support/CommitPoint.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -72,6 +74,80 @@ TEST(MovieOutput, VideosDecodeToTheFramesSizeAndRateAskedFor) {
             EXPECT_EQ(facts.loops, 0);
         }
     }
+}
+
+// The delay of every frame of a GIF, in hundredths: the second and third bytes
+// after each graphic control extension's block size.
+std::vector<int> gifDelays(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<int> delays;
+    for (size_t at = bytes.find("\x21\xF9\x04"); at != std::string::npos && at + 6 < bytes.size();
+         at = bytes.find("\x21\xF9\x04", at + 1))
+        delays.push_back(static_cast<uint8_t>(bytes[at + 4]) | static_cast<uint8_t>(bytes[at + 5]) << 8);
+    return delays;
+}
+
+// Rates a GIF cannot hold evenly play at the nearest one it can, and the run says so.
+TEST(MovieOutput, GifRatesPlayEvenly) {
+    const struct {
+        const char* framesPerSecond;
+        int delay;
+        const char* says;
+    } cases[] = {
+        {"25", 4, nullptr},
+        {"60", 2, "60 frames/s plays as 50 frames/s (2/100 s a frame)"},
+        {"120", 2, "120 frames/s plays as 50 frames/s"},
+        {"30", 3, "30 frames/s plays as 33.33 frames/s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.framesPerSecond);
+        ScratchFolder folder;
+        std::vector<std::string> arguments = sevenFrames(folder.path("movie.gif"));
+        arguments.insert(arguments.end(), {"--fps", c.framesPerSecond, "--size", "64"});
+        const MovieRun run = runMovie(arguments);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(gifDelays(folder.path("movie.gif")), std::vector<int>(7, c.delay));
+        if (c.says == nullptr) {
+            EXPECT_EQ(run.errors.find("plays as"), std::string::npos) << run.errors;
+        } else {
+            EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        }
+    }
+}
+
+// A span shorter than the window records day by day and says so, a run of almost
+// nothing warns, and a --to before every quake is refused.
+TEST(MovieOutput, ShortSpansSayWhatTheyRecord) {
+    ScratchFolder folder;
+    const std::string week =
+        (std::filesystem::path(sceneFiles("")[0]).parent_path() / "quakes-2018-week.txt").string();
+    const MovieRun run = runMovie({sceneFiles(week)[0], week, sceneFiles(week)[2], "-o", folder.path("week.mp4"),
+                                   "--size", "64"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("span 7 days, less than the 30-day window: a 1-day window stepping a day"),
+              std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("recorded 7 frames (0.3 s): a 1-day window (both ends included) stepping 1 day, "
+                              "from 2018/01/31 - 2018/02/01 to 2018/02/06 - 2018/02/07"),
+              std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("warning: only 7 frames"), std::string::npos) << run.errors;
+    EXPECT_EQ(probeVideo(folder.path("week.mp4")).decodedFrames, 7);
+
+    std::vector<std::string> oneFrame = sevenFrames(folder.path("one.mp4"));
+    oneFrame.insert(oneFrame.end(), {"--window-days", "90", "--size", "64"});
+    const MovieRun single = runMovie(oneFrame);
+    ASSERT_EQ(single.status, 0) << single.errors;
+    EXPECT_NE(single.errors.find("warning: one frame only: the first window (2000/01/01 - 2000/04/01) already "
+                                 "reaches --to"),
+              std::string::npos) << single.errors;
+
+    std::vector<std::string> early = sceneFiles(fixturePath("movie-quakes.txt"));
+    early.insert(early.end(), {"-o", folder.path("early.mp4"), "--to", "1999-01-01"});
+    const MovieRun refused = runMovie(early);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errors, "tremvis-movie: no quake on or before --to: the first lies on 2000/01/01; nothing "
+                              "written\n");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"one.mp4", "week.mp4"}));
 }
 
 TEST(MovieOutput, PngFramesAreNumberedFromTheFirst) {
@@ -209,6 +285,29 @@ TEST(MovieOutput, AnInterruptedRunLeavesNothing) {
         while (std::getline(err, line)) lastLine = line;
         EXPECT_EQ(lastLine, "tremvis-movie: interrupted; nothing written");
     }
+}
+
+// A stop signal that comes as the movie is renamed into place: the run ends as done with
+// the whole new movie or as interrupted with the older file.
+TEST(MovieOutput, AStopAtTheCommitPointEndsTheRunAsWhatItDid) {
+    ScratchFolder folder;
+    std::vector<std::string> arguments = sceneFiles(fixturePath("movie-quakes.txt"));
+    arguments.insert(arguments.end(), {"--size", "64", "--to", "2012-01-01", "-q", "-o", folder.path("movie.mp4")});
+    const MovieRun reference = runMovie(arguments);
+    ASSERT_EQ(reference.status, 0) << reference.errors;
+    const int64_t frames = probeVideo(folder.path("movie.mp4")).decodedFrames;
+    ASSERT_GT(frames, 100);
+    CommitPointSweep sweep;
+    sweep.command = movieCommand(arguments);
+    sweep.output = folder.path("movie.mp4");
+    sweep.isNewFile = [&](const std::string& path) { return probeVideo(path).decodedFrames == frames; };
+    sweep.interruptedStatus = [](int) { return 130; };
+    sweep.timedRuns = 8;
+    sweep.atCommitRuns = 4;
+    const CommitPointVerdicts verdicts = sweepCommitPoint(sweep);
+    for (const std::string& untrue : verdicts.untrue) ADD_FAILURE() << untrue;
+    EXPECT_GT(verdicts.interrupted, 0);
+    EXPECT_GT(verdicts.signalledAtCommit, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/CommandLine.h"
@@ -165,3 +166,62 @@ TEST_F(MoviePlanTest, OutputNames) {
 }
 
 }  // namespace
+
+// A GIF's delay is whole hundredths: the rate is rounded to the nearest delay, and
+// never below 2 hundredths, which players would stretch.
+TEST(GifTiming, DelayIsTheNearestWholeHundredthsFromTwo) {
+    const std::pair<int, int> rows[] = {{1, 100}, {10, 10}, {25, 4}, {30, 3}, {33, 3}, {40, 3},
+                                        {50, 2},  {60, 2},  {67, 2}, {107, 2}, {120, 2}, {7, 14}};
+    for (const auto& [framesPerSecond, delay] : rows) {
+        SCOPED_TRACE(framesPerSecond);
+        EXPECT_EQ(gifFrameDelayHundredths(framesPerSecond), delay);
+    }
+}
+
+// A span shorter than the default window becomes day-by-day frames, unless the
+// window or the step was asked for; the span runs to the last record or --to.
+TEST_F(MoviePlanTest, ShortSpansWalkDayByDay) {
+    const std::vector<QuakeRecord> quakes = catalogue();
+    const int count = static_cast<int>(quakes.size());
+    MovieWalk walk;
+    walk.from = quakeOn(2000, 3, 3).date;
+    walk.to = quakeOn(2000, 3, 20).date;
+    EXPECT_EQ(recordedSpanDays(quakes.data(), count, walk), 14);  // 6 March to 20 March
+    walk.to.reset();
+    EXPECT_EQ(recordedSpanDays(quakes.data(), count, walk), 666);  // to 1 January 2002
+    walk.from = quakeOn(2003, 1, 1).date;
+    EXPECT_EQ(recordedSpanDays(quakes.data(), count, walk), -1);
+
+    struct Row {
+        int32_t span;
+        bool windowGiven;
+        int32_t stepDays;
+        bool fitted;
+    };
+    const Row rows[] = {{14, false, 0, true}, {0, false, 0, true},   {29, false, 0, true}, {30, false, 0, false},
+                        {14, true, 0, false}, {14, false, 5, false}, {-1, false, 0, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.span);
+        MovieWalk fitting;
+        fitting.windowGiven = row.windowGiven;
+        fitting.stepDays = row.stepDays;
+        EXPECT_EQ(fitWalkToSpan(fitting, row.span), row.fitted);
+        EXPECT_EQ(fitting.windowDays, row.fitted ? 1 : 30);
+        EXPECT_EQ(fitting.stepDays, row.fitted ? 1 : row.stepDays);
+    }
+
+    // 6 to 20 March day by day: the last frame is the one whose window reaches the
+    // 20th, and the plan names the first and last windows.
+    MovieWalk shortWalk;
+    shortWalk.from = quakeOn(2000, 3, 3).date;
+    shortWalk.to = quakeOn(2000, 3, 20).date;
+    ASSERT_TRUE(fitWalkToSpan(shortWalk, recordedSpanDays(quakes.data(), count, shortWalk)));
+    setDateStepDays(shortWalk.stepDays);
+    TimeWindow window;
+    ASSERT_TRUE(openMovieWindow(window, quakes.data(), count, shortWalk));
+    const MoviePlanFacts plan = planMovie(window, quakes.data(), count, shortWalk, 1000000);
+    EXPECT_EQ(plan.frames, 14);
+    EXPECT_STREQ(plan.first.windowStart.text(), "2000/03/06");
+    EXPECT_STREQ(plan.first.windowEnd.text(), "2000/03/07");
+    EXPECT_STREQ(plan.last.windowEnd.text(), "2000/03/20");
+}

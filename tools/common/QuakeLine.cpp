@@ -5,7 +5,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "common/CivilTime.h"
+#include "common/GregorianTime.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ char* fixedQuickly(char* at, char* end, double value, int decimals) {
 // in a few hundred milliseconds less.
 int formatQuakeLine(int64_t hundredths, double latitude, double longitude, double magnitude, int magnitudeDecimals,
                     double depthKm, char line[quakeLineCapacity]) {
-    const CivilTime time = civilFromHundredths(hundredths);
+    const GregorianTime time = gregorianFromHundredths(hundredths);
     char* at = line;
     char* const end = line + quakeLineCapacity - 1;
     bool fits = true;

@@ -3,14 +3,14 @@
 
 #include <cmath>
 
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 
 bool parseRegion(const std::string& text, Region& region) {
     double values[4];
     std::string_view rest = text;
     for (int i = 0; i < 4; ++i) {
         const size_t comma = i < 3 ? rest.find(',') : rest.size();
-        if (comma == std::string_view::npos || !parseDouble(rest.substr(0, comma), values[i])) return false;
+        if (comma == std::string_view::npos || !parseStrictDouble(rest.substr(0, comma), values[i])) return false;
         rest = i < 3 ? rest.substr(comma + 1) : std::string_view();
     }
     const Region parsed{values[0], values[1], values[2], values[3]};

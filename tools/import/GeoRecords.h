@@ -13,9 +13,12 @@ struct ImportedQuake {
     double depthKm;      // positive downwards
     double magnitude;
     int64_t updated;     // when the catalogue last revised it (hundredths since 1970)
-    // The two flags side by side: a million events take 8 MB less.
+    // The flags side by side: a million events take 8 MB less.
     bool hasMagnitude;
     bool hasUpdated;
+    // The id is a table's own column, not a service's event id, and distinct events may share
+    // it (a day number, say): rows with it are taken as one event only when they agree on it.
+    bool idMayRepeat;
     // What the event was, in lower case as the catalogue names it ("earthquake", "quarry
     // blast"); empty when the source does not say, which counts as an earthquake.
     std::string eventType;

@@ -7,8 +7,8 @@
 #include <new>
 #include <unordered_map>
 
-#include "import/RingGeometry.h"
-#include "import/ViewerFiles.h"
+#include "import/geometry/RingGeometry.h"
+#include "import/output/ViewerFiles.h"
 
 const char* const earthquakeType = "earthquake";
 
@@ -59,11 +59,26 @@ private:
 
 }  // namespace
 
-std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes, size_t& repeated) {
+namespace {
+
+// True when the two are readings of one event: both under a service's event id, or close
+// enough in time and place to be revisions of one.
+bool sameEvent(const ImportedQuake& a, const ImportedQuake& b) {
+    if (!a.idMayRepeat && !b.idMayRepeat) return true;
+    const double seconds = std::fabs(static_cast<double>(a.hundredths - b.hundredths)) / 100.0;
+    return seconds <= sameEventSeconds && greatCircleKm(a.latitude, a.longitude, b.latitude, b.longitude) <= sameEventKm;
+}
+
+}  // namespace
+
+std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes, QuakeCounts& counts) {
     // The events kept move forward in place (an earlier one always lies before the one
     // read now), so a large catalogue is not held twice.
     size_t kept = 0;
     PositionsById byId(quakes, quakes.size());
+    // The table holds the first event of each id; the later events kept apart under the
+    // same id follow it in this chain, which only tables with repeating ids ever fill.
+    std::unordered_map<size_t, size_t> nextWithId;
     // The hashes of the next few ids are taken ahead and their slots fetched meanwhile, as
     // each lookup in a large table would otherwise wait for memory. Those quakes lie beyond
     // the one read now and have not moved yet.
@@ -80,19 +95,36 @@ std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes,
         const size_t hash = hashes[i % ahead];
         lookAhead(i + ahead);
         size_t slot = 0;
+        size_t lastWithId = 0;
+        bool idTaken = false;
         if (!quake.id.empty()) {
             size_t found = 0;
-            if (byId.find(quake.id, hash, slot, found)) {
-                ++repeated;
+            idTaken = byId.find(quake.id, hash, slot, found);
+            bool merged = false;
+            while (idTaken && !merged) {
                 ImportedQuake& earlier = quakes[found];
-                const bool newer = quake.hasUpdated && (!earlier.hasUpdated || quake.updated > earlier.updated);
-                if (newer) earlier = std::move(quake);
-                continue;
+                if (sameEvent(earlier, quake)) {
+                    ++counts.repeated;
+                    const bool newer = quake.hasUpdated && (!earlier.hasUpdated || quake.updated > earlier.updated);
+                    if (newer) earlier = std::move(quake);
+                    merged = true;
+                } else {
+                    lastWithId = found;
+                    const auto next = nextWithId.find(found);
+                    if (next == nextWithId.end()) break;
+                    found = next->second;
+                }
             }
+            if (merged) continue;
         }
         // Moving a string onto itself would empty it.
         if (kept != i) quakes[kept] = std::move(quake);
-        if (!quakes[kept].id.empty()) byId.add(slot, hash, kept);
+        if (idTaken) {
+            ++counts.sharedIds;
+            nextWithId.emplace(lastWithId, kept);
+        } else if (!quakes[kept].id.empty()) {
+            byId.add(slot, hash, kept);
+        }
         ++kept;
     }
     quakes.resize(kept);
@@ -146,7 +178,7 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
                                         QuakeCounts& counts) {
     counts = QuakeCounts{};
     counts.read = quakes.size();
-    quakes = dropRepeatedEvents(std::move(quakes), counts.repeated);
+    quakes = dropRepeatedEvents(std::move(quakes), counts);
     // The quakes kept move forward in place, so selecting needs no second array.
     size_t kept = 0;
     for (ImportedQuake& quake : quakes) {

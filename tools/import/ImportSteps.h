@@ -23,6 +23,7 @@ struct QuakeSelection {
 struct QuakeCounts {
     size_t read = 0;
     size_t repeated = 0;  // an older revision of an event read again under the same id
+    size_t sharedIds = 0;  // kept as events of their own though an earlier event has their id
     size_t withoutMagnitude = 0;  // no magnitude, or one that is not above 0 as written
     size_t outsideRegion = 0;
     size_t outsideTime = 0;
@@ -30,10 +31,18 @@ struct QuakeCounts {
     size_t kept = 0;
 };
 
+// Two readings that agree on the event: times within this many seconds, epicentres within
+// this many kilometres. Revisions of one event move it by seconds and a few kilometres.
+constexpr double sameEventSeconds = 60.0;
+constexpr double sameEventKm = 100.0;
+
 // Keeps one event per id: of events with the same non-empty id, the one most recently
 // updated (the first read when neither is newer); events without an id are all kept.
-// The order of the events kept is that of their first appearance. Adds to repeated.
-std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes, size_t& repeated);
+// Where either has idMayRepeat, the two are one event only when they agree on it (within
+// sameEventSeconds and sameEventKm); otherwise both are kept, so that a table whose ids are
+// not events loses none of them. The order of the events kept is that of their first
+// appearance. Adds to counts.repeated (merged) and counts.sharedIds (kept apart).
+std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes, QuakeCounts& counts);
 
 // True when the selection keeps an event of that type.
 bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection);

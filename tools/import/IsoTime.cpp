@@ -1,8 +1,8 @@
 // A small ISO 8601 reader: catalogues differ only in decimals, separators and offsets.
 #include "import/IsoTime.h"
 
-#include "common/CivilTime.h"
-#include "common/Numbers.h"
+#include "common/GregorianTime.h"
+#include "common/StrictNumbers.h"
 
 namespace {
 
@@ -29,12 +29,12 @@ bool expect(std::string_view text, size_t& position, char c) {
 
 bool parseIsoTime(std::string_view text, int64_t& hundredths, bool* hasClock) {
     text = trimmed(text);
-    CivilTime time{};
+    GregorianTime time{};
     size_t at = 0;
     if (!digits(text, at, 4, time.year) || !expect(text, at, '-') || !digits(text, at, 2, time.month) ||
         !expect(text, at, '-') || !digits(text, at, 2, time.day))
         return false;
-    if (!isValidDate(time.year, time.month, time.day)) return false;
+    if (!isGregorianDate(time.year, time.month, time.day)) return false;
     const bool clock = at < text.size();
     if (clock) {
         if (text[at] != 'T' && text[at] != ' ') return false;
@@ -80,7 +80,7 @@ bool parseIsoTime(std::string_view text, int64_t& hundredths, bool* hasClock) {
         }
     }
     if (at != text.size()) return false;
-    hundredths = hundredthsFromCivil(time) - static_cast<int64_t>(offsetMinutes) * 6000;
+    hundredths = hundredthsFromGregorian(time) - static_cast<int64_t>(offsetMinutes) * 6000;
     if (hasClock != nullptr) *hasClock = clock;
     return true;
 }

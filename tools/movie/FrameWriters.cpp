@@ -14,6 +14,7 @@ extern "C" {
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -135,8 +136,17 @@ public:
         encoder = avcodec_alloc_context3(codec);
         encoder->width = width;
         encoder->height = height;
-        encoder->time_base = AVRational{1, framesPerSecond};
-        encoder->framerate = AVRational{framesPerSecond, 1};
+        if (kind == OutputKind::gif) {
+            // The GIF muxer counts in hundredths: one frame a tick of the delay gives
+            // equal delays, where ticks of 1 / framesPerSecond would round unevenly or,
+            // above 100 frames/s, to two frames at the same time.
+            const int delay = gifFrameDelayHundredths(framesPerSecond);
+            encoder->time_base = AVRational{delay, 100};
+            encoder->framerate = AVRational{100, delay};
+        } else {
+            encoder->time_base = AVRational{1, framesPerSecond};
+            encoder->framerate = AVRational{framesPerSecond, 1};
+        }
         if (kind == OutputKind::mp4) {
             encoder->pix_fmt = AV_PIX_FMT_YUV420P;
             encoder->gop_size = 2 * framesPerSecond;
@@ -347,6 +357,11 @@ OutputKind outputKindOf(const std::string& output) {
     }
     throw ToolError(exitWrongCommandLine, "cannot tell the kind of output from \"" + output +
                                                 "\": name it .mp4 (H.264), .gif or a PNG pattern such as frames/%05d.png");
+}
+
+int gifFrameDelayHundredths(int framesPerSecond) {
+    const long delay = std::lround(100.0 / framesPerSecond);
+    return delay < 2 ? 2 : static_cast<int>(delay);
 }
 
 std::unique_ptr<FrameWriter> openFrameWriter(OutputKind kind, const std::string& output, int width, int height,

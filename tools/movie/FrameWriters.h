@@ -47,8 +47,14 @@ public:
     virtual void finish() = 0;
 };
 
+// How long a GIF shows each frame: the delay is a whole number of hundredths of a
+// second, so a movie plays evenly only at 100 / delay frames per second. The delay
+// nearest 1 / framesPerSecond, never below 2 (players stretch 0 and 1 to a tenth).
+int gifFrameDelayHundredths(int framesPerSecond);
+
 // A writer of kind for frames of width x height shown at framesPerSecond; throws
-// ToolError(exitFileError) when the output cannot be opened.
+// ToolError(exitFileError) when the output cannot be opened. A GIF holds every
+// frame gifFrameDelayHundredths(framesPerSecond).
 std::unique_ptr<FrameWriter> openFrameWriter(OutputKind kind, const std::string& output, int width, int height,
                                              int framesPerSecond);
 

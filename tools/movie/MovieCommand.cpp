@@ -16,7 +16,7 @@ extern "C" {
 
 #include "app/Startup.h"
 #include "common/CommandLine.h"
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "common/StopSignals.h"
 #include "common/ToolError.h"
 #include "movie/DrawingWorkers.h"
@@ -33,7 +33,7 @@ void wholeNumber(const char* option, const std::string& text, int64_t low, int64
                  int& value) {
     if (text.empty()) return;
     int64_t number = 0;
-    if (!parseInteger(text, number) || number < low || number > high) badValue(option, expected, text);
+    if (!parseStrictInteger(text, number) || number < low || number > high) badValue(option, expected, text);
     value = static_cast<int>(number);
 }
 
@@ -41,7 +41,7 @@ void decimalNumber(const char* option, const std::string& text, double low, doub
                    float& value) {
     if (text.empty()) return;
     double number = 0.0;
-    if (!parseDouble(text, number) || !std::isfinite(number) || number < low || number > high)
+    if (!parseStrictDouble(text, number) || !std::isfinite(number) || number < low || number > high)
         badValue(option, expected, text);
     value = static_cast<float>(number);
 }
@@ -79,7 +79,68 @@ void showProgress(int64_t done, int64_t total, double seconds) {
     std::fflush(stderr);
 }
 
+// The progress bar's line: whatever ends the run, a message printed after it
+// starts on a line of its own, not after the bar.
+class ProgressLine {
+public:
+    explicit ProgressLine(bool onTerminal) : onTerminal(onTerminal) {}
+    ~ProgressLine() { clear(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void show(int64_t done, int64_t total, double seconds) {
+        if (!onTerminal) return;
+        showProgress(done, total, seconds);
+        drawn = true;
+    }
+    void clear() {
+        if (drawn) std::fprintf(stderr, "\r\033[K");
+        std::fflush(stderr);
+        drawn = false;
+    }
+
+private:
+    bool onTerminal;
+    bool drawn = false;
+};
+
+// A rate as the summary gives it: whole rates as integers, others to two places.
+std::string rateText(double framesPerSecond) {
+    char text[32];
+    if (framesPerSecond == std::floor(framesPerSecond)) {
+        std::snprintf(text, sizeof text, "%.0f", framesPerSecond);
+    } else {
+        std::snprintf(text, sizeof text, "%.2f", framesPerSecond);
+    }
+    return text;
+}
+
 }  // namespace
+
+std::string recordedText(const MoviePlanFacts& plan, int32_t windowDays, int32_t stepDays, double framesPerSecond) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "recorded %lld frame%s (%.1f s): a %d-day window (both ends included) stepping %d day%s, "
+                  "from %s - %s to %s - %s",
+                  static_cast<long long>(plan.frames), plan.frames == 1 ? "" : "s", plan.frames / framesPerSecond,
+                  windowDays, stepDays, stepDays == 1 ? "" : "s", plan.first.windowStart.text(),
+                  plan.first.windowEnd.text(), plan.last.windowStart.text(), plan.last.windowEnd.text());
+    return text;
+}
+
+std::string shortMovieWarning(const MoviePlanFacts& plan, const MovieWalk& walk, double framesPerSecond) {
+    if (plan.frames >= 2 * framesPerSecond) return "";
+    if (plan.frames == 1) {
+        if (walk.to && !plan.first.windowEnd.isBefore(*walk.to))
+            return std::string("warning: one frame only: the first window (") + plan.first.windowStart.text() +
+                   " - " + plan.first.windowEnd.text() + ") already reaches --to; a shorter --window-days or a "
+                   "later --to gives more";
+        return std::string("warning: one frame only: the first window (") + plan.first.windowStart.text() + " - " +
+               plan.first.windowEnd.text() + ") already holds the last quake; a shorter --window-days gives more";
+    }
+    return "warning: only " + std::to_string(plan.frames) + " frames, under 2 s at " + rateText(framesPerSecond) +
+           " frames/s; a lower --fps shows each for longer";
+}
 
 MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     MovieSettings settings;
@@ -106,6 +167,7 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
         badValue("--size", "an even number of pixels for H.264", texts.size);
     wholeNumber("--window-days", texts.windowDays, 1, 36500, "a number of days from 1 to 36500",
                 settings.walk.windowDays);
+    settings.walk.windowGiven = !texts.windowDays.empty();
     int stepDays = 0;
     wholeNumber("--step-days", texts.stepDays, 1, 36500, "a number of days from 1 to 36500", stepDays);
     settings.walk.stepDays = stepDays;
@@ -142,27 +204,34 @@ int runMovie(const MovieSettings& settings) {
     struct Shutdown {
         ~Shutdown() { shutDown(); }
     } freeScene;
-    if (settings.walk.stepDays > 0) setDateStepDays(settings.walk.stepDays);
+    MovieWalk walk = settings.walk;
+    const bool fitted = fitWalkToSpan(walk, recordedSpanDays(sceneArrays.quakes, sceneArrays.quakeCount, walk));
+    if (walk.stepDays > 0) setDateStepDays(walk.stepDays);
     applyMovieView(settings.view);
 
-    if (!openMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk))
+    if (!openMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, walk))
         throw ToolError(exitBadInput, "no quake on or after --from; nothing written");
-    const int64_t total =
-        countMovieFrames(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, settings.walk, settings.maxFrames);
-    if (total > settings.maxFrames)
+    if (walk.to && walk.to->isBefore(timeWindow.windowStart))
+        throw ToolError(exitBadInput, std::string("no quake on or before --to: the first lies on ") +
+                                           timeWindow.windowStart.text() + "; nothing written");
+    const MoviePlanFacts plan = planMovie(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, walk, settings.maxFrames);
+    if (plan.frames > settings.maxFrames)
         throw ToolError(exitWrongCommandLine, "the walk takes more than " + std::to_string(settings.maxFrames) +
-                                                  " frames: --max-frames allows more, a larger "
-                                                  "--step-days takes fewer");
+                                                  " frames: --max-frames allows more, a larger --step-days takes fewer");
+    const int64_t total = plan.frames;
+    const int gifDelay = gifFrameDelayHundredths(settings.framesPerSecond);
+    const double shownRate =
+        settings.kind == OutputKind::gif ? 100.0 / gifDelay : static_cast<double>(settings.framesPerSecond);
 
     const PictureSize size = layoutSize(settings.layout, settings.mainSize);
     if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");
     const Clock::time_point start = Clock::now();
     const int workerCount = DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4);
     // The workers are forked before the encoder starts any thread.
-    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, settings.walk, total);
+    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total);
     std::unique_ptr<FrameWriter> writer =
         openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond);
-    const bool bar = !settings.quiet && isatty(STDERR_FILENO);
+    ProgressLine bar(!settings.quiet && isatty(STDERR_FILENO));
     double encodingSeconds = 0.0;
     Clock::time_point shown = start;
     for (int64_t written = 0; written < total;) {
@@ -174,8 +243,8 @@ int runMovie(const MovieSettings& settings) {
         encodingSeconds += std::chrono::duration<double>(now - begun).count();
         workers.release();
         ++written;
-        if (bar && (now - shown > std::chrono::milliseconds(100) || written == total)) {
-            showProgress(written, total, std::chrono::duration<double>(now - start).count());
+        if (now - shown > std::chrono::milliseconds(100) || written == total) {
+            bar.show(written, total, std::chrono::duration<double>(now - start).count());
             shown = now;
         }
     }
@@ -185,13 +254,30 @@ int runMovie(const MovieSettings& settings) {
     if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");
     writer->finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (bar) std::fprintf(stderr, "\r\033[K");
+    bar.clear();
+    // Said once the movie is written, so a run that fails prints its one line alone.
+    if (!settings.quiet) {
+        if (settings.kind == OutputKind::gif && shownRate != settings.framesPerSecond)
+            std::fprintf(stderr,
+                         "tremvis-movie: a GIF shows each frame for whole hundredths of a second: %d frames/s plays "
+                         "as %s frames/s (%d/100 s a frame)\n",
+                         settings.framesPerSecond, rateText(shownRate).c_str(), gifDelay);
+        if (fitted)
+            std::fprintf(stderr,
+                         "tremvis-movie: the quakes recorded span %d days, less than the %d-day window: "
+                         "a 1-day window stepping a day instead\n",
+                         recordedSpanDays(sceneArrays.quakes, sceneArrays.quakeCount, walk), settings.walk.windowDays);
+        std::fprintf(stderr, "tremvis-movie: %s\n",
+                     recordedText(plan, walk.windowDays, dateStepDays, shownRate).c_str());
+        const std::string warning = shortMovieWarning(plan, walk, shownRate);
+        if (!warning.empty()) std::fprintf(stderr, "tremvis-movie: %s\n", warning.c_str());
+    }
     if (!settings.quiet)
         std::fprintf(stderr,
-                     "tremvis-movie: wrote %s: %lld frames of %dx%d at %d frames/s in %.1f s (%.0f frames/s; "
+                     "tremvis-movie: wrote %s: %lld frames of %dx%d at %s frames/s in %.1f s (%.0f frames/s; "
                      "drawing %.1f s and reading back %.1f s in %d processes, encoding %.1f s)\n",
                      settings.output.c_str(), static_cast<long long>(total), size.width, size.height,
-                     settings.framesPerSecond, seconds, seconds > 0.0 ? total / seconds : 0.0, workers.drawingSeconds(),
+                     rateText(shownRate).c_str(), seconds, seconds > 0.0 ? total / seconds : 0.0, workers.drawingSeconds(),
                      workers.readingSeconds(), workerCount, encodingSeconds);
     return 0;
 }

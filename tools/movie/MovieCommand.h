@@ -36,6 +36,14 @@ struct MovieSettings {
 // first option whose value cannot be used.
 MovieSettings checkedMovieSettings(const MovieTexts& texts);
 
+// The line that says what a plan records: frames, seconds at framesPerSecond, the
+// window and step, the first and last windows' dates.
+std::string recordedText(const MoviePlanFacts& plan, int32_t windowDays, int32_t stepDays, double framesPerSecond);
+
+// A warning when a plan records almost nothing (under two seconds of movie),
+// saying what would give more; empty otherwise.
+std::string shortMovieWarning(const MoviePlanFacts& plan, const MovieWalk& walk, double framesPerSecond);
+
 // Loads the files (the viewer's console lines on standard output), records the
 // movie and reports on standard error. Throws ToolError; returns 0 when done.
 int runMovie(const MovieSettings& settings);

@@ -63,9 +63,33 @@ bool nextMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCou
 
 int64_t countMovieFrames(TimeWindow window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk,
                          int64_t limit) {
-    int64_t frames = 1;
-    while (frames <= limit && nextMovieWindow(window, quakes, quakeCount, walk)) ++frames;
-    return frames;
+    return planMovie(window, quakes, quakeCount, walk, limit).frames;
+}
+
+MoviePlanFacts planMovie(const TimeWindow& first, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk,
+                         int64_t limit) {
+    MoviePlanFacts facts{1, first, first};
+    while (facts.frames <= limit && nextMovieWindow(facts.last, quakes, quakeCount, walk)) ++facts.frames;
+    return facts;
+}
+
+int32_t recordedSpanDays(const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
+    int first = 0;
+    if (walk.from)
+        while (first < quakeCount && quakes[first].date.isBefore(*walk.from)) ++first;
+    if (first >= quakeCount) return -1;
+    CalendarDate end;
+    end.set(quakes[quakeCount - 1].date);
+    if (walk.to && walk.to->isBefore(end)) end.set(*walk.to);
+    const int32_t days = daySpan(quakes[first].date, end);
+    return days < 0 ? 0 : days;
+}
+
+bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays) {
+    if (walk.windowGiven || walk.stepDays > 0 || spanDays < 0 || spanDays >= walk.windowDays) return false;
+    walk.windowDays = 1;
+    walk.stepDays = 1;
+    return true;
 }
 
 // One window's picture in its own rectangle of the frame (x, y from the top
@@ -76,7 +100,7 @@ static void drawViewAt(int view, int x, int y, int width, int height, int frameH
     glScissor(x, frameHeight - y - height, width, height);
     clearFrame();
     if (view == mainView) {
-        drawMainPicture();
+        drawMainPicture(MagnitudeLabel::asFiltered);
     } else {
         drawFixedPicture(view);
     }
@@ -88,7 +112,7 @@ void drawMovieFrame(MovieLayout layout, int mainSize) {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, size.width, size.height);
         clearFrame();
-        drawMainPicture();
+        drawMainPicture(MagnitudeLabel::asFiltered);
         return;
     }
     glDisable(GL_SCISSOR_TEST);

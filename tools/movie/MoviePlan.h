@@ -27,8 +27,11 @@ struct MovieView {
 
 // The time window's walk: its length, its step (0: the viewer's own, the
 // catalogue's span / 1800, at least a day) and the dates it starts from and stops at.
+// A window of N days runs from its start date to the date N days later, both days
+// included, as the viewer's 30-day window does: it shows N + 1 calendar days.
 struct MovieWalk {
     int32_t windowDays = 30;
+    bool windowGiven = false;  // windowDays was asked for, not the default
     int32_t stepDays = 0;
     std::optional<CalendarDate> from;  // first window opens at the first record on or after it
     std::optional<CalendarDate> to;    // the last frame is the first whose window reaches it
@@ -60,6 +63,28 @@ bool nextMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCou
 // it, counted no further than limit + 1: a result above limit means "more than limit".
 int64_t countMovieFrames(TimeWindow window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk,
                          int64_t limit);
+
+// What a walk records: its frame count and its first and last windows.
+struct MoviePlanFacts {
+    int64_t frames;
+    TimeWindow first;
+    TimeWindow last;
+};
+
+// The walk from first, the window as openMovieWindow left it, to its last frame, or to
+// frame limit + 1 when it has more than limit frames.
+MoviePlanFacts planMovie(const TimeWindow& first, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk,
+                         int64_t limit);
+
+// Days the recording spans: from the first record on or after walk.from to the
+// last record's date or walk.to, whichever is earlier (0 at least); -1 when no
+// record lies on or after walk.from.
+int32_t recordedSpanDays(const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk);
+
+// A span shorter than the default window would give a single frame that shows it
+// all; then, unless the window or the step was asked for, the walk becomes a
+// one-day window stepping a day. True when it changed walk.
+bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays);
 
 // Draws one frame of layout into the current GL context, whose framebuffer is
 // layoutSize(layout, mainSize), from the shared records.

@@ -28,14 +28,19 @@ int runMovieTool(int argc, char** argv) {
     app.add_option("--views", texts.views, "main (the main view, by default) or all (the four windows)")
         ->option_text("main|all");
     app.add_option("--size", texts.size, "The main view's width and height in pixels (650)")->option_text("N");
-    app.add_option("--window-days", texts.windowDays, "The time window's length in days (30)")->option_text("N");
+    app.add_option("--window-days", texts.windowDays,
+                   "The time window's length: from its start to N days later, both days included, so\n"
+                   "N + 1 calendar days, as the viewer's 30-day window (30; a catalogue or --from/--to\n"
+                   "span shorter than that gives a 1-day window stepping a day)")
+        ->option_text("N");
     app.add_option("--step-days", texts.stepDays, "Days per frame (the viewer's step: the span / 1800)")
         ->option_text("N");
     app.add_option("--from", texts.from, "Open the window at the first quake on or after this date")
         ->option_text("YYYY-MM-DD");
     app.add_option("--to", texts.to, "End with the first frame whose window reaches this date")
         ->option_text("YYYY-MM-DD");
-    app.add_option("--fps", texts.framesPerSecond, "Frames per second of the movie (25)")->option_text("N");
+    app.add_option("--fps", texts.framesPerSecond, "Frames per second of the movie (25; a GIF plays at 100 / a whole\n"
+                   "number of hundredths, so 30 plays as 33.33 and anything above 50 as 50)")->option_text("N");
     app.add_option("--min-magnitude", texts.minMagnitude, "Hide quakes below this magnitude (0)")->option_text("M");
     app.add_option("--turn-x", texts.turnX, "Turn about the view's x axis, as an up-down drag does (0)")
         ->option_text("DEGREES");

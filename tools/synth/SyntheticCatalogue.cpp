@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "common/CivilTime.h"
+#include "common/GregorianTime.h"
 #include "common/QuakeLine.h"
 
 namespace {
@@ -114,8 +114,8 @@ double roundTo(double value, int decimals) {
 class Generator {
 public:
     explicit Generator(const SynthSettings& settings) : settings(settings), random(settings.seed) {
-        spanStart = daysFromCivil(settings.startYear, 1, 1) * hundredthsPerDay;
-        spanEnd = daysFromCivil(settings.startYear + settings.years, 1, 1) * hundredthsPerDay;
+        spanStart = daysFromGregorian(settings.startYear, 1, 1) * hundredthsPerDay;
+        spanEnd = daysFromGregorian(settings.startYear + settings.years, 1, 1) * hundredthsPerDay;
         makeFaults();
     }
 

@@ -5,7 +5,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/CommandLine.h"
-#include "common/Numbers.h"
+#include "common/StrictNumbers.h"
 #include "common/Region.h"
 #include "common/ToolError.h"
 #include "synth/SyntheticCatalogue.h"
@@ -32,11 +32,11 @@ struct GivenTexts {
 void wholeNumber(const char* option, const std::string& text, int64_t low, int64_t high, const char* expected,
                  int64_t& value) {
     if (text.empty()) return;
-    if (!parseInteger(text, value) || value < low || value > high) badValue(option, expected, text);
+    if (!parseStrictInteger(text, value) || value < low || value > high) badValue(option, expected, text);
 }
 
 void decimalNumber(const char* option, const std::string& text, double& value) {
-    if (!text.empty() && !parseDouble(text, value)) badValue(option, "a number", text);
+    if (!text.empty() && !parseStrictDouble(text, value)) badValue(option, "a number", text);
 }
 
 // The settings the texts give; throws CommandLineError for a value that cannot be used.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "render/Cameras.h"
 #include "render/StatusLine.h"
@@ -36,6 +37,21 @@ TEST(StatusTexts, ReadAsTheStatusLineShowsThem) {
         formStatusTexts(texts, row.minMagnitude, row.start, row.end);
         EXPECT_STREQ(texts.magnitudeText, row.magnitudeText);
         EXPECT_STREQ(texts.dateText, row.dateText);
+    }
+}
+
+// A movie's label shows the minimum the filter used; whole minimums read as the
+// viewer's, so every frame recorded with one is the viewer's picture.
+TEST(StatusTexts, AsFilteredShowsTheDecimals) {
+    const std::pair<float, const char*> rows[] = {
+        {4.5f, "Magnitude >= 4.5"}, {2.25f, "Magnitude >= 2.25"}, {-0.5f, "Magnitude >= -0.5"},
+        {4.0f, "Magnitude >= 4"},   {0.0f, "Magnitude >= 0"},     {std::numeric_limits<float>::quiet_NaN(), "Magnitude >= 0"},
+    };
+    for (const auto& [minMagnitude, text] : rows) {
+        SCOPED_TRACE(text);
+        StatusTexts texts;
+        formStatusTexts(texts, minMagnitude, "a", "b", MagnitudeLabel::asFiltered);
+        EXPECT_STREQ(texts.magnitudeText, text);
     }
 }
 

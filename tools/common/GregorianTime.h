@@ -1,0 +1,39 @@
+// Proleptic Gregorian dates and UTC times of day, as catalogues give them, for the tools.
+// The viewer's CalendarDate counts 365 days a year with no leap days; the two calendars
+// differ on purpose and are not to be merged.
+#pragma once
+
+#include <cstdint>
+
+#include "core/InputFormats.h"
+
+// Every tool counts time in hundredths of a second since 1970 (hundredthsPerDay a day).
+
+// A UTC instant split the way the viewer's earthquake lines carry it.
+struct GregorianTime {
+    int year;
+    int month;       // 1 to 12
+    int day;         // 1 to 31
+    int hour;        // 0 to 23
+    int minute;      // 0 to 59
+    int second;      // 0 to 59 (a leap second is folded into 59)
+    int hundredths;  // 0 to 99
+};
+
+// Days from 1970-01-01 to the given Gregorian date (negative before it).
+int64_t daysFromGregorian(int year, int month, int day);
+
+// The Gregorian date of a day count from 1970-01-01; hour and below are 0.
+GregorianTime gregorianFromDays(int64_t days);
+
+// Splits hundredths of a second since 1970-01-01T00:00:00Z into date and time.
+GregorianTime gregorianFromHundredths(int64_t hundredths);
+
+// Hundredths of a second since the epoch for a date and time of day.
+int64_t hundredthsFromGregorian(const GregorianTime& time);
+
+// Writes "HHMMSS.hh" and a terminating zero into text (10 characters).
+void formatClock(const GregorianTime& time, char text[10]);
+
+// True when the year, month and day name a real Gregorian date.
+bool isGregorianDate(int year, int month, int day);

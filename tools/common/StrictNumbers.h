@@ -1,0 +1,16 @@
+// Strict number parsing for the tools: the whole text must be one number, or it is refused.
+// The viewer converts its files' numbers the lenient way of atof and atoi (what a text
+// begins with, 0 for none); the two differ on purpose and are not to be merged.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// True when text (surrounding spaces allowed) is one finite decimal number; value is set then.
+bool parseStrictDouble(std::string_view text, double& value);
+
+// True when text (surrounding spaces allowed) is one whole number that fits 64 bits.
+bool parseStrictInteger(std::string_view text, int64_t& value);
+
+// Text without leading and trailing spaces and tabs.
+std::string_view trimmed(std::string_view text);

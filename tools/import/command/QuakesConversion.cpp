@@ -1,0 +1,192 @@
+// The quakes conversion: its options, the format of each input, and the steps from the
+// catalogues read to the file written.
+#include "import/command/QuakesConversion.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <utility>
+
+#include "common/GregorianTime.h"
+#include "import/input/BadInput.h"
+#include "import/ImportSteps.h"
+#include "import/IsoTime.h"
+#include "import/formats/FdsnTextFormat.h"
+#include "import/formats/GeoJsonFormat.h"
+#include "import/formats/QuakeMlFormat.h"
+#include "import/formats/UsgsCsvFormat.h"
+#include "import/input/InputSource.h"
+#include "import/input/LineBound.h"
+#include "import/input/JsonInput.h"
+#include "import/output/OutputTarget.h"
+#include "import/output/ViewerFiles.h"
+
+namespace {
+
+const char* const recognisedQuakeFormats =
+    "Formats (recognised from the content; gzip-compressed input is read too):\n"
+    "  quakeml    QuakeML 1.2 as FDSN event services write it (format=xml)\n"
+    "  usgs-csv   the USGS ComCat CSV (time,latitude,longitude,depth,mag,...)\n"
+    "  geojson    GeoJSON feeds of USGS and EMSC\n"
+    "  fdsn-text  FDSN event text (#EventID|Time|Latitude|...)\n"
+    "  table      any other table separated by ',', ';', '|' or tab whose header names the columns";
+
+// "2 repeated, 12 of other types (10 quarry blast, 2 explosion), 0 without ...": what the
+// quake steps left out and why, the types named most frequent first.
+std::string quakesLeftOut(const QuakeCounts& counts) {
+    size_t otherTypes = 0;
+    std::vector<std::pair<std::string, size_t>> types(counts.otherTypes.begin(), counts.otherTypes.end());
+    for (const auto& [type, count] : types) otherTypes += count;
+    std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text;
+    if (counts.repeated > 0) text += std::to_string(counts.repeated) + " repeated (an older revision of an event), ";
+    text += std::to_string(otherTypes) + " of other types";
+    for (size_t i = 0; i < types.size(); ++i)
+        text += (i == 0 ? " (" : ", ") + std::to_string(types[i].second) + " " + types[i].first + (i + 1 == types.size() ? ")" : "");
+    char rest[200];
+    std::snprintf(rest, sizeof rest, ", %zu without a magnitude above 0, %zu outside the box, %zu outside the time range",
+                  counts.withoutMagnitude, counts.outsideRegion, counts.outsideTime);
+    return text + rest;
+}
+
+// An ISO 8601 --from or --to; a date alone as --to includes that day.
+std::optional<int64_t> timeOption(const char* option, const std::string& value, bool untilEndOfDay) {
+    if (value.empty()) return std::nullopt;
+    int64_t hundredths = 0;
+    bool hasClock = false;
+    if (!parseIsoTime(value, hundredths, &hasClock))
+        badOptionValue(option, "an ISO 8601 date or time such as 2018-02-01 or 2018-02-01T12:00:00Z", value);
+    return untilEndOfDay && !hasClock ? hundredths + hundredthsPerDay : hundredths;
+}
+
+// Every quake of one input, in file order.
+std::vector<ImportedQuake> readQuakes(InputSource& input, const std::string& format, const TableColumns& columns,
+                                      size_t& withoutOrigin) {
+    const std::string& file = input.name();
+    std::vector<ImportedQuake> quakes;
+    if (format == "quakeml") {
+        readQuakeMl(input, [&](ImportedQuake& quake) { quakes.push_back(std::move(quake)); }, withoutOrigin);
+        return quakes;
+    }
+    // JSON is parsed as it is read, and ComCat's CSV in blocks, so neither is held whole.
+    if (format == "geojson") return readQuakeGeoJson(file, input);
+    LineBound bound(file);
+    if (format == "usgs-csv") {
+        const auto readMore = [&](char* buffer, size_t size) {
+            const size_t got = input.read(buffer, size);
+            bound.check(buffer, got);
+            return got;
+        };
+        return readUsgsCsv(file, readMore, input.sizeLeft());
+    }
+    const std::string content = readRestOfLines(input, bound);
+    if (format == "fdsn-text") return readFdsnText(file, content);
+    return readQuakeTable(file, content, columns);
+}
+
+}  // namespace
+
+QuakesConversion::QuakesConversion(CLI::App& app)
+    : Conversion(app, "quakes", "Convert an earthquake catalogue", "The catalogues to read (- for standard input)",
+                 "quakeml, usgs-csv, geojson, fdsn-text, table") {
+    CLI::App& quakes = command();
+    quakes.add_option("--from", fromText, "Keep quakes from TIME on (ISO 8601, 2018-02-01 or 2018-02-01T12:00:00Z)")
+        ->option_text("TIME");
+    quakes.add_option("--to", toText, "Keep quakes before TIME; a date without a time includes that day")
+        ->option_text("TIME");
+    quakes.add_option("--types", typesText,
+                      "The event types to keep, separated by commas (\"earthquake,quarry blast\"), or all; "
+                      "earthquakes only by default")
+        ->option_text("LIST");
+    // For a table whose header the guess cannot read; any of them makes the input a table.
+    const std::pair<const char*, std::string*> tableOptions[] = {
+        {"--time-column", &tableColumns.time},     {"--date-column", &tableColumns.date},
+        {"--lat-column", &tableColumns.latitude},  {"--lon-column", &tableColumns.longitude},
+        {"--depth-column", &tableColumns.depth},   {"--mag-column", &tableColumns.magnitude}};
+    const char* const tableOptionHelp[] = {
+        "The column of the date and time (or of the time of day beside --date-column)", "The column of the date",
+        "The column of the latitude", "The column of the longitude", "The column of the depth",
+        "The column of the magnitude"};
+    for (size_t i = 0; i < std::size(tableOptions); ++i)
+        quakes.add_option(tableOptions[i].first, *tableOptions[i].second, tableOptionHelp[i])->option_text("NAME");
+    quakes.add_option("--depth-unit", depthUnitText, "The unit of a table's depths: km or m (default: from the "
+                                                     "column's name, such as depth_m, else km)")
+        ->option_text("UNIT");
+    quakes.footer(recognisedQuakeFormats);
+}
+
+void QuakesConversion::check() {
+    const char* const formats[] = {"quakeml", "usgs-csv", "geojson", "fdsn-text", "table", nullptr};
+    checkFormatAndBox(formats, "quakeml, usgs-csv, geojson, fdsn-text or table");
+    if (!typesText.empty()) {
+        // "quarry blast,explosion": names as the catalogues write them, in any case.
+        size_t start = 0;
+        while (start <= typesText.size()) {
+            const size_t comma = std::min(typesText.find(',', start), typesText.size());
+            std::string type = typesText.substr(start, comma - start);
+            type.erase(0, type.find_first_not_of(' '));
+            type.erase(type.find_last_not_of(' ') + 1);
+            for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (type.empty()) badOptionValue("--types", "event types separated by commas, or all", typesText);
+            if (type == "all") allTypes = true;
+            else types.push_back(type);
+            start = comma + 1;
+        }
+    }
+    from = timeOption("--from", fromText, false);
+    until = timeOption("--to", toText, true);
+    if (!depthUnitText.empty()) {
+        if (depthUnitText != "km" && depthUnitText != "m") badOptionValue("--depth-unit", "km or m", depthUnitText);
+        tableColumns.depthUnit = depthUnitText;
+    }
+    const TableColumns& table = tableColumns;
+    const bool tableNamed = !table.time.empty() || !table.date.empty() || !table.latitude.empty() ||
+                            !table.longitude.empty() || !table.depth.empty() || !table.magnitude.empty() ||
+                            !table.depthUnit.empty();
+    if (tableNamed && format.empty()) format = "table";
+    if (tableNamed && format != "table") usageError("the column options apply to --format table only, not to " + format);
+    checkInputAndOutput();
+    if (from && until && *from >= *until) usageError("--from must lie before --to");
+}
+
+const char* QuakesConversion::accepted() const {
+    return "quakes reads text (UTF-8 or ASCII, gzip-compressed or not): QuakeML, USGS CSV, GeoJSON, FDSN "
+           "text or a delimited table";
+}
+
+std::string QuakesConversion::guessFormat(std::string_view head, const std::string&) const {
+    const std::string line = firstLine(head);
+    if (looksLikeXml(line)) return "quakeml";
+    if (looksLikeJson(line)) return "geojson";
+    if (looksLikeFdsnText(line)) return "fdsn-text";
+    if (hasUsgsCsvHeader(line)) return "usgs-csv";
+    return "table";
+}
+
+void QuakesConversion::run(std::FILE* summary, std::string& reading) const {
+    std::vector<ImportedQuake> read;
+    std::vector<std::string> formats;
+    size_t withoutOrigin = 0;
+    for (const std::string& path : inputs) {
+        reading = path == "-" ? "standard input" : path;
+        InputSource input(path);
+        refuseNonText(input, accepted());
+        formats.push_back(formatOf(input.head(), input.name()));
+        std::vector<ImportedQuake> quakes = readQuakes(input, formats.back(), tableColumns, withoutOrigin);
+        if (read.empty()) read = std::move(quakes);
+        else read.insert(read.end(), std::make_move_iterator(quakes.begin()), std::make_move_iterator(quakes.end()));
+    }
+    QuakeCounts counts;
+    const std::vector<ImportedQuake> quakes =
+        selectQuakes(std::move(read), QuakeSelection{region, from, until, types, allTypes}, counts);
+    // QuakeML events without an origin were read too, though never handed on.
+    counts.read += withoutOrigin;
+    std::string leftOut = quakesLeftOut(counts);
+    if (withoutOrigin > 0) leftOut += ", " + std::to_string(withoutOrigin) + " without an origin";
+    if (quakes.empty())
+        nothingKept("read " + std::to_string(counts.read) + " quakes as " + formatsRead(formats) + " and left out " +
+                    leftOut);
+    writeOutput(output, [&](std::FILE* stream) { writeQuakeFile(stream, quakes); });
+    std::fprintf(summary, "tremvis-import: wrote %zu quakes to %s (read %zu as %s; left out %s)\n", counts.kept,
+                 target().c_str(), counts.read, formatsRead(formats).c_str(), leftOut.c_str());
+}

@@ -1,0 +1,33 @@
+// The region command: its two options and the world data cut to the box.
+#include "import/command/RegionCommand.h"
+
+#include "import/command/Conversion.h"
+#include "import/world/WorldRegion.h"
+
+RegionCommand::RegionCommand(CLI::App& app)
+    : subcommand(app.add_subcommand("region", "Write the landscape and cities of a box from the world data "
+                                              "installed with the tools (no network needed)")) {
+    subcommand->add_option("--box", boxText,
+                           "The box, in degrees; longitudes are written in its range, so 170,-25,190,-10 is one "
+                           "continuous box across the date line")
+        ->option_text("W,S,E,N");
+    subcommand->add_option("--out-dir", outDir,
+                           "The folder to write landscape.txt and cities.txt in (made when missing); both are "
+                           "written whole before either is named")
+        ->option_text("DIR");
+    subcommand->footer(
+        "The coast is thinned and the cities spaced as for the bundled California box (13 degrees: 0.02 degrees, "
+        "the 14 largest cities 180 km apart), scaled by the box's longer side.");
+    subcommand->allow_extras();
+}
+
+void RegionCommand::check() {
+    if (boxText.empty()) usageError("no box given (--box W,S,E,N)");
+    box = boxOption(boxText);
+    if (outDir.empty()) usageError("no output folder given (--out-dir DIR)");
+}
+
+void RegionCommand::run(std::FILE* summary) const {
+    const RegionWritten written = writeWorldRegion(box, outDir);
+    std::fprintf(summary, "tremvis-import: %s\n", describeRegionWritten(written).c_str());
+}

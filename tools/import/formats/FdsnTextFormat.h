@@ -1,0 +1,17 @@
+// The FDSN event text format (as FDSN event services write it with format=text): its
+// detector and its reader. The reader throws ToolError on bad input.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "import/GeoRecords.h"
+
+// True for the "#EventID|Time|..." header, or a first line of '|'-separated fields whose
+// second is a time, as in a file without its header.
+bool looksLikeFdsnText(const std::string& firstLine);
+
+// FDSN event text: '|'-separated, a header line "#EventID|Time|Latitude|Longitude|Depth/km|
+// ...|Magnitude|..." naming the columns (without one, that standard order is assumed);
+// later lines starting with '#' and empty lines are skipped.
+std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::string& content);

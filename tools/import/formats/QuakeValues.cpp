@@ -1,0 +1,35 @@
+// Event types and value ranges shared by the quake readers.
+#include "import/formats/QuakeValues.h"
+
+#include "common/StrictNumbers.h"
+
+const char* const isoExample = "an ISO 8601 time such as 2018-02-07T01:26:13.840Z";
+
+void checkPosition(double latitude, double longitude, const std::function<void(const std::string&)>& fail) {
+    if (latitude < -90.0 || latitude > 90.0) fail("latitude " + std::to_string(latitude) + " lies outside -90 to 90");
+    if (longitude < -360.0 || longitude > 360.0)
+        fail("longitude " + std::to_string(longitude) + " lies outside -360 to 360");
+}
+
+// No scale reaches past 10 and no quake lies below the centre of the Earth: a value
+// beyond either is garbage, and one beyond a float's range the viewer cannot read.
+void checkMagnitudeAndDepth(const ImportedQuake& quake, const std::function<void(const std::string&)>& fail) {
+    if (quake.hasMagnitude && !(quake.magnitude >= -10.0 && quake.magnitude <= 10.0))
+        fail("magnitude " + std::to_string(quake.magnitude) + " lies outside -10 to 10");
+    if (!(quake.depthKm >= -1000.0 && quake.depthKm <= 6371.0))
+        fail("depth " + std::to_string(quake.depthKm) + " km lies outside -1000 to 6371");
+}
+
+std::string normalType(std::string_view text) {
+    std::string type(trimmed(text));
+    // ASCII only, as std::tolower does in the C locale the importer runs in, without its call per byte.
+    for (char& c : type) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return type;
+}
+
+void checkQuakeValues(const ImportedQuake& quake, const std::function<void(const std::string&)>& fail) {
+    checkPosition(quake.latitude, quake.longitude, fail);
+    checkMagnitudeAndDepth(quake, fail);
+}
