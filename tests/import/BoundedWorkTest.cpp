@@ -31,9 +31,10 @@ std::string nestedCollections(size_t depth, const std::string& innermost) {
 
 const std::string square = "{\"type\":\"Polygon\",\"coordinates\":[[[0,0],[1,0],[1,1],[0,1],[0,0]]]}";
 
-// The path of the member array at depth levels of collections below start.
-std::string collectionPath(const std::string& start, size_t depth) {
-    return start + repeated("/geometries/0", depth);
+// The path of a member 64 collections deep as a message shows it: its first levels
+// after start, "…" for those between, and the last four.
+std::string collectionPath(const std::string& start, size_t firstLevels) {
+    return start + repeated("/geometries/0", firstLevels) + "/\u2026" + repeated("/geometries/0", 4);
 }
 
 // A topology of one arc of arcPoints points that one ring joins references times.
@@ -84,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BoundedWorkTest,
     ::testing::Values(
         BoundedCase{"GeoJsonCollections40000Deep", nestedCollections(40000, square), {"landscape"}, 1,
-                    ": " + collectionPath("/geometries/0", 63) + tooDeep},
+                    ": " + collectionPath("", 3) + tooDeep},
         BoundedCase{"TopoJsonCollections40000Deep",
                     "{\"type\":\"Topology\",\"arcs\":[],\"objects\":{\"land\":" + nestedCollections(40000, "null") + "}}",
-                    {"landscape"}, 1, ": " + collectionPath("/objects/land/geometries/0", 63) + tooDeep},
+                    {"landscape"}, 1, ": " + collectionPath("/objects/land", 2) + tooDeep},
         BoundedCase{"GeoJsonCollections64DeepAreRead", nestedCollections(64, square), {"landscape"}, 0, ""},
         BoundedCase{"ArcReferenced200000Times", arcBomb(1000, 200000), {"landscape"}, 1,
                     ": /objects/land/arcs/0/10000: expected rings of at most 10000000 points in all, found more "

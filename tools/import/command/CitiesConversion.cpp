@@ -77,5 +77,5 @@ void CitiesConversion::run(std::FILE* summary, std::string& reading) const {
         nothingKept("read " + std::to_string(counts.read) + " cities as " + format + " and left out " + leftOut);
     writeOutput(output, [&](std::FILE* stream) { writeCityFile(stream, cities); });
     std::fprintf(summary, "tremvis-import: wrote %zu cities to %s (read %zu as %s; left out %s)\n", counts.kept,
-                 target().c_str(), counts.read, input.format.c_str(), leftOut);
+                 target().c_str(), counts.read, format.c_str(), leftOut);
 }

@@ -35,10 +35,10 @@ void decodeArc(const std::string& file, const Topology& topology, const json& ar
         // The transform can take a position anywhere, even past a double's range.
         if (!(point.latitude >= -90.0 && point.latitude <= 90.0))
             failAtPath(file, path + "/" + std::to_string(i),
-                       "expected a latitude from -90 to 90, found " + std::to_string(point.latitude));
+                       "expected a latitude from -90 to 90, found " + numberText(point.latitude));
         if (!(point.longitude >= -360.0 && point.longitude <= 360.0))
             failAtPath(file, path + "/" + std::to_string(i),
-                       "expected a longitude from -360 to 360, found " + std::to_string(point.longitude));
+                       "expected a longitude from -360 to 360, found " + numberText(point.longitude));
         take(i, point);
     };
     if (arc.is_binary()) {
