@@ -25,10 +25,17 @@ ensurePackages() {
 buildPackages=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
     nlohmann-json3-dev libcsv-dev libfast-float-dev libcli11-dev
     libxml2-dev zlib1g-dev
-    libegl-dev libegl-mesa0 libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libpng-dev)
+    libegl-dev libegl-mesa0 libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libpng-dev
+    libfreetype-dev fonts-dejavu-core)
 # What the tests need besides: GoogleTest, sanitizer and fuzzer runtimes, X under Xvfb.
 testPackages=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils xauth)
 # What building and checking the Debian package needs besides (scripts/lib/package.sh).
 packagePackages=(dpkg-dev file lintian groff-base mandoc)
 # What scripts/demo needs besides when there is no display: Xvfb, xdotool, xwd and ImageMagick.
 demoPackages=(xvfb xdotool x11-apps imagemagick)
+# What the benchmarks need besides (bench/): Google Benchmark, hyperfine and GNU time for the
+# whole-program timings and peak memory, xmllint for the import floor, Python 3 and the X
+# tools for bench/redraw-bench.
+benchPackages=(libbenchmark-dev hyperfine time libxml2-utils python3 xvfb xdotool x11-apps)
+# What bench/gmt-movie needs: GMT with its coast data, and what its movie calls on.
+gmtPackages=(gmt gmt-gshhg-low ghostscript ffmpeg)

@@ -90,6 +90,8 @@ struct KeptPicture {
     bool kept = false;  // framebuffer holds the picture of state
     bool unusable = false;  // the context has no framebuffer objects: always redraw
     PictureState state;
+    PictureState shown;  // the state of the picture last put on screen, kept or not
+    bool drawAgain = false;  // the last frame had a new size or viewport: draw once more
     unsigned int framebuffer = 0;  // GL names, 0 until first made
     unsigned int colourBuffer = 0;
     int bufferWidth = 0;  // the colour buffer's size, pixels

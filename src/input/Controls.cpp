@@ -26,12 +26,16 @@ float wrapOneTurn(float degrees) {
     return degrees;
 }
 
+void quitViewer() {
+    printLine("Exiting...");
+    printLine("");
+    std::exit(0);
+}
+
 void onKey(unsigned char key, int /*x*/, int /*y*/) {
     switch (key) {
     case escapeKey:
-        printLine("Exiting...");
-        printLine("");
-        std::exit(0);
+        quitViewer();
     // The minimum magnitude is 0 or a whole number from 3 to 7; 1, 2, 8 and 9 do nothing.
     case '0':
         viewSettings.minMagnitude = 0.0f;

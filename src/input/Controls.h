@@ -11,6 +11,10 @@ float stepDownAboveFloor(float value, float step);
 // exactly +-360 stay.
 float wrapOneTurn(float degrees);
 
+// Writes "Exiting..." and an empty line and ends the process with status 0: what Esc
+// does, and what closing any window with the window manager's close button does.
+[[noreturn]] void quitViewer();
+
 // GLUT keyboard callback: key is the character code; x, y (window pixels) are not used.
 void onKey(unsigned char key, int x, int y);
 // GLUT special-key callback: arrow keys pan, Home restores the start-up view.

@@ -1,7 +1,5 @@
-// The playback timer's tick and its re-arming GLUT callback.
+// The playback timer's tick; the re-arming GLUT callback is the windows' (onTimer).
 #include "playback/Timer.h"
-
-#include <GL/glut.h>
 
 #include "playback/TimeWindowOps.h"
 
@@ -10,8 +8,3 @@ void playbackTick(TimeWindow& window, const QuakeRecord* quakes, int quakeCount)
 }
 
 void playbackTick() { playbackTick(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount); }
-
-void onTimer(int /*value*/) {
-    playbackTick();
-    glutTimerFunc(timerDelayMs, onTimer, 1);
-}

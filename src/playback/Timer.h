@@ -1,4 +1,4 @@
-// The playback timer: four chains of 50 ms ticks step the window while it plays.
+// The playback timer's tick: four chains of 50 ms ticks (onTimer) step the window while it plays.
 #pragma once
 
 #include "core/SceneRecords.h"
@@ -12,5 +12,3 @@ constexpr unsigned int timerDelayMs = 50;
 void playbackTick(TimeWindow& window, const QuakeRecord* quakes, int quakeCount);
 // One tick of timeWindow over sceneArrays.quakes.
 void playbackTick();
-// GLUT timer callback: a tick, then re-arms itself with timerDelayMs and value 1.
-void onTimer(int value);

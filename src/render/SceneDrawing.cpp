@@ -5,9 +5,11 @@
 #include <GL/glut.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/SharedState.h"
 #include "render/BitmapFonts.h"
+#include "render/QuakeLooks.h"
 
 QuakeRange drawnQuakeRange(int firstIndex, int endIndex, int quakeCount) {
     QuakeRange range{firstIndex < 0 ? 0 : firstIndex, endIndex > quakeCount ? quakeCount : endIndex};
@@ -102,6 +104,73 @@ void drawScene(bool inMainWindow) {
 
 void drawScene() {
     drawScene(glutGetWindow() == mainWindow);
+}
+
+static void drawLookedQuakes(const SceneLooks& looks, int pastFrom) {
+    const std::vector<LookedQuake> drawn =
+        lookedQuakes(looks, sceneArrays.quakes, sceneArrays.quakeCount, pastFrom, timeWindow.firstIndex,
+                     timeWindow.endIndex, timeWindow.windowStart, viewSettings.minMagnitude);
+    const float depthScale = viewSettings.depthScale;
+    const float depthDivisor = sceneArrays.depthDivisor;
+    glBegin(GL_LINES);
+    for (const LookedQuake& looked : drawn) {
+        const QuakeRecord& quake = sceneArrays.quakes[looked.index];
+        setColour(lookedQuakeColour(looks, quake, timeWindow.windowStart, timeWindow.windowEnd, looked.brightness));
+        const float z = quakeHeight(quake.position.depth, depthScale, depthDivisor);
+        const CrossVertices cross = crossVertices(quake.position.x, quake.position.y, z, quake.magnitude);
+        for (const float* vertex : cross.vertex) glVertex3f(vertex[0], vertex[1], vertex[2]);
+    }
+    glEnd();
+}
+
+// A label readable over any cloud of crosses: its text eight times in a dark
+// colour one pixel around, then once in white over them.
+static void drawOutlinedLabel(float x, float y, float z, const char* name, bool inMainWindow) {
+    void* font = labelFont(viewSettings.zoom, inMainWindow);
+    setColour(labelOutlineColour);
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            glRasterPos3f(x + labelOffsetX, y, z);
+            glBitmap(0, 0, 0.0f, 0.0f, static_cast<float>(dx), static_cast<float>(dy), nullptr);
+            drawBitmapString(font, name);
+        }
+    }
+    setColour(labelColour);
+    glRasterPos3f(x + labelOffsetX, y, z);
+    drawBitmapString(font, name);
+}
+
+void drawScene(bool inMainWindow, const SceneLooks& looks, int pastFrom) {
+    if (looksArePlain(looks)) {
+        drawScene(inMainWindow);
+        return;
+    }
+    if (looks.colourBy == ColourBy::magnitude && !looks.biggestOnTop && looks.tailDays == 0 && !looks.cumulative) {
+        drawQuakes();
+    } else {
+        drawLookedQuakes(looks, pastFrom);
+    }
+    drawCoast();
+    if (!looks.labelsOnTop) {
+        drawCities(inMainWindow);
+        return;
+    }
+    const float s = citySquareHalfSide;
+    setColour(cityColour);
+    for (int i = 0; i < sceneArrays.cityCount; ++i) {
+        const MapPoint& p = sceneArrays.cities[i].position;
+        glBegin(GL_POLYGON);
+        glVertex3f(p.x + s, p.y + s, 0.0f);
+        glVertex3f(p.x - s, p.y + s, 0.0f);
+        glVertex3f(p.x - s, p.y - s, 0.0f);
+        glVertex3f(p.x + s, p.y - s, 0.0f);
+        glEnd();
+    }
+    for (int i = 0; i < sceneArrays.cityCount; ++i) {
+        const CityRecord& city = sceneArrays.cities[i];
+        drawOutlinedLabel(city.position.x, city.position.y, 0.0f, city.name, inMainWindow);
+    }
 }
 
 void drawCityMarker(float x, float y, float z, const char* name) {

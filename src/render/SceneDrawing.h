@@ -18,6 +18,8 @@ constexpr float labelOffsetX = 0.1f;
 constexpr Colour coastColour = {1.0f, 1.0f, 1.0f};
 constexpr Colour cityColour = {0.0f, 0.8f, 0.0f};
 constexpr Colour labelColour = {1.0f, 1.0f, 1.0f};
+// The dark edge of a label drawn on top of the quakes.
+constexpr Colour labelOutlineColour = {0.0f, 0.0f, 0.0f};
 
 // The six vertices (x, y, z each) of a quake cross: the x, the y and the z
 // segment through its centre, in that order.
@@ -60,6 +62,13 @@ void drawScene();
 // drawScene with the city labels of the main window (inMainWindow) or of a fixed
 // view, for pictures drawn where no GLUT window is current.
 void drawScene(bool inMainWindow);
+
+struct SceneLooks;
+
+// drawScene under looks (render/QuakeLooks.h): plain looks draw exactly drawScene's
+// picture; others colour, order, keep and fade quakes as looks say, pastFrom being
+// the first record the cumulative past counts from, and may draw the labels last.
+void drawScene(bool inMainWindow, const SceneLooks& looks, int pastFrom);
 
 // Draws one city: a green square about (x, y, z), then its name in white,
 // starting at the square's right edge, in labelFont for the current window.

@@ -3,9 +3,10 @@
 // matrix; the model-view matrix stays the identity and the depth test stays off.
 #include "render/Windows.h"
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "core/Console.h"
 #include "core/SharedState.h"
@@ -26,13 +27,66 @@ static int createView(int view) {
     return glutCreateWindow(layout.title);
 }
 
-// GLUT keeps one idle callback for the whole process, so each registration
-// replaces the last and the east view's routine is the one in force. Every
-// window arms a timer chain of its own: four chains run for the life of the
-// process, and while playing the window takes up to four steps per period.
+// The windows' GLUT ids in the order of viewLayouts.
+static int windowOf(int view) {
+    const int windows[viewCount] = {mainWindow, topDownWindow, southWindow, eastWindow};
+    return windows[view];
+}
+
+// The picture state a window would draw now, in the frame (size, viewport) of
+// the picture it shows: a new frame comes with GLUT's own redisplay.
+static PictureState currentState(int view, const PictureState& frame) {
+    return view == mainView ? mainPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport)
+                            : fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport);
+}
+
+void requestChangedPictures() {
+    for (int view = 0; view < viewCount; ++view) {
+        KeptPicture& kept = keptPictures.windows[view];
+        if (kept.drawAgain || !sameState(currentState(view, kept.shown), kept.shown)) {
+            glutPostWindowRedisplay(windowOf(view));
+        }
+        kept.drawAgain = false;
+    }
+}
+
+// The handlers change the shared records; every window those changes touch
+// is then asked for once, however many events came since its last frame, so
+// a held key or a drag always draws the newest state, never a backlog.
+static void keyEvent(unsigned char key, int x, int y) {
+    onKey(key, x, y);
+    requestChangedPictures();
+}
+
+static void specialKeyEvent(int key, int x, int y) {
+    onSpecialKey(key, x, y);
+    requestChangedPictures();
+}
+
+static void mouseButtonEvent(int button, int state, int x, int y) {
+    onMouseButton(button, state, x, y);
+    requestChangedPictures();
+}
+
+static void mouseDragEvent(int x, int y) {
+    onMouseDrag(x, y);
+    requestChangedPictures();
+}
+
+void onTimer(int /*value*/) {
+    playbackTick();
+    requestChangedPictures();
+    glutTimerFunc(timerDelayMs, onTimer, 1);
+}
+
+// A window is drawn when GLUT exposes or resizes it and when a change asks
+// for it, never while nothing changes: no idle callback. Every window arms a
+// timer chain of its own: four chains run for the life of the process, and
+// while playing the window takes up to four steps per period. The window
+// manager's close button ends the viewer as Esc does.
 static void registerFrameCallbacks(void (*display)()) {
     glutDisplayFunc(display);
-    glutIdleFunc(display);
+    glutCloseFunc(quitViewer);
     glutTimerFunc(timerDelayMs, onTimer, 1);
 }
 
@@ -41,10 +95,10 @@ void createWindows(int& argc, char** argv) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
 
     mainWindow = createView(mainView);
-    glutKeyboardFunc(onKey);
-    glutSpecialFunc(onSpecialKey);
-    glutMouseFunc(onMouseButton);
-    glutMotionFunc(onMouseDrag);
+    glutKeyboardFunc(keyEvent);
+    glutSpecialFunc(specialKeyEvent);
+    glutMouseFunc(mouseButtonEvent);
+    glutMotionFunc(mouseDragEvent);
     registerFrameCallbacks(displayMain);
 
     topDownWindow = createView(topDownView);
@@ -104,7 +158,7 @@ void drawStatusLine(MagnitudeLabel label) {
 // The main view: camera, then the user's turn, pan and zoom pushed on top of
 // it for the scene alone, so the status line stays put however the view moves.
 // The projection stack is three deep at most.
-void drawMainPicture(MagnitudeLabel label) {
+void drawMainPicture(MagnitudeLabel label, const SceneLooks* looks, int pastFrom) {
     glPushMatrix();
     applyCamera(mainView);
     glPushMatrix();
@@ -112,7 +166,11 @@ void drawMainPicture(MagnitudeLabel label) {
     glRotatef(viewSettings.rotationY, 0.0f, 1.0f, 0.0f);
     glTranslatef(viewSettings.panX, viewSettings.panY, viewSettings.panZ);
     glScalef(viewSettings.zoom, viewSettings.zoom, viewSettings.zoom);
-    drawScene(true);
+    if (looks == nullptr) {
+        drawScene(true);
+    } else {
+        drawScene(true, *looks, pastFrom);
+    }
     glPopMatrix();
     drawStatusLine(label);
     glPopMatrix();
@@ -120,11 +178,15 @@ void drawMainPicture(MagnitudeLabel label) {
 
 // The fixed views push twice like the main view, though nothing goes on the
 // second matrix, so every window's stack is three deep at most.
-void drawFixedPicture(int view) {
+void drawFixedPicture(int view, const SceneLooks* looks, int pastFrom) {
     glPushMatrix();
     applyCamera(view);
     glPushMatrix();
-    drawScene(false);
+    if (looks == nullptr) {
+        drawScene(false);
+    } else {
+        drawScene(false, *looks, pastFrom);
+    }
     glPopMatrix();
     glPopMatrix();
 }
@@ -137,10 +199,16 @@ void drawMainFrame() {
 
 // What a display routine puts in the back buffer: the kept picture while the
 // state it was drawn from still holds, else the view drawn anew in immediate
-// mode, which is then kept. Only the drawing is skipped: every window still
-// takes a frame, a swap and a redisplay request each time GLUT calls it.
+// mode, which is then kept.
 static void presentPicture(int view, const PictureState& state) {
     KeptPicture& kept = keptPictures.windows[view];
+    // Mesa learns a window's new size at a swap, so the first frame after a
+    // resize can land in a buffer of the old size and show only part of the
+    // picture; the window is drawn once more at the next event or tick.
+    const PictureState& last = kept.shown;
+    kept.drawAgain = last.width != state.width || last.height != state.height ||
+                     std::memcmp(last.viewport, state.viewport, sizeof state.viewport) != 0;
+    kept.shown = state;
     GLint renderMode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &renderMode);
     const bool rendering = renderMode == GL_RENDER;
@@ -176,7 +244,6 @@ void displayMain() {
     const WindowFrame frame = currentWindowFrame();
     presentPicture(mainView, mainPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport));
     glutSwapBuffers();
-    glutPostRedisplay();
 }
 
 static void displayFixedView(int window, int view) {
@@ -184,7 +251,6 @@ static void displayFixedView(int window, int view) {
     const WindowFrame frame = currentWindowFrame();
     presentPicture(view, fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport));
     glutSwapBuffers();
-    glutPostRedisplay();
 }
 
 void displayTopDown() {

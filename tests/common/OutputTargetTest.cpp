@@ -306,12 +306,16 @@ TEST(OutputKillTest, TheNamedTemporaryIsRemovedOnInterruptTerminateAndHangUp) {
         const std::string output = folder.write("out.txt", oldContent);
         const pid_t child = fork();
         if (child == 0) {
-            // The file system may refuse unnamed files; this is what then writes the output.
-            AtomicFile file(AtomicFile::Route::namedTemporary);
+            // The file system may refuse unnamed files; this is what then writes the output,
+            // here two at once, as a region's landscape and cities are written.
+            AtomicFile file(AtomicFile::Route::namedTemporary), second(AtomicFile::Route::namedTemporary);
             if (!file.open(output) || file.routeTaken() != AtomicFile::Route::namedTemporary) _exit(2);
+            if (!second.open(folder.path("second.txt"))) _exit(2);
             for (;;) {
-                std::fputs("a line of new content\n", file.stream());
-                std::fflush(file.stream());
+                for (AtomicFile* each : {&file, &second}) {
+                    std::fputs("a line of new content\n", each->stream());
+                    std::fflush(each->stream());
+                }
             }
         }
         const bool caught = waitUntil([&] { return writesATemporaryIn(child, folder); });

@@ -242,4 +242,25 @@ TEST_F(ControlsE2eTest, EscapeWritesItsLineAndExitsWithZeroWhilePlaying) {
     EXPECT_EQ(output.substr(output.size() - ending.size()), ending);
 }
 
+// The window manager's close button on any of the four windows ends the viewer
+// as Esc does: its line, an empty line, status 0.
+class CloseButtonE2eTest : public ControlsE2eTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CloseButtonE2eTest, ClosingAWindowWritesTheEscapeLineAndExitsWithZero) {
+    ASSERT_TRUE(closeWithWindowManager(windows[GetParam()]));
+    EXPECT_EQ(tremvis.waitForExit(), 0);
+    const std::string ending = "Exiting...\n\n";
+    const std::string output = tremvis.output();
+    ASSERT_GE(output.size(), ending.size());
+    EXPECT_EQ(output.substr(output.size() - ending.size()), ending);
+}
+
+std::string windowName(const ::testing::TestParamInfo<int>& info) {
+    const char* names[viewCount] = {"Main", "TopDown", "South", "East"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, CloseButtonE2eTest, ::testing::Range(0, static_cast<int>(viewCount)),
+                         windowName);
+
 }  // namespace

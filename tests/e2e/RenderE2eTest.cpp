@@ -9,6 +9,13 @@
 // the red cross at height -2 and the yellow one at -6.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
 #include "render/Cameras.h"
 #include "e2e/support/TremvisProcess.h"
 #include "e2e/support/ViewProjection.h"
@@ -166,6 +173,42 @@ TEST_F(RenderE2eTest, TurningTheMainViewMovesItsSceneAloneAndEscEndsTheProgram) 
     ASSERT_TRUE(sendKey(windows.main, "Escape"));
     EXPECT_EQ(tremvis.waitForExit(), std::optional<int>(0));
     EXPECT_NE(tremvis.output().find("Exiting..."), std::string::npos);
+}
+
+// Processor time (user and system) the process has used, from /proc/PID/stat.
+double processorSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    // After the command name: state is field 3, utime 14 and stime 15.
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number >= 14) ticks += std::stol(field);
+    }
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+TEST_F(RenderE2eTest, AViewerAtRestDrawsNothingAndAChangeStillShowsInEveryWindow) {
+    ASSERT_TRUE(tremvis.waitForWindows());
+    for (int view = 0; view < viewCount; ++view) {
+        ASSERT_TRUE(showsScene(waitForScreenshot(windowOf(tremvis.windows(), view), showsScene)));
+    }
+    // A viewer that redrew without pause kept more than a core busy here; one
+    // that waits for changes wakes only for its four 50 ms timer chains.
+    const double before = processorSeconds(tremvis.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_LT(processorSeconds(tremvis.pid()) - before, 0.5);
+
+    std::vector<Screenshot> atRest;
+    for (int view = 0; view < viewCount; ++view) atRest.push_back(takeScreenshot(windowOf(tremvis.windows(), view)));
+    ASSERT_TRUE(sendKey(tremvis.windows().main, "x"));
+    for (int view = 0; view < viewCount; ++view) {
+        SCOPED_TRACE(viewLayouts[view].title);
+        const Screenshot changed = waitForScreenshot(windowOf(tremvis.windows(), view),
+                                                     [&](const Screenshot& shot) { return shot.differsFrom(atRest[view]); });
+        EXPECT_TRUE(changed.differsFrom(atRest[view]));
+    }
 }
 
 TEST(RenderE2eFlatCatalogue, QuakesAllAtDepthZeroDrawInTheMapPlane) {

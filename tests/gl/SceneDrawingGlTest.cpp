@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "render/QuakeLooks.h"
 #include "render/SceneDrawing.h"
 #include "gl/support/GlFeedback.h"
 #include "gl/support/GlWindowsTest.h"
@@ -309,3 +310,69 @@ TEST_F(SceneDrawingGlTest, DrawTextWritesHelvetica18InTheCurrentColourFromItsPos
 }
 
 }  // namespace
+
+// Under looks: plain looks are drawScene's own primitives; others draw the biggest
+// last in its depth colour, keep a fading tail, and put every label after every
+// square with its dark outline under it.
+TEST_F(SceneDrawingGlTest, LooksChangeColourOrderAndLabelsAndPlainLooksChangeNothing) {
+    sceneArrays.depthDivisor = -40.0f;
+    std::vector<QuakeRecord> records = {quake(0.0f, 0.0f, 40.0f, 7.0f), quake(1.0f, 0.0f, 0.0f, 3.0f),
+                                        quake(2.0f, 0.0f, 20.0f, 5.0f)};
+    records[0].date.setDay(2000, 1, 1);
+    records[1].date.setDay(2000, 1, 10);
+    records[2].date.setDay(2000, 1, 11);
+    setQuakes(records);
+    setCoast({MapPoint{-5.0f, -5.0f, 0}, MapPoint{5.0f, -5.0f, 1}});
+    setCities({city(2.0f, 2.0f, "AB"), city(-2.0f, 2.0f, "C")});
+    timeWindow.firstIndex = 1;
+    timeWindow.endIndex = 3;
+    timeWindow.windowStart.setDay(2000, 1, 9);
+    timeWindow.windowEnd.setDay(2000, 1, 20);
+    useOrthographicView(topDownWindow);
+
+    const auto same = [](const std::vector<FeedbackPrimitive>& a, const std::vector<FeedbackPrimitive>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].token != b[i].token || a[i].vertices.size() != b[i].vertices.size()) return false;
+            for (size_t v = 0; v < a[i].vertices.size(); ++v)
+                if (std::memcmp(&a[i].vertices[v], &b[i].vertices[v], sizeof(FeedbackVertex)) != 0) return false;
+        }
+        return true;
+    };
+    const std::vector<FeedbackPrimitive> plain = captureFeedback([] { drawScene(false); });
+    EXPECT_TRUE(same(captureFeedback([] { drawScene(false, SceneLooks{}, 0); }), plain));
+
+    SceneLooks looks;
+    looks.colourBy = ColourBy::depth;
+    looks.shallowKm = 0.0f;
+    looks.deepKm = 40.0f;
+    looks.biggestOnTop = true;
+    looks.labelsOnTop = true;
+    looks.tailDays = 9;  // the M7 of 1 January left the window 8 days ago
+    const std::vector<FeedbackPrimitive> looked = captureFeedback([&] { drawScene(false, looks, 0); });
+    const std::vector<FeedbackPrimitive> lines = linesOf(looked);
+    ASSERT_EQ(lines.size(), 3u * 3u + 2u);
+    // The tail first (x = 0, faded to 1 - 8/10 of its colour), then the window's
+    // quakes smallest first: the M3 at x = 1, the M5 at x = 2.
+    const float centres[3] = {0.0f, 1.0f, 2.0f};
+    const Colour colours[3] = {fadedColour(depthColour(40.0f, 0.0f, 40.0f), 0.2f), depthColour(0.0f, 0.0f, 40.0f),
+                               depthColour(20.0f, 0.0f, 40.0f)};
+    for (int q = 0; q < 3; ++q) {
+        SCOPED_TRACE(q);
+        const FeedbackVertex& v = lines[static_cast<size_t>(q * 3)].vertices[0];
+        EXPECT_NEAR((v.x + lines[static_cast<size_t>(q * 3)].vertices[1].x) / 2.0f, toWindowX(centres[q], smallSize),
+                    pixel);
+        EXPECT_NEAR(v.red, colours[q].red, 1e-3f);
+        EXPECT_NEAR(v.green, colours[q].green, 1e-3f);
+        EXPECT_NEAR(v.blue, colours[q].blue, 1e-3f);
+    }
+    // Squares, then each label: eight dark copies a pixel around (each after an empty
+    // bitmap that moves the raster position), then the white one.
+    std::string order;
+    for (const FeedbackPrimitive& p : looked)
+        if (p.token == GL_POLYGON_TOKEN) order += 'S';
+        else if (p.token == GL_BITMAP_TOKEN) order += p.vertices[0].red == 1.0f ? 'W' : 'D';
+    const std::string label = std::string(8 * 3, 'D') + "WW";
+    const std::string other = std::string(8 * 2, 'D') + "W";
+    EXPECT_TRUE(order == "SS" + label + other || order == "SSSS" + label + other) << order;
+}

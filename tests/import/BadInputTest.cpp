@@ -57,6 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
                  ":2: column \"time\": expected an ISO 8601 time such as 2018-02-07T01:26:13.840Z, found "
                  "\"07/02/2018 01:26\"",
                  1},
+        // SeisComP's own XML is no QuakeML: the line named is its root element's, not where the
+        // parser had read to.
+        BadInput{"SeisComPXml", "quakes", readFile(fixture("seiscomp.xml")),
+                 ":2: expected a quakeml document, found the element \"seiscomp\"", 1},
+        BadInput{"TableDateBesideTime", "quakes",
+                 "Date,Time,Latitude,Longitude,Depth,Magnitude\n01/02/1965,12:30:00,38.1,20.4,10,5.1\n",
+                 ":2: column \"Date\": expected a date such as 2018-02-07 or 2018/02/07, found \"01/02/1965\"", 1},
+        BadInput{"TableTimeBesideDate", "quakes",
+                 "Date,Time,Latitude,Longitude,Depth,Magnitude\n1965/02/01,noon,38.1,20.4,10,5.1\n",
+                 ":2: column \"Time\": expected a time such as 2018-02-07T01:26:13.84Z or 2018/02/07 01:26:13.84, "
+                 "found \"noon\"",
+                 1},
         BadInput{"UsgsImpossibleDate", "quakes", std::string(usgsHeader) + "2018-02-30T01:26:13Z,34.49,-118.66,26.49,2,x\n",
                  ":2: column \"time\": expected an ISO 8601 time such as 2018-02-07T01:26:13.840Z, found "
                  "\"2018-02-30T01:26:13Z\"",

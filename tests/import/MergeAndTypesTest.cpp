@@ -165,4 +165,70 @@ TEST(MergedCatalogues, TypesOptionKeepsTheNamedTypesOrAll) {
     EXPECT_EQ(empty.status, 2);
 }
 
+// A world table in NCEDC's layout whose EventID is the day: two rows are one event read
+// twice (the same row, and a second agency's reading 11 s and 12 km off), but the two other
+// events of 10 January share their day's id and both stay.
+TEST(MergedCatalogues, ATableWhoseIdsAreDaysLosesNoEvent) {
+    ScratchFolder folder;
+    const ToolRun run = runImportTool({"quakes", fixture("ncedc-world.csv"), "-o", folder.path("q.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(folder.path("q.txt")),
+              "year,month,day,time,latitude,longitude,magnitude,depth\n"
+              "1970,01,04,170040.20,24.1500,102.5000,7.10,31.00\n"
+              "1970,01,10,120708.60,6.7950,126.7400,6.40,73.00\n"
+              "1970,01,10,192351.30,-30.1000,-177.8000,6.10,33.00\n"
+              "1970,01,20,093348.50,-15.3000,167.9000,6.00,120.00\n");
+    EXPECT_EQ(run.out, "tremvis-import: wrote 4 quakes to " + folder.path("q.txt") +
+                           " (read 6 as table; left out 2 repeated (an older revision of an event), 0 of other types, "
+                           "0 without a magnitude above 0, 0 outside the box, 0 outside the time range; kept 1 whose "
+                           "id an earlier event has (another time or place))\n");
+}
+
+// Event types as the formats give them: the EventType column of SeisComP's 14-column FDSN
+// text like QuakeML's type, and QuakeML's <type>null</type> as no type at all.
+TEST(MergedCatalogues, FdsnTextTypesAreHonouredAndNullIsNoType) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string summary;  // after "wrote "
+    };
+    const Row rows[] = {
+        {"SeisComP FDSN text: a blast and an explosion left out, an empty type kept",
+         {fixture("seiscomp-events.txt")},
+         "2 quakes to standard output (read 4 as fdsn-text; left out 2 of other types (1 explosion, 1 quarry blast), "},
+        {"SeisComP FDSN text with every type", {fixture("seiscomp-events.txt"), "--types", "all"},
+         "4 quakes to standard output (read 4 as fdsn-text; left out 0 of other types, "},
+        {"SeisComP FDSN text, blasts asked for", {fixture("seiscomp-events.txt"), "--types", "quarry blast"},
+         "1 quakes to standard output (read 4 as fdsn-text; left out 3 of other types (2 earthquake, 1 explosion), "},
+        {"older EMSC QuakeML, null on every event", {fixture("emsc-null-types.quakeml")},
+         "2 quakes to standard output (read 2 as quakeml; left out 0 of other types, "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> arguments = {"quakes"};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        arguments.insert(arguments.end(), {"-o", "-"});
+        const ToolRun run = runImportTool(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.rfind("tremvis-import: wrote " + row.summary, 0), 0u) << run.err;
+    }
+}
+
+// A catalogue emptied by the types alone looks broken: the message names it and the way out.
+TEST(MergedCatalogues, NothingKeptByTypeNamesTheFileAndTypesAll) {
+    ScratchFolder folder;
+    std::string blasts = readFile(fixture("seiscomp-events.txt"));
+    blasts.erase(blasts.find("gfz2023aaaa"), blasts.find("gfz2023aaab") - blasts.find("gfz2023aaaa"));
+    blasts.erase(blasts.find("gfz2023aaad"));
+    const std::string input = folder.write("blasts.txt", blasts);
+    const std::string output = folder.write("q.txt", "previous content\n");
+    const ToolRun run = runImportTool({"quakes", input, "-o", output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tremvis-import: " + input +
+                           ": nothing kept, no file written: read 2 quakes as fdsn-text and left out 2 of other types "
+                           "(1 explosion, 1 quarry blast), 0 without a magnitude above 0, 0 outside the box, 0 outside "
+                           "the time range; --types all keeps every type\n");
+    EXPECT_EQ(readFile(output), "previous content\n");
+}
+
 }  // namespace

@@ -151,7 +151,7 @@ bool AtomicFile::openTemporary(mode_t mode) {
             descriptor = openat(folder, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (descriptor < 0 && errno != EEXIST) break;
         }
-        if (descriptor >= 0) removeOnStop(folder, temporaryName.c_str());
+        if (descriptor >= 0) removal = removeOnStop(folder, temporaryName.c_str());
         else temporaryName.clear();
         const int savedErrno = errno;
         releaseStopSignals();
@@ -208,7 +208,7 @@ bool AtomicFile::commit(AfterCommit after) {
             linked = linkTo(temporaryName);
             if (!linked && errno != EEXIST) break;
         }
-        if (linked) removeOnStop(folder, temporaryName.c_str());
+        if (linked) removal = removeOnStop(folder, temporaryName.c_str());
         else temporaryName.clear();
         if (!linked) return failWithErrno("cannot give the new content a name");
     }
@@ -218,7 +218,8 @@ bool AtomicFile::commit(AfterCommit after) {
     if (renameat(folder, temporaryName.c_str(), folder, targetName.c_str()) != 0)
         return failWithErrno("cannot rename the temporary file to it");
     temporaryName.clear();
-    keepOnStop();
+    keepOnStop(removal);
+    removal = -1;
     return committedNow(after);
 }
 
@@ -243,7 +244,8 @@ void AtomicFile::discard() {
         unlinkat(folder, temporaryName.c_str(), 0);
         temporaryName.clear();
     }
-    keepOnStop();
+    keepOnStop(removal);
+    removal = -1;
     // The content did not get the name: a stop that waited ends the run now.
     if (holding) {
         holding = false;

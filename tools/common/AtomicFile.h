@@ -64,4 +64,5 @@ private:
     std::string problem;
     bool committed = false;
     bool holding = false;  // the stop signals are held from the commit point on
+    int removal = -1;      // the named temporary's handle in StopSignals.h
 };

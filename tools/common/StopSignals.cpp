@@ -24,10 +24,15 @@ std::atomic<int> stopped{0};
 std::atomic<int> holds{0};
 std::atomic<int> heldSignal{0};  // the first stop signal that arrived during a hold
 
-// The temporary to remove; the name is written only while removalArmed is 0.
-std::atomic<int> removalArmed{0};
-int removalFolder = -1;
-char removalName[NAME_MAX + 1];
+// The temporaries to remove, one a slot; a slot's name is written only while it is unarmed.
+// A tool writes a file or two at a time; more than this many at once is a bug of the tool.
+constexpr int removalSlots = 8;
+struct Removal {
+    std::atomic<int> armed{0};
+    int folder = -1;
+    char name[NAME_MAX + 1];
+};
+Removal removals[removalSlots];
 
 bool installed = false;
 
@@ -36,7 +41,9 @@ void takeEffect(int signalNumber) {
         stopped.store(1);
         return;
     }
-    if (removalArmed.load()) unlinkat(removalFolder, removalName, 0);
+    for (Removal& removal : removals) {
+        if (removal.armed.load()) unlinkat(removal.folder, removal.name, 0);
+    }
     // The process ends as it would have without a handler: killed by this signal.
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
@@ -82,16 +89,23 @@ void takeStopSignals(StopRule chosen) {
 
 bool stopRequested() { return stopped.load() != 0; }
 
-void removeOnStop(int folder, const char* name) {
+int removeOnStop(int folder, const char* name) {
     install();
-    removalArmed.store(0);
-    removalFolder = folder;
-    std::strncpy(removalName, name, NAME_MAX);
-    removalName[NAME_MAX] = '\0';
-    removalArmed.store(1);
+    for (int slot = 0; slot < removalSlots; ++slot) {
+        Removal& removal = removals[slot];
+        if (removal.armed.load()) continue;
+        removal.folder = folder;
+        std::strncpy(removal.name, name, NAME_MAX);
+        removal.name[NAME_MAX] = '\0';
+        removal.armed.store(1);
+        return slot;
+    }
+    return -1;
 }
 
-void keepOnStop() { removalArmed.store(0); }
+void keepOnStop(int slot) {
+    if (slot >= 0 && slot < removalSlots) removals[slot].armed.store(0);
+}
 
 void holdStopSignals() {
     install();

@@ -16,11 +16,12 @@ void takeStopSignals(StopRule rule);
 // True once a stop signal has been taken under StopRule::stopAtNextCheck.
 bool stopRequested();
 
-// The temporary file (name, at most NAME_MAX bytes, within the open folder) that a stop
-// signal ending the process removes first; one at a time. Call with the stop signals held.
-void removeOnStop(int folder, const char* name);
-// Forgets that temporary: it has been renamed or removed.
-void keepOnStop();
+// A temporary file (name, at most NAME_MAX bytes, within the open folder) that a stop
+// signal ending the process removes first. Returns the handle for keepOnStop (-1 when
+// eight are registered already). Call from one thread, with the stop signals held.
+int removeOnStop(int folder, const char* name);
+// Forgets the temporary of a handle (-1 is ignored): it has been renamed or removed.
+void keepOnStop(int handle);
 
 // Holds the stop signals back: one that arrives now takes effect at the matching
 // releaseStopSignals(), or never if the process ends first. Holds nest.

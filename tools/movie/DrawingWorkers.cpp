@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -77,7 +78,7 @@ int DrawingWorkers::suitableCount(size_t frameBytes) {
 }
 
 DrawingWorkers::DrawingWorkers(int count, OutputKind kind, MovieLayout layout, int mainSize, const MovieWalk& walk,
-                               int64_t total)
+                               int64_t total, const MovieLooks& looks)
     : count(count), kind(kind) {
     const PictureSize size = layoutSize(layout, mainSize);
     frameBytes = FramePreparer(kind, size.width, size.height).preparedBytes();
@@ -86,14 +87,15 @@ DrawingWorkers::DrawingWorkers(int count, OutputKind kind, MovieLayout layout, i
     if (mapped == MAP_FAILED) cannotStart("shared memory");
     slots = static_cast<uint8_t*>(mapped);
     try {
-        startWorkers(layout, mainSize, walk, total);
+        startWorkers(layout, mainSize, walk, total, looks);
     } catch (...) {
         stopWorkers();
         throw;
     }
 }
 
-void DrawingWorkers::startWorkers(MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total) {
+void DrawingWorkers::startWorkers(MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total,
+                                  const MovieLooks& looks) {
     for (int w = 0; w < count; ++w) {
         int ready[2], free[2];
         if (pipe(ready) != 0) cannotStart("pipe");
@@ -114,7 +116,7 @@ void DrawingWorkers::startWorkers(MovieLayout layout, int mainSize, const MovieW
                 close(earlier.readyFd);
                 close(earlier.freeFd);
             }
-            runWorker(w, ready[1], free[0], layout, mainSize, walk, total);
+            runWorker(w, ready[1], free[0], layout, mainSize, walk, total, looks);
         }
         close(ready[1]);
         close(free[0]);
@@ -148,7 +150,7 @@ uint8_t* DrawingWorkers::slot(int worker, int64_t frame) const {
 }
 
 void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout layout, int mainSize,
-                               const MovieWalk& walk, int64_t total) {
+                               const MovieWalk& walk, int64_t total, const MovieLooks& looks) {
     // The run alone answers Ctrl-C; a worker ends with it whatever happens to it.
     ignoreStopSignals();
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -159,16 +161,19 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
         OffscreenContext context(size.width, size.height);
         const FramePreparer preparer(kind, size.width, size.height);
         std::vector<uint8_t> picture(static_cast<size_t>(size.width) * size.height * 4);
+        std::optional<FrameOverlay> overlay;
+        if (overlayShowsAnything(looks.overlay)) overlay.emplace(looks.overlay, size.width, size.height);
         using Clock = std::chrono::steady_clock;
         for (int64_t frame = 0; frame < total; ++frame) {
             if (frame % count == index) {
                 char token = 0;
                 if (!readAll(freeFd, &token, 1)) _exit(0);
                 const Clock::time_point begun = Clock::now();
-                drawMovieFrame(layout, mainSize);
+                drawMovieFrame(layout, mainSize, looks.scene, looks.pastFrom);
                 context.finishDrawing();
                 const Clock::time_point drawn = Clock::now();
                 context.readPicture(picture.data());
+                if (overlay) overlay->draw({size.width, size.height, picture.data()}, timeWindow.windowEnd);
                 preparer.prepare(picture.data(), slot(index, frame));
                 report.kind = 'F';
                 report.drawingSeconds = std::chrono::duration<double>(drawn - begun).count();

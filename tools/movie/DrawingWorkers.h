@@ -20,7 +20,7 @@ public:
     // w, w + count, ... of total in layout; signals for the run are ignored in them.
     // Each frame is handed over as a FramePreparer for kind makes it.
     DrawingWorkers(int count, OutputKind kind, MovieLayout layout, int mainSize, const MovieWalk& walk,
-                   int64_t total);
+                   int64_t total, const MovieLooks& looks = MovieLooks{});
     // Kills (SIGKILL, by PID) and reaps the workers still running; unmaps the slots.
     ~DrawingWorkers();
     DrawingWorkers(const DrawingWorkers&) = delete;
@@ -47,10 +47,11 @@ private:
         int freeFd = -1;   // slot tokens, written here
     };
 
-    void startWorkers(MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total);
+    void startWorkers(MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total,
+                      const MovieLooks& looks);
     void stopWorkers();
     [[noreturn]] void runWorker(int index, int readyFd, int freeFd, MovieLayout layout, int mainSize,
-                                const MovieWalk& walk, int64_t total);
+                                const MovieWalk& walk, int64_t total, const MovieLooks& looks);
     uint8_t* slot(int worker, int64_t frame) const;
 
     int count;

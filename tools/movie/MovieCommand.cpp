@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -142,6 +143,15 @@ std::string shortMovieWarning(const MoviePlanFacts& plan, const MovieWalk& walk,
            " frames/s; a lower --fps shows each for longer";
 }
 
+void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks) {
+    if (quakeCount <= 0) return;
+    looks.shallowKm = looks.deepKm = quakes[0].position.depth;
+    for (int i = 1; i < quakeCount; ++i) {
+        looks.shallowKm = std::min(looks.shallowKm, quakes[i].position.depth);
+        looks.deepKm = std::max(looks.deepKm, quakes[i].position.depth);
+    }
+}
+
 MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     MovieSettings settings;
     settings.landscape = texts.landscape;
@@ -185,6 +195,39 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     decimalNumber("--depth-scale", texts.depthScale, -1e6, 1e6, "a depth scale", settings.view.depthScale);
     wholeNumber("--max-frames", texts.maxFrames, 1, 1000000000, "a number of frames from 1 to 1000000000",
                 settings.maxFrames);
+
+    SceneLooks& scene = settings.looks.scene;
+    if (!texts.colourBy.empty()) {
+        if (texts.colourBy == "magnitude") {
+            scene.colourBy = ColourBy::magnitude;
+        } else if (texts.colourBy == "depth") {
+            scene.colourBy = ColourBy::depth;
+        } else if (texts.colourBy == "age") {
+            scene.colourBy = ColourBy::age;
+        } else {
+            badValue("--colour-by", "magnitude, depth or age", texts.colourBy);
+        }
+    }
+    if (!texts.depthRange.empty()) {
+        const size_t comma = texts.depthRange.find(',');
+        double shallow = 0.0, deep = 0.0;
+        if (comma == std::string::npos || !parseStrictDouble(texts.depthRange.substr(0, comma), shallow) ||
+            !parseStrictDouble(texts.depthRange.substr(comma + 1), deep) || !std::isfinite(shallow) ||
+            !std::isfinite(deep) || !(shallow < deep))
+            badValue("--depth-range", "two depths in km, the shallower first, such as 0,30", texts.depthRange);
+        scene.shallowKm = static_cast<float>(shallow);
+        scene.deepKm = static_cast<float>(deep);
+        settings.depthRangeGiven = true;
+    }
+    wholeNumber("--tail-days", texts.tailDays, 0, 36500, "a number of days from 0 to 36500", scene.tailDays);
+    scene.biggestOnTop = texts.biggestOnTop;
+    scene.labelsOnTop = texts.labelsOnTop;
+    scene.cumulative = texts.cumulative;
+    OverlayContent& overlay = settings.looks.overlay;
+    overlay.title = texts.title;
+    overlay.subtitle = texts.subtitle;
+    overlay.dateStamp = texts.dateStamp;
+    overlay.legend = texts.legend;
     return settings;
 }
 
@@ -218,6 +261,12 @@ int runMovie(const MovieSettings& settings) {
     if (plan.frames > settings.maxFrames)
         throw ToolError(exitWrongCommandLine, "the walk takes more than " + std::to_string(settings.maxFrames) +
                                                   " frames: --max-frames allows more, a larger --step-days takes fewer");
+    MovieLooks looks = settings.looks;
+    if (!settings.depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, looks.scene);
+    looks.pastFrom = timeWindow.firstIndex;
+    looks.overlay.looks = looks.scene;
+    looks.overlay.windowDays = walk.windowDays;
+    looks.overlay.zoom = settings.view.zoom;
     const int64_t total = plan.frames;
     const int gifDelay = gifFrameDelayHundredths(settings.framesPerSecond);
     const double shownRate =
@@ -228,7 +277,7 @@ int runMovie(const MovieSettings& settings) {
     const Clock::time_point start = Clock::now();
     const int workerCount = DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4);
     // The workers are forked before the encoder starts any thread.
-    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total);
+    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total, looks);
     std::unique_ptr<FrameWriter> writer =
         openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond);
     ProgressLine bar(!settings.quiet && isatty(STDERR_FILENO));

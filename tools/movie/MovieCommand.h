@@ -18,6 +18,8 @@ struct MovieTexts {
     std::string views, size, windowDays, stepDays, from, to, framesPerSecond, minMagnitude;
     std::string turnX, turnY, panX, panY, zoom, depthScale, maxFrames;
     bool quiet = false;
+    std::string title, subtitle, colourBy, depthRange, tailDays;
+    bool dateStamp = false, legend = false, biggestOnTop = false, labelsOnTop = false, cumulative = false;
 };
 
 struct MovieSettings {
@@ -30,6 +32,8 @@ struct MovieSettings {
     MovieView view;
     int maxFrames = defaultMaxFrames;  // a walk of more frames is refused before anything is drawn
     bool quiet = false;
+    MovieLooks looks;
+    bool depthRangeGiven = false;  // else the catalogue's own, once it is loaded
 };
 
 // The settings the texts give; throws ToolError(exitWrongCommandLine) naming the
@@ -43,6 +47,9 @@ std::string recordedText(const MoviePlanFacts& plan, int32_t windowDays, int32_t
 // A warning when a plan records almost nothing (under two seconds of movie),
 // saying what would give more; empty otherwise.
 std::string shortMovieWarning(const MoviePlanFacts& plan, const MovieWalk& walk, double framesPerSecond);
+
+// Sets looks' depth range to the shallowest and deepest of the quakes.
+void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks);
 
 // Loads the files (the viewer's console lines on standard output), records the
 // movie and reports on standard error. Throws ToolError; returns 0 when done.

@@ -95,24 +95,27 @@ bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays) {
 // One window's picture in its own rectangle of the frame (x, y from the top
 // left, as on the screen); the scissor keeps labels that run past the window's
 // edge off its neighbours, as the window's own edge does on the screen.
-static void drawViewAt(int view, int x, int y, int width, int height, int frameHeight) {
+static void drawViewAt(int view, int x, int y, int width, int height, int frameHeight, const SceneLooks* looks,
+                       int pastFrom) {
     glViewport(x, frameHeight - y - height, width, height);
     glScissor(x, frameHeight - y - height, width, height);
     clearFrame();
     if (view == mainView) {
-        drawMainPicture(MagnitudeLabel::asFiltered);
+        drawMainPicture(MagnitudeLabel::asFiltered, looks, pastFrom);
     } else {
-        drawFixedPicture(view);
+        drawFixedPicture(view, looks, pastFrom);
     }
 }
 
-void drawMovieFrame(MovieLayout layout, int mainSize) {
+void drawMovieFrame(MovieLayout layout, int mainSize, const SceneLooks& sceneLooks, int pastFrom) {
     const PictureSize size = layoutSize(layout, mainSize);
+    // Plain looks go the viewer's own way, so such frames are its pictures.
+    const SceneLooks* looks = looksArePlain(sceneLooks) ? nullptr : &sceneLooks;
     if (layout == MovieLayout::mainView) {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, size.width, size.height);
         clearFrame();
-        drawMainPicture(MagnitudeLabel::asFiltered);
+        drawMainPicture(MagnitudeLabel::asFiltered, looks, pastFrom);
         return;
     }
     glDisable(GL_SCISSOR_TEST);
@@ -121,7 +124,7 @@ void drawMovieFrame(MovieLayout layout, int mainSize) {
     glEnable(GL_SCISSOR_TEST);
     for (int view = 0; view < viewCount; ++view) {
         const ViewLayout& place = viewLayouts[view];
-        drawViewAt(view, place.x, place.y, place.width, place.height, size.height);
+        drawViewAt(view, place.x, place.y, place.width, place.height, size.height, looks, pastFrom);
     }
     glDisable(GL_SCISSOR_TEST);
 }

@@ -8,6 +8,8 @@
 #include "core/CalendarDate.h"
 #include "core/SceneRecords.h"
 #include "core/SharedState.h"
+#include "movie/FrameOverlay.h"
+#include "render/QuakeLooks.h"
 
 // Which windows a frame shows: the main view alone, or all four laid out as the
 // viewer places them on the screen.
@@ -35,6 +37,14 @@ struct MovieWalk {
     int32_t stepDays = 0;
     std::optional<CalendarDate> from;  // first window opens at the first record on or after it
     std::optional<CalendarDate> to;    // the last frame is the first whose window reaches it
+};
+
+// How a movie looks beyond the viewer's picture: the quakes' looks, what is laid
+// over the frames, and the first record a cumulative past counts from.
+struct MovieLooks {
+    SceneLooks scene;
+    OverlayContent overlay;
+    int pastFrom = 0;
 };
 
 // A picture's size in pixels.
@@ -87,5 +97,6 @@ int32_t recordedSpanDays(const QuakeRecord* quakes, int quakeCount, const MovieW
 bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays);
 
 // Draws one frame of layout into the current GL context, whose framebuffer is
-// layoutSize(layout, mainSize), from the shared records.
-void drawMovieFrame(MovieLayout layout, int mainSize);
+// layoutSize(layout, mainSize), from the shared records, the quakes under looks
+// (pastFrom: the first frame's first record, where a cumulative past begins).
+void drawMovieFrame(MovieLayout layout, int mainSize, const SceneLooks& looks = SceneLooks{}, int pastFrom = 0);

@@ -54,6 +54,23 @@ int runMovieTool(int argc, char** argv) {
     app.add_option("--max-frames", texts.maxFrames,
                    "Refuse a walk of more frames than this (100000); the default walk takes about 1800")
         ->option_text("N");
+    app.add_option("--title", texts.title, "A title at the top left, in a scalable font")->option_text("TEXT");
+    app.add_option("--subtitle", texts.subtitle, "A smaller line beneath the title")->option_text("TEXT");
+    app.add_flag("--date-stamp", texts.dateStamp, "The window's end date, large, at the top right");
+    app.add_flag("--legend", texts.legend, "The colour scale with its numbers and the crosses of M3, M5 and M7");
+    app.add_option("--colour-by", texts.colourBy,
+                   "Colour the crosses by magnitude (the viewer's ramp), depth (viridis) or age in the\n"
+                   "window (pale yellow new to deep red old)")
+        ->option_text("magnitude|depth|age");
+    app.add_option("--depth-range", texts.depthRange,
+                   "The depths in km the depth colours span (the catalogue's shallowest and deepest)")
+        ->option_text("A,B");
+    app.add_flag("--biggest-on-top", texts.biggestOnTop, "Draw the quakes smallest first, so mainshocks stay seen");
+    app.add_flag("--labels-on-top", texts.labelsOnTop, "Draw the city names last, white on a dark outline");
+    app.add_option("--tail-days", texts.tailDays,
+                   "Keep each quake N days after it leaves the window, fading to the background (0)")
+        ->option_text("N");
+    app.add_flag("--cumulative", texts.cumulative, "Keep every quake since the first frame, dimmed");
     app.add_flag("-q,--quiet", texts.quiet, "No progress bar and no summary line");
     if (const std::optional<int> status = parseToolCommandLine(app, argc, argv, stdout, stderr)) return *status;
     return runMovie(checkedMovieSettings(texts));

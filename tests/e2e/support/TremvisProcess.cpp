@@ -2,6 +2,8 @@
 // through xdotool, xwininfo and xwd, every wait a poll with a deadline.
 #include "e2e/support/TremvisProcess.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +139,22 @@ bool typeKeys(unsigned long window, const std::vector<std::string>& keys) {
 }
 
 bool sendKey(unsigned long window, const std::string& key) { return typeKeys(window, {key}); }
+
+bool closeWithWindowManager(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent;
+}
 
 bool dragMouse(unsigned long window, int fromX, int fromY, int toX, int toY, int steps) {
     const std::string id = std::to_string(window);

@@ -120,6 +120,12 @@ bool typeKeys(unsigned long window, const std::vector<std::string>& keys);
 // (toX, toY) and releases it there, all through XTEST.
 bool dragMouse(unsigned long window, int fromX, int fromY, int toX, int toY, int steps = 10);
 
+// Asks the window's client to close it as a window manager's close button does:
+// a WM_DELETE_WINDOW ClientMessage of the WM_PROTOCOLS type, sent to the window
+// through Xlib. (xdotool's windowclose and windowkill destroy the window or
+// kill its client instead; neither sends this message.)
+bool closeWithWindowManager(unsigned long window);
+
 struct CommandResult {
     int status = -1;  // exit status; -1 if it could not run or timed out
     std::string output;

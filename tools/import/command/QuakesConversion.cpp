@@ -166,10 +166,12 @@ std::string QuakesConversion::guessFormat(std::string_view head, const std::stri
 void QuakesConversion::run(std::FILE* summary, std::string& reading) const {
     std::vector<ImportedQuake> read;
     std::vector<std::string> formats;
+    std::string names;  // the inputs as messages name them, for the nothing-kept message
     size_t withoutOrigin = 0;
     for (const std::string& path : inputs) {
         reading = path == "-" ? "standard input" : path;
         InputSource input(path);
+        names += (names.empty() ? "" : ", ") + input.name();
         refuseNonText(input, accepted());
         formats.push_back(formatOf(input.head(), input.name()));
         std::vector<ImportedQuake> quakes = readQuakes(input, formats.back(), tableColumns, withoutOrigin);
@@ -183,10 +185,21 @@ void QuakesConversion::run(std::FILE* summary, std::string& reading) const {
     counts.read += withoutOrigin;
     std::string leftOut = quakesLeftOut(counts);
     if (withoutOrigin > 0) leftOut += ", " + std::to_string(withoutOrigin) + " without an origin";
+    // Where the types alone emptied the catalogue, the message names the inputs and the way
+    // to keep them, as a catalogue that marks every event with an unusual type looks broken.
+    if (quakes.empty() && !counts.otherTypes.empty())
+        throw ToolError(exitBadInput, names + ": nothing kept, no file written: read " + std::to_string(counts.read) +
+                                          " quakes as " + formatsRead(formats) + " and left out " + leftOut +
+                                          "; --types all keeps every type");
     if (quakes.empty())
         nothingKept("read " + std::to_string(counts.read) + " quakes as " + formatsRead(formats) + " and left out " +
                     leftOut);
     writeOutput(output, [&](std::FILE* stream) { writeQuakeFile(stream, quakes); });
-    std::fprintf(summary, "tremvis-import: wrote %zu quakes to %s (read %zu as %s; left out %s)\n", counts.kept,
-                 target().c_str(), counts.read, formatsRead(formats).c_str(), leftOut.c_str());
+    // Events a table's id column does not tell apart are kept, and the summary says how many.
+    const std::string keptApart =
+        counts.sharedIds > 0 ? "; kept " + std::to_string(counts.sharedIds) +
+                                   " whose id an earlier event has (another time or place)"
+                             : std::string();
+    std::fprintf(summary, "tremvis-import: wrote %zu quakes to %s (read %zu as %s; left out %s%s)\n", counts.kept,
+                 target().c_str(), counts.read, formatsRead(formats).c_str(), leftOut.c_str(), keptApart.c_str());
 }

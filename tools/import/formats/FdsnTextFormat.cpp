@@ -33,6 +33,9 @@ QuakeColumns standardColumns() {
     columns.longitude = QuakeColumn{3, "Longitude"};
     columns.depth = QuakeColumn{4, "Depth/km"};
     columns.magnitude = QuakeColumn{10, "Magnitude"};
+    // The 14-column form SeisComP-based services (INGV, SED, GSI ...) write ends in EventType;
+    // a row of the 13-column form has no type, and its event counts as an earthquake.
+    columns.type = QuakeColumn{13, "EventType"};
     return columns;
 }
 
@@ -47,6 +50,7 @@ QuakeColumns columnsOf(const std::string& file, const std::vector<std::string_vi
     columns.longitude.index = findColumn(keys, {"longitude"});
     columns.depth.index = findColumn(keys, {"depth/km", "depth"});
     columns.magnitude.index = findColumn(keys, {"magnitude"});
+    columns.type.index = findColumn(keys, {"eventtype"});
     for (const QuakeColumn* required :
          {&columns.time, &columns.latitude, &columns.longitude, &columns.depth, &columns.magnitude}) {
         if (required->index < 0)
@@ -94,7 +98,6 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
             failAtLine(file, lineNumber,
                        "expected at least " + std::to_string(needed) + " fields separated by '|', found " +
                            std::to_string(fields.size()));
-        // The format has no event type: every event is taken as an earthquake.
         quakeOfRow(file, columns, fields.data(), fields.size(), lineNumber, quakes.emplace_back());
     }
     return quakes;

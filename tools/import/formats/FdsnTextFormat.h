@@ -13,5 +13,6 @@ bool looksLikeFdsnText(const std::string& firstLine);
 
 // FDSN event text: '|'-separated, a header line "#EventID|Time|Latitude|Longitude|Depth/km|
 // ...|Magnitude|..." naming the columns (without one, that standard order is assumed);
-// later lines starting with '#' and empty lines are skipped.
+// later lines starting with '#' and empty lines are skipped. The EventType column of the
+// 14-column form (SeisComP's) gives each event's type; without it every event is an earthquake.
 std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::string& content);

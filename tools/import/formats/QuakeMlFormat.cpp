@@ -184,8 +184,9 @@ void readQuakeMl(InputSource& input, const std::function<void(ImportedQuake&)>& 
             const xmlChar* name = xmlTextReaderConstLocalName(reader);
             if (!rootSeen) {
                 rootSeen = true;
+                // The element's own line: the parser's line lies past it by what it has read ahead.
                 if (!named(name, "quakeml") && !named(name, "eventParameters"))
-                    failAtLine(file, xmlTextReaderGetParserLineNumber(reader),
+                    failAtLine(file, xmlGetLineNo(xmlTextReaderCurrentNode(reader)),
                                "expected a quakeml document, found the element " +
                                    quotedInput(reinterpret_cast<const char*>(xmlTextReaderConstName(reader))));
                 continue;

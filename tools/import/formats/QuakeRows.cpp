@@ -156,6 +156,10 @@ void quakeOfRow(const std::string& file, const QuakeColumns& columns, const std:
         if (!parsed && columns.date.index >= 0 && columns.time.index >= 0)
             parsed = parseTableTime(std::string(trimmed(text(columns.date))) + " " + std::string(trimmed(text(when))),
                                     quake.hundredths);
+        // Beside a time column, a date that does not read is the date's fault, not the time's.
+        int64_t dateAlone = 0;
+        if (!parsed && columns.date.index >= 0 && columns.time.index >= 0 && !parseTableTime(text(columns.date), dateAlone))
+            fail(named(columns.date) + ": expected a date such as 2018-02-07 or 2018/02/07, found " + found(columns.date));
         if (!parsed)
             fail(named(when) + ": expected a time such as 2018-02-07T01:26:13.84Z or 2018/02/07 01:26:13.84, found " +
                  found(when));
@@ -199,7 +203,9 @@ void quakeOfRow(const std::string& file, const QuakeColumns& columns, const std:
     }
     checkQuakeValues(quake, fail);
     quake.id = std::string(optional(columns.id));
-    if (columns.type.index >= 0) quake.eventType = normalType(text(columns.type));
+    quake.idMayRepeat = columns.idsMayRepeat && !quake.id.empty();
+    // A row may end before its type column (FDSN text without EventType): no type given.
+    quake.eventType = normalType(optional(columns.type));
 }
 
 void quakeOfRow(const std::string& file, const QuakeColumns& columns, const CsvRow& row, ImportedQuake& quake) {

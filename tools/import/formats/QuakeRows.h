@@ -35,6 +35,9 @@ struct QuakeColumns {
     // it times are ISO 8601 and every number but the magnitude must be there.
     bool tableValues = false;
     bool decimalComma = false;  // a number may be written with a decimal comma (';' tables)
+    // The id is the table's own column, which may number days or sequences rather than
+    // events: the quakes get idMayRepeat, so rows under one id merge only when they agree.
+    bool idsMayRepeat = false;
 };
 
 // The index of the first key equal to the first of names that any key equals (names are

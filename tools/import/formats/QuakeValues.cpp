@@ -27,6 +27,9 @@ std::string normalType(std::string_view text) {
     for (char& c : type) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
+    // Older EMSC QuakeML writes <type>null</type> on every event: no type given, as when the
+    // element is missing, so those events count as earthquakes.
+    if (type == "null") type.clear();
     return type;
 }
 

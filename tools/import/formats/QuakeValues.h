@@ -12,7 +12,7 @@
 extern const char* const isoExample;
 
 // An event type as compared: lower case without surrounding blanks ("Quarry Blast" is
-// "quarry blast").
+// "quarry blast"); "null" is no type, empty.
 std::string normalType(std::string_view text);
 
 // Calls fail with what is wrong when the latitude lies outside -90 to 90 or the longitude

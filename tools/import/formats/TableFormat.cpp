@@ -176,6 +176,7 @@ QuakeColumns columnsOf(const std::string& file, const CsvTable& table, const Tab
     layout.splitDate = splitDate;
     layout.depthScale = unit == "m" ? 0.001 : 1.0;
     layout.tableValues = true;
+    layout.idsMayRepeat = true;
     layout.decimalComma = separator == ';';
     return layout;
 }

@@ -153,6 +153,42 @@ size_t InputSource::sizeLeft() const {
     return static_cast<size_t>(status.st_size - position) + (pending.size() - pendingStart);
 }
 
+namespace {
+
+// A web page: an HTML document type or root element after blanks, an XML declaration and
+// comments. A page saved in place of a download (a login, an error, a search form) starts so,
+// and the XML reader would only say where its HTML stops being XML.
+bool looksLikeHtml(std::string_view head) {
+    size_t at = 0;
+    const auto skipBlanks = [&] {
+        while (at < head.size() && (head[at] == ' ' || head[at] == '\t' || head[at] == '\r' || head[at] == '\n')) ++at;
+    };
+    const auto startsHere = [&](std::string_view word) {
+        if (head.size() - at < word.size()) return false;
+        for (size_t i = 0; i < word.size(); ++i) {
+            char c = head[at + i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != word[i]) return false;
+        }
+        return true;
+    };
+    for (skipBlanks(); at < head.size(); skipBlanks()) {
+        const std::string_view closing = startsHere("<?xml") ? "?>" : startsHere("<!--") ? "-->" : "";
+        if (closing.empty()) break;
+        const size_t end = head.find(closing, at);
+        if (end == std::string_view::npos) return false;
+        at = end + closing.size();
+    }
+    for (const std::string_view start : {"<!doctype html", "<html", "<head", "<body"}) {
+        if (!startsHere(start)) continue;
+        const size_t next = at + start.size();
+        return next == head.size() || std::string_view(" \t\r\n>").find(head[next]) != std::string_view::npos;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string describeNonText(std::string_view head) {
     const auto starts = [&](std::string_view magic) { return head.substr(0, magic.size()) == magic; };
     if (starts("\xFF\xFE") || starts("\xFE\xFF")) return "UTF-16 text";
@@ -173,6 +209,7 @@ std::string describeNonText(std::string_view head) {
     if (zeros > 0 && zeros * 3 >= sample && (evenZeros * 10 >= zeros * 9 || evenZeros * 10 <= zeros))
         return "UTF-16 text";
     if (zeros > 0) return "binary data";
+    if (looksLikeHtml(head)) return "a web page (HTML)";
     return std::string();
 }
 

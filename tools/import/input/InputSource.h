@@ -51,7 +51,7 @@ private:
 };
 
 // What the head of an input looks like when it is no text the readers take ("UTF-16 text",
-// "a zip archive", "binary data", ...); empty for plain text.
+// "a zip archive", "binary data", "a web page (HTML)", ...); empty for plain text.
 std::string describeNonText(std::string_view head);
 
 // Refuses an input that is not text, naming what it looks like and what is read:

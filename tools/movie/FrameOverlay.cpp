@@ -1,0 +1,195 @@
+// The overlay's layout in proportion to the frame, and its drawing: outlined
+// white text that reads over any picture, and a legend on a dark panel.
+#include "movie/FrameOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "render/Cameras.h"
+#include "render/SceneDrawing.h"
+
+namespace {
+
+constexpr OverlayColour white = {255, 255, 255};
+constexpr OverlayColour outlineColour = {0, 0, 0};
+constexpr OverlayColour panelColour = {0, 0, 0};
+constexpr float panelOpacity = 0.65f;
+constexpr float legendMagnitudes[3] = {3.0f, 5.0f, 7.0f};
+
+int proportion(int frameHeight, double share) {
+    return std::max(1, static_cast<int>(std::lround(frameHeight * share)));
+}
+
+OverlayColour overlayColour(const Colour& colour) {
+    const auto channel = [](float value) {
+        return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(colour.red), channel(colour.green), channel(colour.blue)};
+}
+
+std::string numberText(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+}
+
+// The legend's text lines stand this many ems apart.
+constexpr double legendLineEms = 1.25;
+
+}  // namespace
+
+bool overlayShowsAnything(const OverlayContent& content) {
+    return !content.title.empty() || !content.subtitle.empty() || content.dateStamp || content.legend;
+}
+
+OverlaySizes overlaySizes(int frameHeight) {
+    return {proportion(frameHeight, 0.025), proportion(frameHeight, 0.05), proportion(frameHeight, 0.0325),
+            proportion(frameHeight, 0.055), proportion(frameHeight, 0.024)};
+}
+
+std::string dateStampText(const CalendarDate& end) {
+    static const char* const months[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* month = end.month >= 1 && end.month <= 12 ? months[end.month] : "?";
+    char text[48];
+    std::snprintf(text, sizeof text, "%d %s %d", static_cast<int>(end.day), month, static_cast<int>(end.year));
+    return text;
+}
+
+float crossPixelsPerUnit(int frameHeight, float zoom) {
+    const Camera& camera = viewLayouts[mainView].camera;
+    const double distance =
+        std::sqrt(camera.eyeX * camera.eyeX + camera.eyeY * camera.eyeY + camera.eyeZ * camera.eyeZ);
+    const double halfSpan = distance * std::tan(fieldOfViewDegrees / 2.0 * 3.14159265358979323846 / 180.0);
+    return static_cast<float>(frameHeight / 2.0 / halfSpan * zoom);
+}
+
+LegendScale legendScale(const SceneLooks& looks, int32_t windowDays) {
+    LegendScale scale;
+    if (looks.colourBy == ColourBy::depth) {
+        scale.heading = std::string("Depth, km (") + depthColourMapName + ")";
+        for (float f : {0.0f, 0.5f, 1.0f})
+            scale.ticks.push_back({f, numberText(looks.shallowKm + f * (looks.deepKm - looks.shallowKm))});
+    } else if (looks.colourBy == ColourBy::age) {
+        scale.heading = "Age, days";
+        for (float f : {0.0f, 0.5f, 1.0f})
+            scale.ticks.push_back({f, numberText(f * static_cast<float>(windowDays))});
+    } else {
+        scale.heading = "Magnitude";
+        for (int m = 3; m <= 8; ++m) scale.ticks.push_back({(m - 3) / 5.0f, std::to_string(m)});
+    }
+    return scale;
+}
+
+Colour legendScaleColour(const SceneLooks& looks, float fraction) {
+    if (looks.colourBy == ColourBy::depth)
+        return depthColour(looks.shallowKm + fraction * (looks.deepKm - looks.shallowKm), looks.shallowKm,
+                           looks.deepKm);
+    if (looks.colourBy == ColourBy::age) return ageColour(static_cast<int32_t>(std::lround(fraction * 1000)), 1000);
+    return magnitudeColour((8.0f - (3.0f + 5.0f * fraction)) / 5.0f);
+}
+
+LegendGeometry legendGeometry(int frameWidth, int frameHeight, int top, int headingWidth, float pixelsPerUnit) {
+    const OverlaySizes sizes = overlaySizes(frameHeight);
+    const int em = sizes.legend;
+    const int pad = proportion(em, 0.6);
+    const int line = proportion(em, legendLineEms);
+    const int barWidth = std::max(9 * em, headingWidth);
+    LegendGeometry geometry;
+    geometry.lineWidth = std::max(1, static_cast<int>(std::lround(frameHeight / 650.0)));
+    int maxHalf = 1;
+    for (float magnitude : legendMagnitudes)
+        maxHalf = std::max(maxHalf, static_cast<int>(std::lround(magnitude * crossHalfLengthPerMagnitude *
+                                                                 pixelsPerUnit)));
+    const int panelWidth = barWidth + 2 * pad;
+    const int left = frameWidth - sizes.margin - panelWidth;
+    geometry.headingLeft = left + pad;
+    geometry.headingTop = top + pad;
+    geometry.bar = {left + pad, geometry.headingTop + line, barWidth, proportion(em, 0.9)};
+    geometry.ticksTop = geometry.bar.top + geometry.bar.height + proportion(em, 0.15);
+    const int crossRowTop = geometry.ticksTop + line + proportion(em, 0.5);
+    const int centreY = crossRowTop + maxHalf;
+    for (int k = 0; k < 3; ++k) {
+        const float magnitude = legendMagnitudes[k];
+        geometry.crosses.push_back(
+            {magnitude, left + pad + barWidth * (2 * k + 1) / 6, centreY,
+             std::max(1, static_cast<int>(std::lround(magnitude * crossHalfLengthPerMagnitude * pixelsPerUnit)))});
+    }
+    geometry.crossNamesTop = centreY + maxHalf + proportion(em, 0.3);
+    const int bottom = geometry.crossNamesTop + line + pad;
+    geometry.panel = {left, top, panelWidth, bottom - top};
+    return geometry;
+}
+
+FrameOverlay::FrameOverlay(const OverlayContent& content, int frameWidth, int frameHeight)
+    : content(content), width(frameWidth), height(frameHeight), sizes(overlaySizes(frameHeight)),
+      regular(overlayFontPath), bold(overlayBoldFontPath) {
+    outlineRadius = std::max(1, static_cast<int>(std::lround(frameHeight / 540.0)));
+    if (!content.title.empty()) {
+        title = bold.render(content.title, sizes.title);
+        titleOutline = grownMask(title, outlineRadius);
+    }
+    if (!content.subtitle.empty()) {
+        subtitle = regular.render(content.subtitle, sizes.subtitle);
+        subtitleOutline = grownMask(subtitle, outlineRadius);
+    }
+    stampRight = width - sizes.margin;
+    stampTop = sizes.margin;
+}
+
+void FrameOverlay::drawOutlined(RgbaPicture picture, const TextMask& text, const TextMask& outline, int left,
+                                int top) {
+    blendMask(picture, outline, left - outlineRadius, top - outlineRadius, outlineColour);
+    blendMask(picture, text, left, top, white);
+}
+
+void FrameOverlay::drawLegend(RgbaPicture picture) {
+    const LegendScale scale = legendScale(content.looks, content.windowDays);
+    const int em = sizes.legend;
+    const TextMask heading = regular.render(scale.heading, em);
+    const int top = content.dateStamp ? stampTop + proportion(sizes.stamp, 1.3) + sizes.margin / 2 : sizes.margin;
+    const LegendGeometry geometry =
+        legendGeometry(width, height, top, heading.width, crossPixelsPerUnit(height, content.zoom));
+    fillRect(picture, geometry.panel.left, geometry.panel.top, geometry.panel.width, geometry.panel.height,
+             panelColour, panelOpacity);
+    blendMask(picture, heading, geometry.headingLeft, geometry.headingTop, white);
+    const PixelRect& bar = geometry.bar;
+    for (int x = 0; x < bar.width; ++x) {
+        const float fraction = bar.width > 1 ? static_cast<float>(x) / static_cast<float>(bar.width - 1) : 0.0f;
+        fillRect(picture, bar.left + x, bar.top, 1, bar.height,
+                 overlayColour(legendScaleColour(content.looks, fraction)), 1.0f);
+    }
+    for (const LegendTick& tick : scale.ticks) {
+        const TextMask number = regular.render(tick.text, em);
+        const int centre = bar.left + static_cast<int>(std::lround(tick.fraction * (bar.width - 1)));
+        const int left = std::clamp(centre - number.width / 2, bar.left, bar.left + bar.width - number.width);
+        blendMask(picture, number, left, geometry.ticksTop, white);
+    }
+    const int line = geometry.lineWidth;
+    for (const LegendCross& cross : geometry.crosses) {
+        const OverlayColour colour = content.looks.colourBy == ColourBy::magnitude
+                                         ? overlayColour(magnitudeColour((8.0f - cross.magnitude) / 5.0f))
+                                         : white;
+        fillRect(picture, cross.centreX - cross.halfLength, cross.centreY - line / 2, 2 * cross.halfLength + 1, line,
+                 colour, 1.0f);
+        fillRect(picture, cross.centreX - line / 2, cross.centreY - cross.halfLength, line, 2 * cross.halfLength + 1,
+                 colour, 1.0f);
+        const TextMask name = regular.render("M" + numberText(cross.magnitude), em);
+        blendMask(picture, name, cross.centreX - name.width / 2, geometry.crossNamesTop, white);
+    }
+}
+
+void FrameOverlay::draw(RgbaPicture picture, const CalendarDate& windowEnd) {
+    int below = sizes.margin;
+    if (!content.title.empty()) {
+        drawOutlined(picture, title, titleOutline, sizes.margin, below);
+        below += title.height;
+    }
+    if (!content.subtitle.empty()) drawOutlined(picture, subtitle, subtitleOutline, sizes.margin, below);
+    if (content.dateStamp) {
+        const TextMask stamp = bold.render(dateStampText(windowEnd), sizes.stamp);
+        drawOutlined(picture, stamp, grownMask(stamp, outlineRadius), stampRight - stamp.width, stampTop);
+    }
+    if (content.legend) drawLegend(picture);
+}

@@ -1,0 +1,110 @@
+// What a movie lays over its frames: a title and subtitle, a date stamp and a
+// legend (the colour scale with its numbers and the cross sizes), all scaled with
+// the frame's height, where they stand, and the drawing of them after read-back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/CalendarDate.h"
+#include "movie/OverlayText.h"
+#include "render/QuakeLooks.h"
+
+// What the overlay shows; an empty title and no stamp or legend lay nothing over.
+struct OverlayContent {
+    std::string title;
+    std::string subtitle;
+    bool dateStamp = false;
+    bool legend = false;
+    SceneLooks looks;        // what the legend's colour scale explains
+    int32_t windowDays = 30;  // age colouring: the span its scale covers
+    float zoom = 1.0f;        // the main view's, for the crosses' size
+};
+
+// Whether content lays anything over the frames.
+bool overlayShowsAnything(const OverlayContent& content);
+
+// Text sizes in pixels (an em each) and the margin, all in proportion to the
+// frame's height: at 1080 rows a 54-pixel title, a 35-pixel subtitle, a 59-pixel
+// date stamp and 26-pixel legend text, 27 pixels from the edges.
+struct OverlaySizes {
+    int margin;
+    int title;
+    int subtitle;
+    int stamp;
+    int legend;
+};
+OverlaySizes overlaySizes(int frameHeight);
+
+// The date stamp of a window ending on end: "12 Jul 1992".
+std::string dateStampText(const CalendarDate& end);
+
+// Pixels a scene unit spans at the scene's centre in the main view of a frame
+// frameHeight rows high at zoom: the main camera stands 18 units from it, and its
+// 60-degree view spans the frame's height.
+float crossPixelsPerUnit(int frameHeight, float zoom);
+
+// A number of the colour scale, at fraction 0 (left) to 1 (right) of the bar.
+struct LegendTick {
+    float fraction;
+    std::string text;
+};
+
+// The colour scale of looks: its heading, its numbers, and its colour at a fraction.
+struct LegendScale {
+    std::string heading;
+    std::vector<LegendTick> ticks;
+};
+LegendScale legendScale(const SceneLooks& looks, int32_t windowDays);
+Colour legendScaleColour(const SceneLooks& looks, float fraction);
+
+// An axis-aligned rectangle in pixels, from the frame's top left.
+struct PixelRect {
+    int left, top, width, height;
+};
+
+// One cross of the legend: its magnitude, centre and half-length in pixels.
+struct LegendCross {
+    float magnitude;
+    int centreX, centreY;
+    int halfLength;
+};
+
+// Where the legend's parts stand: the panel at the frame's right edge from top
+// down, its heading, the bar, the row of numbers, and three crosses (M3, M5, M7)
+// with their names beneath; every part inside the panel.
+struct LegendGeometry {
+    PixelRect panel;
+    int headingLeft, headingTop;
+    PixelRect bar;
+    int ticksTop;
+    std::vector<LegendCross> crosses;
+    int crossNamesTop;
+    int lineWidth;  // of the crosses, in pixels
+};
+LegendGeometry legendGeometry(int frameWidth, int frameHeight, int top, int headingWidth, float pixelsPerUnit);
+
+// Lays content over frames of one size; keeps its fonts and the masks that never
+// change between frames.
+class FrameOverlay {
+public:
+    // Throws ToolError(exitFileError) when a font cannot be read.
+    FrameOverlay(const OverlayContent& content, int frameWidth, int frameHeight);
+    // Lays the overlay over picture (frameWidth x frameHeight), the stamp for a
+    // window ending on windowEnd.
+    void draw(RgbaPicture picture, const CalendarDate& windowEnd);
+
+private:
+    void drawOutlined(RgbaPicture picture, const TextMask& text, const TextMask& outline, int left, int top);
+    void drawLegend(RgbaPicture picture);
+
+    OverlayContent content;
+    int width, height;
+    OverlaySizes sizes;
+    OverlayFont regular;
+    OverlayFont bold;
+    TextMask title, titleOutline, subtitle, subtitleOutline;
+    int stampRight, stampTop;
+    int outlineRadius;
+};
