@@ -32,7 +32,8 @@ std::vector<WrittenCity> writtenCities(const std::string& path) {
     while (std::getline(in, line)) {
         const size_t first = line.find(',');
         const size_t second = line.find(',', first + 1);
-        cities.push_back({std::stod(line.substr(0, first)), std::stod(line.substr(first + 1)), line.substr(second + 1)});
+        cities.push_back(
+            {std::stod(line.substr(0, first)), std::stod(line.substr(first + 1)), line.substr(second + 1)});
     }
     return cities;
 }
@@ -40,8 +41,8 @@ std::vector<WrittenCity> writtenCities(const std::string& path) {
 TEST(RegionE2e, ABoxAcrossTheDateLineOpensWithTheCitiesOfBothSides) {
     ScratchFolder folder;
     const std::string out = folder.path("tonga");
-    const CommandResult region =
-        runCommand({TREMVIS_IMPORT_BINARY, "region", "--box", "170,-25,190,-10", "--out-dir", out}, std::chrono::seconds(60));
+    const CommandResult region = runCommand(
+        {TREMVIS_IMPORT_BINARY, "region", "--box", "170,-25,190,-10", "--out-dir", out}, std::chrono::seconds(60));
     ASSERT_EQ(region.status, 0) << region.output;
     const std::string landscape = out + "/landscape.txt";
     const std::string cities = out + "/cities.txt";

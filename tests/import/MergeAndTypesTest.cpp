@@ -26,14 +26,27 @@ ImportedQuake at(ImportedQuake quake, int64_t seconds, double latitude, double l
     return quake;
 }
 
+// Events given to dropRepeatedEvents and what it must keep and count.
+struct DropRow {
+    const char* name;
+    std::vector<ImportedQuake> input;
+    std::vector<double> keptMagnitudes;  // in the order kept
+    size_t repeated;
+    size_t sharedIds = 0;
+};
+
+void expectDropped(const DropRow& row) {
+    SCOPED_TRACE(row.name);
+    QuakeCounts counts;
+    std::vector<double> kept;
+    for (const ImportedQuake& quake : dropRepeatedEvents(row.input, counts)) kept.push_back(quake.magnitude);
+    EXPECT_EQ(kept, row.keptMagnitudes);
+    EXPECT_EQ(counts.repeated, row.repeated);
+    EXPECT_EQ(counts.sharedIds, row.sharedIds);
+}
+
 TEST(DropRepeatedEvents, KeepsTheLatestRevisionOfEachId) {
-    struct Row {
-        const char* name;
-        std::vector<ImportedQuake> input;
-        std::vector<double> keptMagnitudes;  // in the order kept
-        size_t repeated;
-    };
-    const Row rows[] = {
+    const DropRow rows[] = {
         {"a later revision replaces the first, in its place",
          {event("a", 1, true, 100), event("b", 2, true, 100), event("a", 3, true, 200)}, {3, 2}, 1},
         {"an older revision read later is dropped", {event("a", 1, true, 200), event("a", 3, true, 100)}, {1}, 1},
@@ -44,51 +57,33 @@ TEST(DropRepeatedEvents, KeepsTheLatestRevisionOfEachId) {
         {"a service's id is one event wherever its readings lie",
          {event("a", 1, true, 5), at(event("a", 3, true, 9), 86400, 10, 10)}, {3}, 1},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        QuakeCounts counts;
-        std::vector<double> kept;
-        for (const ImportedQuake& quake : dropRepeatedEvents(row.input, counts)) kept.push_back(quake.magnitude);
-        EXPECT_EQ(kept, row.keptMagnitudes);
-        EXPECT_EQ(counts.repeated, row.repeated);
-        EXPECT_EQ(counts.sharedIds, 0u);
-    }
+    for (const DropRow& row : rows) expectDropped(row);
 }
 
 // A table's own id column may number days or sequences rather than events: its rows are one
 // event only when they agree on it, so none of its distinct events is lost.
 TEST(DropRepeatedEvents, TableRowsSharingAnIdMergeOnlyWhenTheyAgree) {
-    const auto row = [](double magnitude, int64_t seconds, double latitude, double longitude) {
+    const auto tableRow = [](double magnitude, int64_t seconds, double latitude, double longitude) {
         ImportedQuake quake = at(event("day-1", magnitude, false, 0), seconds, latitude, longitude);
         quake.idMayRepeat = true;
         return quake;
     };
-    struct Row {
-        const char* name;
-        std::vector<ImportedQuake> input;
-        std::vector<double> keptMagnitudes;
-        size_t repeated, sharedIds;
-    };
-    const Row rows[] = {
-        {"two events of one day, hours and continents apart", {row(6.1, 0, 35, 140), row(6.4, 7200, -20, -70)}, {6.1, 6.4}, 0, 1},
-        {"the same event twice, seconds and kilometres apart", {row(6.1, 0, 35, 140), row(6.2, 30, 35.3, 140.2)}, {6.1}, 1, 0},
-        {"a minute and 100 km are still one event", {row(6.1, 0, 0, 0), row(6.2, 60, 0, 0.899)}, {6.1}, 1, 0},
-        {"close in place but hours apart: an aftershock", {row(7.0, 0, 35, 140), row(6.0, 3600, 35, 140)}, {7.0, 6.0}, 0, 1},
-        {"close in time but far apart", {row(6.0, 0, 35, 140), row(6.0, 10, 38, 140)}, {6.0, 6.0}, 0, 1},
+    const DropRow rows[] = {
+        {"two events of one day, hours and continents apart",
+         {tableRow(6.1, 0, 35, 140), tableRow(6.4, 7200, -20, -70)}, {6.1, 6.4}, 0, 1},
+        {"the same event twice, seconds and kilometres apart",
+         {tableRow(6.1, 0, 35, 140), tableRow(6.2, 30, 35.3, 140.2)}, {6.1}, 1, 0},
+        {"a minute and 100 km are still one event", {tableRow(6.1, 0, 0, 0), tableRow(6.2, 60, 0, 0.899)}, {6.1}, 1, 0},
+        {"close in place but hours apart: an aftershock",
+         {tableRow(7.0, 0, 35, 140), tableRow(6.0, 3600, 35, 140)}, {7.0, 6.0}, 0, 1},
+        {"close in time but far apart", {tableRow(6.0, 0, 35, 140), tableRow(6.0, 10, 38, 140)}, {6.0, 6.0}, 0, 1},
         // The third agrees with the second, not the first: it is found down the chain of the id.
         {"a repeat of the second event of the day",
-         {row(6.1, 0, 35, 140), row(6.4, 7200, -20, -70), row(6.5, 7205, -20.1, -70)}, {6.1, 6.4}, 1, 1},
-        {"three events of one day", {row(6.1, 0, 0, 0), row(6.2, 3600, 0, 0), row(6.3, 7200, 0, 0)}, {6.1, 6.2, 6.3}, 0, 2},
+         {tableRow(6.1, 0, 35, 140), tableRow(6.4, 7200, -20, -70), tableRow(6.5, 7205, -20.1, -70)}, {6.1, 6.4}, 1, 1},
+        {"three events of one day",
+         {tableRow(6.1, 0, 0, 0), tableRow(6.2, 3600, 0, 0), tableRow(6.3, 7200, 0, 0)}, {6.1, 6.2, 6.3}, 0, 2},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        QuakeCounts counts;
-        std::vector<double> kept;
-        for (const ImportedQuake& quake : dropRepeatedEvents(r.input, counts)) kept.push_back(quake.magnitude);
-        EXPECT_EQ(kept, r.keptMagnitudes);
-        EXPECT_EQ(counts.repeated, r.repeated);
-        EXPECT_EQ(counts.sharedIds, r.sharedIds);
-    }
+    for (const DropRow& row : rows) expectDropped(row);
 }
 
 TEST(QuakeTypeKept, EarthquakesByDefaultOthersWhenNamed) {

@@ -158,8 +158,10 @@ void quakeOfRow(const std::string& file, const QuakeColumns& columns, const std:
                                     quake.hundredths);
         // Beside a time column, a date that does not read is the date's fault, not the time's.
         int64_t dateAlone = 0;
-        if (!parsed && columns.date.index >= 0 && columns.time.index >= 0 && !parseTableTime(text(columns.date), dateAlone))
-            fail(named(columns.date) + ": expected a date such as 2018-02-07 or 2018/02/07, found " + found(columns.date));
+        if (!parsed && columns.date.index >= 0 && columns.time.index >= 0 &&
+            !parseTableTime(text(columns.date), dateAlone))
+            fail(named(columns.date) + ": expected a date such as 2018-02-07 or 2018/02/07, found " +
+                 found(columns.date));
         if (!parsed)
             fail(named(when) + ": expected a time such as 2018-02-07T01:26:13.84Z or 2018/02/07 01:26:13.84, found " +
                  found(when));

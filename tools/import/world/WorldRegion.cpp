@@ -114,9 +114,10 @@ RegionWritten writeWorldRegion(const Region& box, const std::string& outDir, con
     CityFields fields;
     fields.populationNeeded = true;
     CityCounts cityCounts;
+    const std::string citiesPath = worldFolder + "/" + worldCitiesFile;
     const std::vector<ImportedCity> cities =
-        selectCities(readCityCsv(worldFolder + "/" + worldCitiesFile, readWorldFile(worldFolder, worldCitiesFile), fields),
-                     region, written.scale.largestCities, written.scale.citySpacingKm, cityCounts);
+        selectCities(readCityCsv(citiesPath, readWorldFile(worldFolder, worldCitiesFile), fields), region,
+                     written.scale.largestCities, written.scale.citySpacingKm, cityCounts);
 
     makeFolder(outDir);
     written.landscapePath = outDir + "/landscape.txt";
