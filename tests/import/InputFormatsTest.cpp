@@ -65,6 +65,45 @@ TEST(UsgsCsv, PlainAndLibcsvReadingsAgree) {
     }
 }
 
+// The three tabular formats build their quakes through one row builder from their own
+// column maps: the same events as USGS CSV, as FDSN text with and without its header, and as
+// a '|' table read by its header alone give the same file (an empty magnitude, a repeated id
+// and a second-less time included).
+TEST(TabularFormats, TheSameEventsGiveTheSameFile) {
+    const std::string events[][6] = {{"ci1", "2018-02-07T01:26:13.84", "34.49", "-118.66", "26.49", "2.5"},
+                                     {"ci2", "2018-02-06T23:59", "-33.1", "179.9", "0", "4.25"},
+                                     {"ci3", "2018-02-07T02:00:00", "1", "2", "3", ""},
+                                     {"ci1", "2018-02-07T01:26:13.84", "34.49", "-118.66", "26.49", "2.5"}};
+    std::string usgs = "time,latitude,longitude,depth,mag,id\n";
+    std::string fdsn = "#EventID|Time|Latitude|Longitude|Depth/km|Author|Catalog|Contributor|ContributorID|MagType|"
+                       "Magnitude|MagAuthor|EventLocationName\n";
+    std::string bare;
+    std::string table = "EventID | Time | Lat | Lon | Depth/km | Mag\n";
+    for (const auto& [id, time, latitude, longitude, depth, magnitude] : events) {
+        usgs += time + "Z," + latitude + "," + longitude + "," + depth + "," + magnitude + "," + id + "\n";
+        const std::string line = id + "|" + time + "|" + latitude + "|" + longitude + "|" + depth + "|A|C|C|1|ml|" +
+                                 magnitude + "|A|Somewhere\n";
+        fdsn += line;
+        bare += line;
+        table += id + " | " + time + " | " + latitude + " | " + longitude + " | " + depth + " | " + magnitude + "\n";
+    }
+    ScratchFolder folder;
+    const ToolRun expected = runImportTool({"quakes", folder.write("usgs.csv", usgs), "-o", "-"});
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    EXPECT_NE(expected.err.find("read 4 as usgs-csv; left out 1 repeated"), std::string::npos) << expected.err;
+    const std::pair<const char*, std::vector<std::string>> others[] = {
+        {"fdsn-text", {"quakes", folder.write("fdsn.txt", fdsn), "-o", "-"}},
+        {"fdsn-text", {"quakes", folder.write("bare.txt", bare), "-o", "-"}},
+        {"table", {"quakes", folder.write("table.txt", table), "--format", "table", "-o", "-"}}};
+    for (const auto& [format, arguments] : others) {
+        SCOPED_TRACE(arguments[1]);
+        const ToolRun run = runImportTool(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, expected.out);
+        EXPECT_NE(run.err.find(std::string("as ") + format + ";"), std::string::npos) << run.err;
+    }
+}
+
 struct Table {
     const char* name;
     std::string content;

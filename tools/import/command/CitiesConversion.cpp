@@ -8,7 +8,6 @@
 #include "import/formats/QuakeMlFormat.h"
 #include "import/input/InputSource.h"
 #include "import/input/LineBound.h"
-#include "import/input/JsonInput.h"
 #include "import/output/OutputTarget.h"
 #include "import/output/ViewerFiles.h"
 
@@ -54,7 +53,7 @@ const char* CitiesConversion::accepted() const { return "cities reads CSV or JSO
 std::string CitiesConversion::guessFormat(std::string_view head, const std::string& file) const {
     const std::string line = firstLine(head);
     if (looksLikeXml(line)) throw ToolError(exitBadInput, file + ": looks like XML; " + accepted());
-    return looksLikeJson(line) ? "json" : "csv";
+    return looksLikeCityJson(line) ? "json" : "csv";
 }
 
 void CitiesConversion::run(std::FILE* summary, std::string& reading) const {

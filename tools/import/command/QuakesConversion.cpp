@@ -17,7 +17,6 @@
 #include "import/formats/UsgsCsvFormat.h"
 #include "import/input/InputSource.h"
 #include "import/input/LineBound.h"
-#include "import/input/JsonInput.h"
 #include "import/output/OutputTarget.h"
 #include "import/output/ViewerFiles.h"
 
@@ -157,7 +156,7 @@ const char* QuakesConversion::accepted() const {
 std::string QuakesConversion::guessFormat(std::string_view head, const std::string&) const {
     const std::string line = firstLine(head);
     if (looksLikeXml(line)) return "quakeml";
-    if (looksLikeJson(line)) return "geojson";
+    if (looksLikeGeoJson(line)) return "geojson";
     if (looksLikeFdsnText(line)) return "fdsn-text";
     if (hasUsgsCsvHeader(line)) return "usgs-csv";
     return "table";

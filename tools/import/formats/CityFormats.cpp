@@ -58,6 +58,8 @@ std::string expectedField(const std::string& wanted, std::initializer_list<const
 
 }  // namespace
 
+bool looksLikeCityJson(const std::string& firstLine) { return looksLikeJson(firstLine); }
+
 std::vector<ImportedCity> readCityCsv(const std::string& file, const std::string& content, const CityFields& fields) {
     std::vector<std::string> header;
     int latitudeColumn = -1;

@@ -171,10 +171,14 @@ void quakeOfRow(const std::string& file, const QuakeColumns& columns, const std:
 
     // A number, or nothing (present false) where the table may leave it out.
     const auto number = [&](const QuakeColumn& column, bool& present) {
-        const std::string_view value = trimmed(text(column));
-        present = columns.tableValues ? !noValue(value) : !value.empty();
+        std::string_view value = text(column);
         double parsed = 0.0;
-        if (!present && columns.tableValues) return parsed;
+        present = true;
+        if (columns.tableValues) {
+            value = trimmed(value);
+            present = !noValue(value);
+            if (!present) return parsed;
+        }
         if (parseStrictDouble(value, parsed)) return parsed;
         if (columns.decimalComma) {
             std::string decimalPoint(value);
@@ -198,13 +202,13 @@ void quakeOfRow(const std::string& file, const QuakeColumns& columns, const std:
     const auto optional = [&](const QuakeColumn& column) {
         return column.index >= 0 && static_cast<size_t>(column.index) < count ? trimmed(text(column)) : std::string_view();
     };
-    if (!optional(columns.updated).empty()) {
-        quake.hasUpdated = parseIsoTime(optional(columns.updated), quake.updated);
+    if (const std::string_view updated = optional(columns.updated); !updated.empty()) {
+        quake.hasUpdated = parseIsoTime(updated, quake.updated);
         if (!quake.hasUpdated)
             fail(named(columns.updated) + ": expected " + isoExample + ", found " + found(columns.updated));
     }
     checkQuakeValues(quake, fail);
-    quake.id = std::string(optional(columns.id));
+    quake.id.assign(optional(columns.id));
     quake.idMayRepeat = columns.idsMayRepeat && !quake.id.empty();
     // A row may end before its type column (FDSN text without EventType): no type given.
     quake.eventType = normalType(optional(columns.type));
