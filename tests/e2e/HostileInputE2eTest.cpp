@@ -72,6 +72,18 @@ ProgramStart withFiles(ScratchFolder& files, const std::string& landscape, const
                files.write("cities.txt", cities), expectedLine};
 }
 
+// Valid files but one, which is path, named where file says; the program must say it
+// could not open that one.
+ProgramStart withPathNotAFile(ScratchFolder& files, std::string ProgramStart::*file, const std::string& path) {
+    ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
+    run.*file = path;
+    const char* kind = file == &ProgramStart::landscape ? "landscape file"
+                       : file == &ProgramStart::quakes  ? "earthquake data file"
+                                                        : "cities file";
+    run.expectedLine = std::string("Could not open the ") + kind + " named \"" + path + "\"";
+    return run;
+}
+
 const HostileCase hostileCases[] = {
     {"GarbageLandscapeAndCities", Outcome::windows,
      [](ScratchFolder& files) { return withFiles(files, garbage(1, 1 << 18), validQuakes, garbage(2, 1 << 18)); }},
@@ -134,44 +146,19 @@ const HostileCase hostileCases[] = {
                           "lat,lon,name\n" + empty + "0,0,Middle\n");
      }},
     {"ADirectoryAsTheQuakeFile", Outcome::refusal,
-     [](ScratchFolder& files) {
-         ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
-         run.quakes = files.directory();
-         run.expectedLine = "Could not open the earthquake data file named \"" + run.quakes + "\"";
-         return run;
-     }},
+     [](ScratchFolder& files) { return withPathNotAFile(files, &ProgramStart::quakes, files.directory()); }},
     // The process's own memory opens but refuses to be read from its start, for
     // root too: a file that cannot be read, whoever runs the test.
     {"ALandscapeFileThatCannotBeRead", Outcome::refusal,
-     [](ScratchFolder& files) {
-         ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
-         run.landscape = "/proc/self/mem";
-         run.expectedLine = "Could not open the landscape file named \"/proc/self/mem\"";
-         return run;
-     }},
+     [](ScratchFolder& files) { return withPathNotAFile(files, &ProgramStart::landscape, "/proc/self/mem"); }},
     // A device never ends (/dev/zero) or is no file of records at all: refused
     // before a single byte is read, whichever of the three it is.
     {"ZeroDeviceAsTheLandscapeFile", Outcome::refusal,
-     [](ScratchFolder& files) {
-         ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
-         run.landscape = "/dev/zero";
-         run.expectedLine = "Could not open the landscape file named \"/dev/zero\"";
-         return run;
-     }},
+     [](ScratchFolder& files) { return withPathNotAFile(files, &ProgramStart::landscape, "/dev/zero"); }},
     {"ZeroDeviceAsTheQuakeFile", Outcome::refusal,
-     [](ScratchFolder& files) {
-         ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
-         run.quakes = "/dev/zero";
-         run.expectedLine = "Could not open the earthquake data file named \"/dev/zero\"";
-         return run;
-     }},
+     [](ScratchFolder& files) { return withPathNotAFile(files, &ProgramStart::quakes, "/dev/zero"); }},
     {"NullDeviceAsTheCitiesFile", Outcome::refusal,
-     [](ScratchFolder& files) {
-         ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
-         run.cities = "/dev/null";
-         run.expectedLine = "Could not open the cities file named \"/dev/null\"";
-         return run;
-     }},
+     [](ScratchFolder& files) { return withPathNotAFile(files, &ProgramStart::cities, "/dev/null"); }},
     {"ACitiesFileWithoutReadPermission", Outcome::refusal,
      [](ScratchFolder& files) {
          ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);

@@ -10,13 +10,8 @@
 
 namespace {
 
-// Far below what 40,000 levels of recursion or 200 million points need. AddressSanitizer
-// reserves terabytes of address space, so its build runs the same cases without the cap.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t memoryLimit = 0;
-#else
-constexpr size_t memoryLimit = size_t{512} << 20;
-#endif
+// Far below what 40,000 levels of recursion or 200 million points need.
+constexpr size_t memoryLimit = memoryCap(size_t{512} << 20);
 
 std::string repeated(const std::string& piece, size_t times) {
     std::string text;

@@ -11,12 +11,7 @@
 
 namespace {
 
-// AddressSanitizer reserves terabytes of address space, so its build runs without the cap.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t memoryLimit = 0;
-#else
-constexpr size_t memoryLimit = size_t{192} << 20;
-#endif
+constexpr size_t memoryLimit = memoryCap(size_t{192} << 20);
 
 constexpr size_t hugeInput = size_t{256} << 20;
 constexpr size_t lineBound = size_t{4} << 20;
