@@ -19,6 +19,7 @@ struct MovieTexts {
     std::string turnX, turnY, panX, panY, zoom, depthScale, maxFrames;
     bool quiet = false;
     std::string title, subtitle, colourBy, depthRange, tailDays;
+    std::string orbit, orbitPerFrame, endTurnX, endTurnY, endZoom, at, crf;
     bool dateStamp = false, legend = false, biggestOnTop = false, labelsOnTop = false, cumulative = false;
 };
 
@@ -26,10 +27,12 @@ struct MovieSettings {
     std::string landscape, quakes, cities, output;
     OutputKind kind = OutputKind::mp4;
     MovieLayout layout = MovieLayout::mainView;
-    int mainSize = 650;  // pixels, the main window's width and height
+    PictureSize mainSize{650, 650};  // pixels: the main window's, or the one view's frame
+    std::optional<CalendarDate> at;  // a still: the frame whose window first reaches this date
+    int quality = -1;                // the video's crf; below 0 the encoder's default
     MovieWalk walk;
     int framesPerSecond = 25;
-    MovieView view;
+    View view = startUpView;
     int maxFrames = defaultMaxFrames;  // a walk of more frames is refused before anything is drawn
     bool quiet = false;
     MovieLooks looks;
