@@ -26,7 +26,12 @@ void resetView(ViewSettings& view) {
     view.depthScale = startDepthScale;
 }
 
+SceneLooks sceneLooks;
+bool legendShown = false;
+
 void resetSharedState() {
+    sceneLooks = SceneLooks();
+    legendShown = false;
     sceneArrays = SceneArrays();
     viewSettings = ViewSettings();
     timeWindow = TimeWindow();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "draw/PictureCache.h"
+#include "draw/QuakeLooks.h"
 #include "draw/View.h"
 #include "scene/Scene.h"
 #include "scene/TimeWindowOps.h"
@@ -39,6 +40,11 @@ extern SceneArrays sceneArrays;
 extern ViewSettings viewSettings;
 extern TimeWindow timeWindow;
 extern KeptPictures keptPictures;
+
+// The looks the viewer's command line asked for after its three files (the
+// viewer's own picture by default), and whether the main window shows a legend.
+extern SceneLooks sceneLooks;
+extern bool legendShown;
 
 // Days by which every time-window step of the keys and the timer moves both dates;
 // start-up sets it once from the catalogue's span, at least 1.
