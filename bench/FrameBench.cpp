@@ -21,10 +21,10 @@
 #include <map>
 #include <vector>
 
-#include "core/SharedState.h"
-#include "render/Cameras.h"
-#include "render/SceneDrawing.h"
-#include "render/Windows.h"
+#include "SharedState.h"
+#include "draw/Cameras.h"
+#include "draw/SceneDrawing.h"
+#include "Windows.h"
 
 namespace {
 

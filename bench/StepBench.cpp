@@ -6,8 +6,7 @@
 
 #include <memory>
 
-#include "core/SharedState.h"
-#include "playback/TimeWindowOps.h"
+#include "scene/TimeWindowOps.h"
 
 namespace {
 
@@ -29,15 +28,13 @@ void useCatalogue(int count, int perDay) {
         catalogue.perDay = perDay;
         CalendarDate date;
         date.setDay(1000, 1, 1);
-        setDateStepDays(1);
         for (int i = 0; i < count; ++i) {
-            if (i > 0 && i % perDay == 0) date.advance();
+            if (i > 0 && i % perDay == 0) date.advance(1);
             catalogue.quakes[i].date.set(date);
             catalogue.quakes[i].magnitude = 4.0f;
         }
     }
     window = TimeWindow();
-    setDateStepDays(1);
 }
 
 // Puts the window, paused, over the 31 days from day number firstDay on, the way the
@@ -61,7 +58,7 @@ void BM_StepForward(benchmark::State& state) {
     useCatalogue(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     placeWindow(0);
     for (auto _ : state) {
-        stepForward(window, catalogue.quakes.get(), catalogue.count);
+        stepForward(window, catalogue.quakes.get(), catalogue.count, 1);
         if (window.endIndex >= catalogue.count) placeWindow(0);
         benchmark::DoNotOptimize(window.firstIndex);
         benchmark::DoNotOptimize(window.endIndex);
@@ -72,7 +69,7 @@ void BM_StepBack(benchmark::State& state) {
     useCatalogue(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     placeWindow(lastFirstDay());
     for (auto _ : state) {
-        stepBack(window, catalogue.quakes.get(), catalogue.count);
+        stepBack(window, catalogue.quakes.get(), catalogue.count, 1);
         if (window.firstIndex <= 0) placeWindow(lastFirstDay());
         benchmark::DoNotOptimize(window.firstIndex);
         benchmark::DoNotOptimize(window.endIndex);

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "scene/LineReader.h"
+#include "format/LineReader.h"
 
 namespace {
 

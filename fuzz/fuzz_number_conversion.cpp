@@ -1,6 +1,6 @@
 // Differential: for any bytes, the loader's conversions give exactly what the C
-// library gives: convertFloat the bits of atof, convertInt the value of atoi, and
-// convertIntPiece the value of atoi applied to the cut piece alone.
+// library gives: lenientAtof the bits of atof, lenientAtoi the value of atoi, and
+// lenientAtoiPiece the value of atoi applied to the cut piece alone.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "scene/NumberConversion.h"
+#include "format/LenientNumbers.h"
 
 namespace {
 
@@ -41,29 +41,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     const char* p = text.c_str();
 
-    double ours = convertFloat(p);
+    double ours = lenientAtof(p);
     double library = std::atof(p);
     uint64_t ourBits;
     uint64_t libraryBits;
     std::memcpy(&ourBits, &ours, sizeof ours);
     std::memcpy(&libraryBits, &library, sizeof library);
     if (ourBits != libraryBits) {
-        differ("convertFloat", p, static_cast<long long>(ourBits), static_cast<long long>(libraryBits));
+        differ("lenientAtof", p, static_cast<long long>(ourBits), static_cast<long long>(libraryBits));
     }
 
-    int32_t ourInt = convertInt(p);
+    int32_t ourInt = lenientAtoi(p);
     int32_t libraryInt = std::atoi(p);
-    if (ourInt != libraryInt) differ("convertInt", p, ourInt, libraryInt);
+    if (ourInt != libraryInt) differ("lenientAtoi", p, ourInt, libraryInt);
 
     // Every cut up to a little past the text's end, and a negative length.
     size_t textLength = std::strlen(p);
     for (int length = -1; length <= static_cast<int>(textLength) + 1 && length <= 40; ++length) {
         std::string piece(p, length > 0 ? std::min(static_cast<size_t>(length), textLength) : 0);
-        int32_t ourPiece = convertIntPiece(p, length);
+        int32_t ourPiece = lenientAtoiPiece(p, length);
         int32_t libraryPiece = std::atoi(piece.c_str());
         if (ourPiece != libraryPiece) {
             std::fprintf(stderr, "cut at %d characters\n", length);
-            differ("convertIntPiece", p, ourPiece, libraryPiece);
+            differ("lenientAtoiPiece", p, ourPiece, libraryPiece);
         }
     }
     return 0;

@@ -10,9 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/SharedState.h"
-#include "app/Startup.h"
-#include "playback/TimeWindowOps.h"
+#include "SharedState.h"
+#include "Controls.h"
+#include "Startup.h"
+#include "scene/TimeWindowOps.h"
 #include "scene/SceneStore.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "e2e/support/TremvisProcess.h"
 #include "e2e/support/ViewProjection.h"
-#include "render/Cameras.h"
+#include "draw/Cameras.h"
 #include "scene/SceneStore.h"
 #include "support/ScratchFolder.h"
 

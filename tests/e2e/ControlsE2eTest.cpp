@@ -13,7 +13,7 @@
 #include <cmath>
 #include <thread>
 
-#include "render/Cameras.h"
+#include "draw/Cameras.h"
 #include "support/TremvisProcess.h"
 #include "support/ViewProjection.h"
 

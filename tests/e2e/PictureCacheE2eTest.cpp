@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/Cameras.h"
+#include "draw/Cameras.h"
 #include "e2e/support/TremvisProcess.h"
 
 namespace {

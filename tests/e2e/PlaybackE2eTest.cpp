@@ -16,7 +16,7 @@
 #include <thread>
 #include <tuple>
 
-#include "render/Cameras.h"
+#include "draw/Cameras.h"
 #include "support/TremvisProcess.h"
 #include "support/ViewProjection.h"
 

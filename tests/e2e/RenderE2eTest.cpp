@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "render/Cameras.h"
+#include "draw/Cameras.h"
 #include "e2e/support/TremvisProcess.h"
 #include "e2e/support/ViewProjection.h"
 

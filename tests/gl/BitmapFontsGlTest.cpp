@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "render/BitmapFonts.h"
+#include "draw/BitmapFonts.h"
 #include "gl/support/GlWindowsTest.h"
 
 namespace {

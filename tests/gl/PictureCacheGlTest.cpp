@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "render/Cameras.h"
-#include "render/PictureCache.h"
-#include "render/Windows.h"
+#include "draw/Cameras.h"
+#include "draw/PictureCache.h"
+#include "Windows.h"
 #include "gl/support/GlWindowsTest.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "render/QuakeLooks.h"
-#include "render/SceneDrawing.h"
+#include "Windows.h"
+#include "draw/QuakeLooks.h"
+#include "draw/SceneDrawing.h"
 #include "gl/support/GlFeedback.h"
 #include "gl/support/GlWindowsTest.h"
 
@@ -339,8 +340,10 @@ TEST_F(SceneDrawingGlTest, LooksChangeColourOrderAndLabelsAndPlainLooksChangeNot
         }
         return true;
     };
-    const std::vector<FeedbackPrimitive> plain = captureFeedback([] { drawScene(false); });
-    EXPECT_TRUE(same(captureFeedback([] { drawScene(false, SceneLooks{}, 0); }), plain));
+    const std::vector<FeedbackPrimitive> plain =
+        captureFeedback([] { drawScene(sceneArrays, viewSettings, timeWindow, false); });
+    EXPECT_TRUE(same(
+        captureFeedback([] { drawScene(sceneArrays, viewSettings, timeWindow, false, SceneLooks{}, 0); }), plain));
 
     SceneLooks looks;
     looks.colourBy = ColourBy::depth;
@@ -349,7 +352,8 @@ TEST_F(SceneDrawingGlTest, LooksChangeColourOrderAndLabelsAndPlainLooksChangeNot
     looks.biggestOnTop = true;
     looks.labelsOnTop = true;
     looks.tailDays = 9;  // the M7 of 1 January left the window 8 days ago
-    const std::vector<FeedbackPrimitive> looked = captureFeedback([&] { drawScene(false, looks, 0); });
+    const std::vector<FeedbackPrimitive> looked =
+        captureFeedback([&] { drawScene(sceneArrays, viewSettings, timeWindow, false, looks, 0); });
     const std::vector<FeedbackPrimitive> lines = linesOf(looked);
     ASSERT_EQ(lines.size(), 3u * 3u + 2u);
     // The tail first (x = 0, faded to 1 - 8/10 of its colour), then the window's

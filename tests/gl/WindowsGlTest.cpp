@@ -9,10 +9,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "render/Cameras.h"
-#include "render/SceneDrawing.h"
-#include "render/StatusLine.h"
-#include "render/Windows.h"
+#include "draw/Cameras.h"
+#include "draw/SceneDrawing.h"
+#include "draw/StatusLine.h"
+#include "Windows.h"
 #include "gl/support/GlFeedback.h"
 #include "gl/support/GlWindowsTest.h"
 

@@ -13,8 +13,9 @@
 
 #include "gl/support/GlFeedback.h"
 #include "gl/support/GlWindowsTest.h"
+#include "Windows.h"
+#include "draw/SceneDrawing.h"
 #include "import/geometry/RingGeometry.h"
-#include "render/SceneDrawing.h"
 
 namespace {
 

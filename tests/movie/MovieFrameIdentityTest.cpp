@@ -9,7 +9,7 @@
 
 #include "e2e/support/TremvisProcess.h"
 #include "movie/MovieTestSupport.h"
-#include "render/Cameras.h"
+#include "draw/Cameras.h"
 #include "support/ScratchFolder.h"
 
 namespace {

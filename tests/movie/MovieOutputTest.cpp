@@ -41,6 +41,8 @@ TEST(MovieOutput, VideosDecodeToTheFramesSizeAndRateAskedFor) {
         {"turned.MP4", {"--size", "320", "--fps", "30", "--turn-x", "-60"}, "h264", "yuv420p", 320, 320, 30},
         {"all.mp4", {"--views", "all"}, "h264", "yuv420p", 870, 656, 25},
         {"movie.gif", {"--fps", "10"}, "gif", "bgr8", 650, 650, 10},
+        {"wide.webm", {"--size", "320x180", "--orbit", "60", "--legend"}, "vp9", "yuv420p", 320, 180, 25},
+        {"south.mp4", {"--views", "south", "--size", "1920x1080"}, "h264", "yuv420p", 1920, 1080, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,11 +60,11 @@ TEST(MovieOutput, VideosDecodeToTheFramesSizeAndRateAskedFor) {
         EXPECT_EQ(facts.height, c.height);
         EXPECT_EQ(facts.decodedFrames, 7);
         EXPECT_NEAR(facts.framesPerSecond, c.framesPerSecond, 0.01);
-        if (std::string(c.codec) == "h264") {
+        if (std::string(c.codec) != "gif") {
             EXPECT_EQ(facts.pixelFormat, c.pixelFormat);
-            EXPECT_TRUE(facts.indexInFront);
+            EXPECT_TRUE(facts.indexInFront || std::string(c.codec) != "h264");
             // The last frame decodes to the picture the same options give as PNG, up to
-            // what H.264 at its quality loses (a wrong conversion is off by tens).
+            // what H.264 or VP9 at its quality loses (a wrong conversion is off by tens).
             std::vector<std::string> frames = arguments;
             frames[4] = folder.path("%d.png");
             ASSERT_EQ(runMovie(frames).status, 0);
@@ -207,9 +209,17 @@ TEST(MovieOutput, WrongCommandLinesGiveOneLineAndNoFile) {
         {{}, "movie.avi", "cannot tell the kind of output from"},
         {{}, "frames.png", "PNG frames need one frame number in the name"},
         {{}, "frames-%d-%d.png", "PNG frames need one frame number in the name"},
-        {{"--views", "side"}, "movie.mp4", "option --views: expected main or all, found \"side\""},
+        {{"--views", "side"}, "movie.mp4", "option --views: expected main, top, south, east or all, found \"side\""},
+        {{"--size", "640x"}, "movie.mp4", "option --size: expected a size in pixels"},
+        {{"--size", "5000x100"}, "movie.mp4", "option --size: expected a size in pixels"},
+        {{"--crf", "20"}, "movie.gif", "option --crf applies to .mp4 and .webm output"},
+        {{"--crf", "52"}, "movie.mp4", "option --crf: expected a quality from 0 to 51"},
+        {{"--at", "2000-02-01"}, "still.mp4", "option --at gives one picture: name the output NAME.png"},
+        {{"--colour-by", "time"}, "movie.mp4", "option --colour-by: expected magnitude, depth or age"},
+        {{"--depth-range", "30,0"}, "movie.mp4", "option --depth-range: expected two depths in km"},
+        {{"--orbit", "10", "--orbit-per-frame", "1"}, "movie.mp4", "give one of them"},
         {{"--size", "651"}, "movie.mp4", "option --size: expected an even number of pixels for H.264"},
-        {{"--views", "all", "--size", "400"}, "movie.mp4", "option --size applies to --views main only"},
+        {{"--views", "all", "--size", "400"}, "movie.mp4", "option --size applies to one view"},
         {{"--step-days", "0"}, "movie.mp4", "option --step-days: expected a number of days"},
         {{"--fps", "x"}, "movie.mp4", "option --fps: expected frames per second from 1 to 120"},
         {{"--zoom", "0"}, "movie.mp4", "option --zoom: expected a zoom above 0"},
@@ -309,3 +319,20 @@ TEST(MovieOutput, AStopAtTheCommitPointEndsTheRunAsWhatItDid) {
 }
 
 }  // namespace
+
+// --at gives the one picture whose window ends on the day asked, at any frame shape,
+// and says which window it shows.
+TEST(MovieOutput, AStillIsTheWindowEndingOnTheDay) {
+    ScratchFolder folder;
+    std::vector<std::string> arguments = sceneFiles(fixturePath("movie-quakes.txt"));
+    arguments.insert(arguments.end(), {"-o", folder.path("still.png"), "--at", "2000-03-01", "--size", "320x180",
+                                       "--title", "Still", "--date-stamp"});
+    const MovieRun run = runMovie(arguments);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("recorded one picture: the 30-day window 2000/01/30 - 2000/03/01"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"still.png"});
+    const RgbPicture still = readPng(folder.path("still.png"));
+    EXPECT_EQ(still.width, 320);
+    EXPECT_EQ(still.height, 180);
+}

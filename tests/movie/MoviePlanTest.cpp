@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "common/CommandLine.h"
-#include "core/SharedState.h"
+#include "draw/Cameras.h"
 #include "movie/FrameWriters.h"
 #include "common/ToolError.h"
 #include "movie/MoviePlan.h"
-#include "playback/Timer.h"
-#include "playback/TimeWindowOps.h"
-#include "render/Cameras.h"
+#include "scene/TimeWindowOps.h"
 
 namespace {
 
@@ -58,11 +56,7 @@ std::vector<Shown> movieWindows(const std::vector<QuakeRecord>& quakes, const Mo
     return frames;
 }
 
-class MoviePlanTest : public ::testing::Test {
-protected:
-    void SetUp() override { resetSharedState(); }
-    void TearDown() override { resetSharedState(); }
-};
+class MoviePlanTest : public ::testing::Test {};
 
 // P on the whole catalogue, then the timer's ticks until it pauses: every window
 // it shows is a frame, in order, and nothing else is.
@@ -71,17 +65,18 @@ TEST_F(MoviePlanTest, DefaultWalkIsWhatPressingPShows) {
     const int count = static_cast<int>(quakes.size());
     for (int32_t step : {1, 8, 40}) {
         SCOPED_TRACE(step);
-        setDateStepDays(step);
         TimeWindow viewer;
         resetWindow(viewer, quakes.data(), count);
         play(viewer, quakes.data(), count);
         std::vector<Shown> played = {shown(viewer)};
         for (;;) {
-            playbackTick(viewer, quakes.data(), count);
+            playbackTick(viewer, quakes.data(), count, step);
             if (viewer.playState != PlayState::Playing) break;
             played.push_back(shown(viewer));
         }
-        const std::vector<Shown> frames = movieWindows(quakes, MovieWalk{});
+        MovieWalk walk;
+        walk.stepDays = step;
+        const std::vector<Shown> frames = movieWindows(quakes, walk);
         EXPECT_GT(frames.size(), 3u);
         EXPECT_TRUE(frames == played);
         EXPECT_EQ(frames.back().endIndex, count);
@@ -90,8 +85,8 @@ TEST_F(MoviePlanTest, DefaultWalkIsWhatPressingPShows) {
 
 TEST_F(MoviePlanTest, WindowLengthAndDateRange) {
     const std::vector<QuakeRecord> quakes = catalogue();
-    setDateStepDays(10);
     MovieWalk walk;
+    walk.stepDays = 10;
     walk.windowDays = 7;
     walk.from = quakeOn(2000, 3, 3).date;
     walk.to = quakeOn(2000, 4, 1).date;
@@ -111,9 +106,12 @@ TEST_F(MoviePlanTest, WindowLengthAndDateRange) {
 }
 
 TEST_F(MoviePlanTest, LayoutsHoldEveryWindowWhereTheViewerPlacesIt) {
-    EXPECT_EQ(layoutSize(MovieLayout::mainView, 650).width, 650);
-    EXPECT_EQ(layoutSize(MovieLayout::mainView, 320).height, 320);
-    const PictureSize all = layoutSize(MovieLayout::allViews, 650);
+    EXPECT_EQ(layoutSize(MovieLayout::mainView, {650, 650}).width, 650);
+    EXPECT_EQ(layoutSize(MovieLayout::mainView, {1920, 1080}).height, 1080);
+    EXPECT_EQ(layoutSize(MovieLayout::southView, {1920, 1080}).width, 1920);
+    EXPECT_EQ(layoutView(MovieLayout::eastView), eastView);
+    EXPECT_EQ(layoutView(MovieLayout::allViews), -1);
+    const PictureSize all = layoutSize(MovieLayout::allViews, {320, 320});
     EXPECT_EQ(all.width, 870);
     EXPECT_EQ(all.height, 656);
     for (const ViewLayout& view : viewLayouts) {
@@ -192,7 +190,6 @@ TEST_F(MoviePlanTest, ShortSpansWalkDayByDay) {
     shortWalk.from = quakeOn(2000, 3, 3).date;
     shortWalk.to = quakeOn(2000, 3, 20).date;
     ASSERT_TRUE(fitWalkToSpan(shortWalk, recordedSpanDays(quakes.data(), count, shortWalk)));
-    setDateStepDays(shortWalk.stepDays);
     TimeWindow window;
     ASSERT_TRUE(openMovieWindow(window, quakes.data(), count, shortWalk));
     const MoviePlanFacts plan = planMovie(window, quakes.data(), count, shortWalk);
@@ -200,4 +197,38 @@ TEST_F(MoviePlanTest, ShortSpansWalkDayByDay) {
     EXPECT_STREQ(plan.first.windowStart.text(), "2000/03/06");
     EXPECT_STREQ(plan.first.windowEnd.text(), "2000/03/07");
     EXPECT_STREQ(plan.last.windowEnd.text(), "2000/03/20");
+}
+
+// A camera path: frame 0 is the start pose, the last the end pose, the orbit in
+// proportion or per frame, and what has no end stays put.
+TEST(CameraPath, PosesRunFromTheStartToTheEnd) {
+    View start;
+    start.rotationX = -20.0f;
+    start.rotationY = 10.0f;
+    start.zoom = 1.0f;
+    CameraPath path;
+    path.orbitDegrees = 90.0f;
+    path.endRotationX = -60.0f;
+    path.endZoom = 3.0f;
+    struct Row {
+        int64_t frame;
+        FramePose pose;
+    };
+    const Row rows[] = {{0, {-20.0f, 10.0f, 1.0f, 0.0f}}, {5, {-40.0f, 10.0f, 2.0f, 45.0f}},
+                        {10, {-60.0f, 10.0f, 3.0f, 90.0f}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.frame);
+        const FramePose pose = framePose(start, path, row.frame, 11);
+        EXPECT_FLOAT_EQ(pose.rotationX, row.pose.rotationX);
+        EXPECT_FLOAT_EQ(pose.rotationY, row.pose.rotationY);
+        EXPECT_FLOAT_EQ(pose.zoom, row.pose.zoom);
+        EXPECT_FLOAT_EQ(pose.orbitDegrees, row.pose.orbitDegrees);
+    }
+    CameraPath perFrame;
+    perFrame.orbitDegrees = 0.5f;
+    perFrame.orbitPerFrame = true;
+    EXPECT_FLOAT_EQ(framePose(start, perFrame, 100, 11).orbitDegrees, 50.0f);
+    EXPECT_FALSE(cameraMoves(CameraPath{}));
+    EXPECT_TRUE(cameraMoves(perFrame));
+    EXPECT_FLOAT_EQ(framePose(start, path, 3, 1).rotationX, -20.0f);  // a one-frame movie stays at the start
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/InputFormats.h"
+#include "format/InputFormats.h"
 
 // Every tool counts time in hundredths of a second since 1970 (hundredthsPerDay a day).
 

@@ -17,7 +17,6 @@
 #include <string>
 #include <thread>
 
-#include "core/SharedState.h"
 #include "common/StopSignals.h"
 #include "common/ToolError.h"
 #include "movie/OffscreenContext.h"
@@ -77,9 +76,10 @@ int DrawingWorkers::suitableCount(size_t frameBytes) {
     return std::max(1, std::min(wanted, static_cast<int>(std::min<size_t>(fitting, mostWorkers))));
 }
 
-DrawingWorkers::DrawingWorkers(int count, OutputKind kind, MovieLayout layout, int mainSize, const MovieWalk& walk,
-                               int64_t total, const MovieLooks& looks)
-    : count(count), kind(kind) {
+DrawingWorkers::DrawingWorkers(int count, OutputKind kind, MovieLayout layout, PictureSize mainSize, const MovieWalk& walk,
+                               int64_t total, const SceneArrays& scene, const View& view,
+                               const TimeWindow& firstWindow, const MovieLooks& looks)
+    : scene(scene), view(view), firstWindow(firstWindow), count(count), kind(kind) {
     const PictureSize size = layoutSize(layout, mainSize);
     frameBytes = FramePreparer(kind, size.width, size.height).preparedBytes();
     mappedBytes = frameBytes * slotsPerWorker * static_cast<size_t>(count);
@@ -94,7 +94,7 @@ DrawingWorkers::DrawingWorkers(int count, OutputKind kind, MovieLayout layout, i
     }
 }
 
-void DrawingWorkers::startWorkers(MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total,
+void DrawingWorkers::startWorkers(MovieLayout layout, PictureSize mainSize, const MovieWalk& walk, int64_t total,
                                   const MovieLooks& looks) {
     for (int w = 0; w < count; ++w) {
         int ready[2], free[2];
@@ -149,7 +149,7 @@ uint8_t* DrawingWorkers::slot(int worker, int64_t frame) const {
     return slots + index * frameBytes;
 }
 
-void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout layout, int mainSize,
+void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout layout, PictureSize mainSize,
                                const MovieWalk& walk, int64_t total, const MovieLooks& looks) {
     // The run alone answers Ctrl-C; a worker ends with it whatever happens to it.
     ignoreStopSignals();
@@ -164,23 +164,24 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
         std::optional<FrameOverlay> overlay;
         if (overlayShowsAnything(looks.overlay)) overlay.emplace(looks.overlay, size.width, size.height);
         using Clock = std::chrono::steady_clock;
+        TimeWindow window = firstWindow;
         for (int64_t frame = 0; frame < total; ++frame) {
             if (frame % count == index) {
                 char token = 0;
                 if (!readAll(freeFd, &token, 1)) _exit(0);
                 const Clock::time_point begun = Clock::now();
-                drawMovieFrame(layout, mainSize, looks.scene, looks.pastFrom);
+                drawMovieFrame(layout, mainSize, scene, view, window, looks, frame, total);
                 context.finishDrawing();
                 const Clock::time_point drawn = Clock::now();
                 context.readPicture(picture.data());
-                if (overlay) overlay->draw({size.width, size.height, picture.data()}, timeWindow.windowEnd);
+                if (overlay) overlay->draw({size.width, size.height, picture.data()}, window.windowEnd);
                 preparer.prepare(picture.data(), slot(index, frame));
                 report.kind = 'F';
                 report.drawingSeconds = std::chrono::duration<double>(drawn - begun).count();
                 report.readingSeconds = std::chrono::duration<double>(Clock::now() - drawn).count();
                 if (!writeAll(readyFd, &report, sizeof report)) _exit(0);
             }
-            nextMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, walk);
+            nextMovieWindow(window, scene.quakes, scene.quakeCount, walk);
         }
         _exit(0);
     } catch (const ToolError& error) {

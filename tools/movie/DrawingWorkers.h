@@ -1,8 +1,7 @@
 // Frames drawn in parallel: worker processes forked from the loaded run, each with
-// its own offscreen GL context and its own copy of the shared records, draw every
+// its own offscreen GL context and its own walk of the time window, draw every
 // count-th frame into picture slots of memory shared with the run, which takes them
-// in order. The scene drawing reads the process-wide records, so parallel drawing
-// takes processes rather than threads.
+// in order.
 #pragma once
 
 #include <sys/types.h>
@@ -16,11 +15,12 @@
 class DrawingWorkers {
 public:
     // Forks count workers (before any thread of the run exists). Worker w walks the
-    // time window from timeWindow as it stands (the first frame's) and draws frames
-    // w, w + count, ... of total in layout; signals for the run are ignored in them.
-    // Each frame is handed over as a FramePreparer for kind makes it.
-    DrawingWorkers(int count, OutputKind kind, MovieLayout layout, int mainSize, const MovieWalk& walk,
-                   int64_t total, const MovieLooks& looks = MovieLooks{});
+    // time window from firstWindow (the first frame's) and draws frames w, w + count,
+    // ... of total in layout, scene seen with view under looks; signals for the run
+    // are ignored in them. Each frame is handed over as a FramePreparer for kind makes it.
+    DrawingWorkers(int count, OutputKind kind, MovieLayout layout, PictureSize mainSize, const MovieWalk& walk,
+                   int64_t total, const SceneArrays& scene, const View& view, const TimeWindow& firstWindow,
+                   const MovieLooks& looks = MovieLooks{});
     // Kills (SIGKILL, by PID) and reaps the workers still running; unmaps the slots.
     ~DrawingWorkers();
     DrawingWorkers(const DrawingWorkers&) = delete;
@@ -47,12 +47,17 @@ private:
         int freeFd = -1;   // slot tokens, written here
     };
 
-    void startWorkers(MovieLayout layout, int mainSize, const MovieWalk& walk, int64_t total,
+    void startWorkers(MovieLayout layout, PictureSize mainSize, const MovieWalk& walk, int64_t total,
                       const MovieLooks& looks);
     void stopWorkers();
-    [[noreturn]] void runWorker(int index, int readyFd, int freeFd, MovieLayout layout, int mainSize,
+    [[noreturn]] void runWorker(int index, int readyFd, int freeFd, MovieLayout layout, PictureSize mainSize,
                                 const MovieWalk& walk, int64_t total, const MovieLooks& looks);
     uint8_t* slot(int worker, int64_t frame) const;
+
+    // What every frame is drawn from; the workers' copies are theirs after the fork.
+    SceneArrays scene;
+    View view;
+    TimeWindow firstWindow;
 
     int count;
     OutputKind kind;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "render/Cameras.h"
-#include "render/SceneDrawing.h"
+#include "draw/Cameras.h"
+#include "draw/SceneDrawing.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ constexpr double legendLineEms = 1.25;
 }  // namespace
 
 bool overlayShowsAnything(const OverlayContent& content) {
-    return !content.title.empty() || !content.subtitle.empty() || content.dateStamp || content.legend;
+    return !content.title.empty() || !content.subtitle.empty() || content.dateStamp || content.legend ||
+           !content.viewName.empty();
 }
 
 OverlaySizes overlaySizes(int frameHeight) {
@@ -134,6 +135,10 @@ FrameOverlay::FrameOverlay(const OverlayContent& content, int frameWidth, int fr
         subtitle = regular.render(content.subtitle, sizes.subtitle);
         subtitleOutline = grownMask(subtitle, outlineRadius);
     }
+    if (!content.viewName.empty()) {
+        viewName = regular.render(content.viewName, sizes.subtitle);
+        viewNameOutline = grownMask(viewName, outlineRadius);
+    }
     stampRight = width - sizes.margin;
     stampTop = sizes.margin;
 }
@@ -192,4 +197,6 @@ void FrameOverlay::draw(RgbaPicture picture, const CalendarDate& windowEnd) {
         drawOutlined(picture, stamp, grownMask(stamp, outlineRadius), stampRight - stamp.width, stampTop);
     }
     if (content.legend) drawLegend(picture);
+    if (!content.viewName.empty())
+        drawOutlined(picture, viewName, viewNameOutline, sizes.margin, height - sizes.margin - viewName.height);
 }

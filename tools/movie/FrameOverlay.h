@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CalendarDate.h"
+#include "scene/CalendarDate.h"
 #include "movie/OverlayText.h"
-#include "render/QuakeLooks.h"
+#include "draw/QuakeLooks.h"
 
 // What the overlay shows; an empty title and no stamp or legend lay nothing over.
 struct OverlayContent {
@@ -20,6 +20,7 @@ struct OverlayContent {
     SceneLooks looks;        // what the legend's colour scale explains
     int32_t windowDays = 30;  // age colouring: the span its scale covers
     float zoom = 1.0f;        // the main view's, for the crosses' size
+    std::string viewName;     // a small view drawn alone: its window's title, at the bottom left
 };
 
 // Whether content lays anything over the frames.
@@ -104,7 +105,7 @@ private:
     OverlaySizes sizes;
     OverlayFont regular;
     OverlayFont bold;
-    TextMask title, titleOutline, subtitle, subtitleOutline;
+    TextMask title, titleOutline, subtitle, subtitleOutline, viewName, viewNameOutline;
     int stampRight, stampTop;
     int outlineRadius;
 };

@@ -117,7 +117,7 @@ uint8_t paletteIndex(const uint8_t* rgba, const std::vector<uint8_t>& nearest) {
 // (palette, looping) through libavformat into the temporary file.
 class VideoWriter : public FrameWriter {
 public:
-    VideoWriter(OutputKind kind, const std::string& output, int width, int height, int framesPerSecond)
+    VideoWriter(OutputKind kind, const std::string& output, int width, int height, int framesPerSecond, int quality)
         : kind(kind), output(output), width(width), height(height) {
         if (!file.open(output)) cannotWrite(file.error());
         // libavformat writes through its own descriptor of the same, still unnamed,
@@ -125,14 +125,13 @@ public:
         const std::string url = file.routeTaken() == AtomicFile::Route::direct
                                     ? output
                                     : "/proc/self/fd/" + std::to_string(fileno(file.stream()));
-        const char* muxer = kind == OutputKind::mp4 ? "mp4" : "gif";
+        const char* muxer = kind == OutputKind::mp4 ? "mp4" : kind == OutputKind::webm ? "webm" : "gif";
         int status = avformat_alloc_output_context2(&format, nullptr, muxer, url.c_str());
         if (status < 0) cannotWrite(output + ": " + avError(status));
 
-        const AVCodec* codec = kind == OutputKind::mp4 ? avcodec_find_encoder_by_name("libx264")
-                                                       : avcodec_find_encoder(AV_CODEC_ID_GIF);
-        if (codec == nullptr)
-            cannotWrite(output + ": libavcodec has no " + (kind == OutputKind::mp4 ? "libx264" : "GIF") + " encoder");
+        const char* codecName = kind == OutputKind::mp4 ? "libx264" : kind == OutputKind::webm ? "libvpx-vp9" : "gif";
+        const AVCodec* codec = avcodec_find_encoder_by_name(codecName);
+        if (codec == nullptr) cannotWrite(output + ": libavcodec has no " + codecName + " encoder");
         encoder = avcodec_alloc_context3(codec);
         encoder->width = width;
         encoder->height = height;
@@ -151,9 +150,20 @@ public:
             encoder->pix_fmt = AV_PIX_FMT_YUV420P;
             encoder->gop_size = 2 * framesPerSecond;
             av_opt_set(encoder->priv_data, "preset", "veryfast", 0);
-            av_opt_set(encoder->priv_data, "crf", "18", 0);
+            av_opt_set_int(encoder->priv_data, "crf", quality < 0 ? defaultH264Quality : quality, 0);
             // x264 would start one and a half threads a core; at this picture size a few
             // frame threads keep up with the drawing, and more only contend with it.
+            encoder->thread_count = 6;
+        } else if (kind == OutputKind::webm) {
+            // VP9 in constant quality (no bit rate), at libvpx's fast real-time speed with
+            // rows in parallel: fast enough to keep up with the drawing.
+            encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+            encoder->gop_size = 2 * framesPerSecond;
+            encoder->bit_rate = 0;
+            av_opt_set_int(encoder->priv_data, "crf", quality < 0 ? defaultVp9Quality : quality, 0);
+            av_opt_set(encoder->priv_data, "deadline", "realtime", 0);
+            av_opt_set_int(encoder->priv_data, "cpu-used", 8, 0);
+            av_opt_set_int(encoder->priv_data, "row-mt", 1, 0);
             encoder->thread_count = 6;
         } else {
             encoder->pix_fmt = AV_PIX_FMT_PAL8;
@@ -200,7 +210,7 @@ public:
 
     void write(const uint8_t* prepared) override {
         if (av_frame_make_writable(frame) < 0) cannotWrite(output + ": out of memory");
-        if (kind == OutputKind::mp4) {
+        if (kind != OutputKind::gif) {
             const uint8_t* plane = prepared;
             for (int p = 0; p < 3; ++p) {
                 const int planeWidth = p == 0 ? width : width / 2, planeHeight = p == 0 ? height : height / 2;
@@ -260,8 +270,8 @@ private:
 // failed run leaves none of them.
 class PngFramesWriter : public FrameWriter {
 public:
-    PngFramesWriter(const std::string& pattern, int width, int height)
-        : pattern(pattern), width(width), height(height), row(static_cast<size_t>(width) * 3) {}
+    PngFramesWriter(const std::string& pattern, int width, int height, bool still)
+        : pattern(pattern), width(width), height(height), row(static_cast<size_t>(width) * 3), still(still) {}
 
     ~PngFramesWriter() override {
         if (finished) return;
@@ -269,7 +279,7 @@ public:
     }
 
     void write(const uint8_t* rgba) override {
-        const std::string name = frameFileName(pattern, static_cast<int64_t>(written.size()));
+        const std::string name = still ? pattern : frameFileName(pattern, static_cast<int64_t>(written.size()));
         AtomicFile file;
         if (!file.open(name)) cannotWrite(file.error());
         writePng(file.stream(), rgba, name);
@@ -315,6 +325,7 @@ private:
     int width, height;
     std::vector<png_byte> row;
     std::vector<std::string> written;
+    bool still;  // one picture named as given, not a numbered frame
     bool finished = false;
 };
 
@@ -322,7 +333,7 @@ private:
 
 FramePreparer::FramePreparer(OutputKind kind, int width, int height) : kind(kind), width(width), height(height) {
     bytes = static_cast<size_t>(width) * height * 4;
-    if (kind != OutputKind::mp4) return;
+    if (!isYuvKind(kind)) return;
     bytes = static_cast<size_t>(width) * height + 2 * static_cast<size_t>(width / 2) * (height / 2);
     scaler = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr,
                             nullptr, nullptr);
@@ -334,7 +345,7 @@ FramePreparer::~FramePreparer() {
 }
 
 void FramePreparer::prepare(const uint8_t* rgba, uint8_t* prepared) const {
-    if (kind != OutputKind::mp4) {
+    if (!isYuvKind(kind)) {
         std::memcpy(prepared, rgba, bytes);
         return;
     }
@@ -346,8 +357,14 @@ void FramePreparer::prepare(const uint8_t* rgba, uint8_t* prepared) const {
     sws_scale(scaler, source, sourceStride, 0, height, planes, strides);
 }
 
-OutputKind outputKindOf(const std::string& output) {
+bool isYuvKind(OutputKind kind) {
+    return kind == OutputKind::mp4 || kind == OutputKind::webm;
+}
+
+OutputKind outputKindOf(const std::string& output, bool still) {
     if (endsWith(output, ".mp4")) return OutputKind::mp4;
+    if (endsWith(output, ".webm")) return OutputKind::webm;
+    if (still && endsWith(output, ".png")) return OutputKind::pngStill;
     if (endsWith(output, ".gif")) return OutputKind::gif;
     if (endsWith(output, ".png")) {
         size_t start = 0, end = 0;
@@ -356,7 +373,7 @@ OutputKind outputKindOf(const std::string& output) {
         return OutputKind::pngFrames;
     }
     throw ToolError(exitWrongCommandLine, "cannot tell the kind of output from \"" + output +
-                                                "\": name it .mp4 (H.264), .gif or a PNG pattern such as frames/%05d.png");
+                                                "\": name it .mp4 (H.264), .webm (VP9), .gif or a PNG pattern such as frames/%05d.png");
 }
 
 int gifFrameDelayHundredths(int framesPerSecond) {
@@ -365,9 +382,10 @@ int gifFrameDelayHundredths(int framesPerSecond) {
 }
 
 std::unique_ptr<FrameWriter> openFrameWriter(OutputKind kind, const std::string& output, int width, int height,
-                                             int framesPerSecond) {
-    if (kind == OutputKind::pngFrames) return std::make_unique<PngFramesWriter>(output, width, height);
-    return std::make_unique<VideoWriter>(kind, output, width, height, framesPerSecond);
+                                             int framesPerSecond, int quality) {
+    if (kind == OutputKind::pngFrames || kind == OutputKind::pngStill)
+        return std::make_unique<PngFramesWriter>(output, width, height, kind == OutputKind::pngStill);
+    return std::make_unique<VideoWriter>(kind, output, width, height, framesPerSecond, quality);
 }
 
 std::string frameFileName(const std::string& pattern, int64_t number) {

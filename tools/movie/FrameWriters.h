@@ -8,12 +8,19 @@
 #include <string>
 
 // The kinds of output, chosen by the output name.
-enum class OutputKind { mp4, gif, pngFrames };
+enum class OutputKind { mp4, webm, gif, pngFrames, pngStill };
 
-// The kind of output a name asks for: .mp4, .gif (any case), or a .png name with
-// one printf-style frame number (%d, %05d); throws ToolError(exitWrongCommandLine)
-// naming what is wrong otherwise.
-OutputKind outputKindOf(const std::string& output);
+// The kind of output a name asks for: .mp4, .webm, .gif (any case), or a .png name
+// with one printf-style frame number (%d, %05d), or for a still any .png name;
+// throws ToolError(exitWrongCommandLine) naming what is wrong otherwise.
+OutputKind outputKindOf(const std::string& output, bool still = false);
+
+// Whether kind's frames go to the encoder as yuv420p planes (H.264 and VP9).
+bool isYuvKind(OutputKind kind);
+
+// The encoders' constant quality when none is asked for: x264's and libvpx's crf.
+constexpr int defaultH264Quality = 18;
+constexpr int defaultVp9Quality = 31;
 
 // A frame as the drawing side hands it to a writer: the RGBA picture, top row first,
 // or for an MP4 the picture already in the encoder's yuv420p planes (Y, then U, then
@@ -52,11 +59,12 @@ public:
 // nearest 1 / framesPerSecond, never below 2 (players stretch 0 and 1 to a tenth).
 int gifFrameDelayHundredths(int framesPerSecond);
 
-// A writer of kind for frames of width x height shown at framesPerSecond; throws
+// A writer of kind for frames of width x height shown at framesPerSecond, a video
+// at constant quality (the crf; below 0 the default); throws
 // ToolError(exitFileError) when the output cannot be opened. A GIF holds every
 // frame gifFrameDelayHundredths(framesPerSecond).
 std::unique_ptr<FrameWriter> openFrameWriter(OutputKind kind, const std::string& output, int width, int height,
-                                             int framesPerSecond);
+                                             int framesPerSecond, int quality = -1);
 
 // The file name of frame number (from 0) in a PNG frame pattern.
 std::string frameFileName(const std::string& pattern, int64_t number);

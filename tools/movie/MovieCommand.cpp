@@ -15,12 +15,13 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include "app/Startup.h"
 #include "common/CommandLine.h"
 #include "common/StrictNumbers.h"
 #include "common/StopSignals.h"
 #include "common/ToolError.h"
+#include "draw/Cameras.h"
 #include "movie/DrawingWorkers.h"
+#include "scene/PrepareScene.h"
 #include "scene/SceneStore.h"
 
 namespace {
@@ -159,22 +160,52 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     settings.cities = texts.cities;
     settings.output = texts.output;
     settings.quiet = texts.quiet;
-    settings.kind = outputKindOf(texts.output);
+    if (!texts.at.empty()) settings.at = calendarDate("--at", texts.at);
+    settings.kind = outputKindOf(texts.output, settings.at.has_value());
+    if (settings.at && settings.kind != OutputKind::pngStill)
+        throw ToolError(exitWrongCommandLine, "option --at gives one picture: name the output NAME.png");
+    if (settings.at && !texts.to.empty())
+        throw ToolError(exitWrongCommandLine, "option --at takes the place of --to: give one of them");
     if (!texts.views.empty()) {
-        if (texts.views == "main") {
-            settings.layout = MovieLayout::mainView;
-        } else if (texts.views == "all") {
-            settings.layout = MovieLayout::allViews;
-        } else {
-            badValue("--views", "main or all", texts.views);
-        }
+        const std::pair<const char*, MovieLayout> layouts[] = {{"main", MovieLayout::mainView},
+                                                                {"all", MovieLayout::allViews},
+                                                                {"top", MovieLayout::topDownView},
+                                                                {"south", MovieLayout::southView},
+                                                                {"east", MovieLayout::eastView}};
+        bool known = false;
+        for (const auto& [name, layout] : layouts)
+            if (texts.views == name) {
+                settings.layout = layout;
+                known = true;
+            }
+        if (!known) badValue("--views", "main, top, south, east or all", texts.views);
     }
-    wholeNumber("--size", texts.size, 16, 4096, "a size in pixels from 16 to 4096", settings.mainSize);
-    if (!texts.size.empty() && settings.layout == MovieLayout::allViews)
-        throw ToolError(exitWrongCommandLine, "option --size applies to --views main only: the four windows keep "
-                                               "the viewer's sizes");
-    if (settings.kind == OutputKind::mp4 && settings.mainSize % 2 != 0)
-        badValue("--size", "an even number of pixels for H.264", texts.size);
+    if (!texts.size.empty()) {
+        if (settings.layout == MovieLayout::allViews)
+            throw ToolError(exitWrongCommandLine, "option --size applies to one view: the four windows keep "
+                                                  "the viewer's sizes");
+        const char* expected = "a size in pixels from 16 to 4096, N or WIDTHxHEIGHT";
+        const size_t cross = texts.size.find('x');
+        int width = 0, height = 0;
+        if (cross == std::string::npos) {
+            wholeNumber("--size", texts.size, 16, 4096, expected, width);
+            height = width;
+        } else {
+            wholeNumber("--size", texts.size.substr(0, cross), 16, 4096, expected, width);
+            wholeNumber("--size", texts.size.substr(cross + 1), 16, 4096, expected, height);
+            if (cross == 0 || cross + 1 == texts.size.size()) badValue("--size", expected, texts.size);
+        }
+        settings.mainSize = {width, height};
+    }
+    if (isYuvKind(settings.kind) && (settings.mainSize.width % 2 != 0 || settings.mainSize.height % 2 != 0))
+        badValue("--size", "an even number of pixels for H.264 and VP9", texts.size);
+    if (!texts.crf.empty()) {
+        if (!isYuvKind(settings.kind))
+            throw ToolError(exitWrongCommandLine, "option --crf applies to .mp4 and .webm output");
+        wholeNumber("--crf", texts.crf, 0, settings.kind == OutputKind::mp4 ? 51 : 63,
+                    settings.kind == OutputKind::mp4 ? "a quality from 0 to 51 (H.264)" : "a quality from 0 to 63 (VP9)",
+                    settings.quality);
+    }
     wholeNumber("--window-days", texts.windowDays, 1, 36500, "a number of days from 1 to 36500",
                 settings.walk.windowDays);
     settings.walk.windowGiven = !texts.windowDays.empty();
@@ -183,6 +214,7 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     settings.walk.stepDays = stepDays;
     if (!texts.from.empty()) settings.walk.from = calendarDate("--from", texts.from);
     if (!texts.to.empty()) settings.walk.to = calendarDate("--to", texts.to);
+    if (settings.at) settings.walk.to = settings.at;
     if (settings.walk.from && settings.walk.to && settings.walk.to->isBefore(*settings.walk.from))
         throw ToolError(exitWrongCommandLine, "option --to: " + texts.to + " lies before --from " + texts.from);
     wholeNumber("--fps", texts.framesPerSecond, 1, 120, "frames per second from 1 to 120", settings.framesPerSecond);
@@ -217,6 +249,21 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
         scene.deepKm = static_cast<float>(deep);
         settings.depthRangeGiven = true;
     }
+    CameraPath& path = settings.looks.path;
+    if (!texts.orbit.empty() && !texts.orbitPerFrame.empty())
+        throw ToolError(exitWrongCommandLine, "options --orbit and --orbit-per-frame: give one of them");
+    decimalNumber("--orbit", texts.orbit, -1e6, 1e6, "degrees", path.orbitDegrees);
+    decimalNumber("--orbit-per-frame", texts.orbitPerFrame, -1e6, 1e6, "degrees", path.orbitDegrees);
+    path.orbitPerFrame = !texts.orbitPerFrame.empty();
+    const auto endPose = [](const char* option, const std::string& text, double low, const char* expected,
+                            std::optional<float>& value) {
+        float number = 0.0f;
+        decimalNumber(option, text, low, 1e6, expected, number);
+        if (!text.empty()) value = number;
+    };
+    endPose("--end-turn-x", texts.endTurnX, -1e6, "degrees", path.endRotationX);
+    endPose("--end-turn-y", texts.endTurnY, -1e6, "degrees", path.endRotationY);
+    endPose("--end-zoom", texts.endZoom, 1e-6, "a zoom above 0", path.endZoom);
     wholeNumber("--tail-days", texts.tailDays, 0, 36500, "a number of days from 0 to 36500", scene.tailDays);
     scene.biggestOnTop = texts.biggestOnTop;
     scene.labelsOnTop = texts.labelsOnTop;
@@ -236,33 +283,41 @@ int runMovie(const MovieSettings& settings) {
     // A drawing process that has ended shows as an ended report stream, not as SIGPIPE.
     ignoreBrokenPipes();
     SceneStore store;
-    std::string program = "tremvis-movie";
-    std::vector<std::string> names = {program, settings.landscape, settings.quakes, settings.cities};
-    std::vector<char*> argv;
-    for (std::string& name : names) argv.push_back(name.data());
-    argv.push_back(nullptr);
-    if (!startUp(4, argv.data(), store)) throw ToolError(exitBadInput, "the three files did not load; nothing written");
-    struct Shutdown {
-        ~Shutdown() { shutDown(); }
-    } freeScene;
+    PreparedScene prepared;
+    const ScenePaths paths{settings.landscape.c_str(), settings.quakes.c_str(), settings.cities.c_str()};
+    if (!prepareScene(paths, store, prepared))
+        throw ToolError(exitBadInput, "the three files did not load; nothing written");
+    const SceneArrays& scene = prepared.scene;
     MovieWalk walk = settings.walk;
-    const bool fitted = fitWalkToSpan(walk, recordedSpanDays(sceneArrays.quakes, sceneArrays.quakeCount, walk));
-    if (walk.stepDays > 0) setDateStepDays(walk.stepDays);
-    applyMovieView(settings.view);
+    // A still walks a day at a time, so that its window ends on the day asked for.
+    if (settings.at) {
+        walk.windowGiven = true;
+        if (walk.stepDays == 0) walk.stepDays = 1;
+    }
+    const bool fitted = fitWalkToSpan(walk, recordedSpanDays(scene.quakes, scene.quakeCount, walk));
+    // Without --step-days the walk steps as the viewer's P does.
+    if (walk.stepDays <= 0) walk.stepDays = prepared.stepDays;
 
-    if (!openMovieWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, walk))
+    TimeWindow firstWindow;
+    if (!openMovieWindow(firstWindow, scene.quakes, scene.quakeCount, walk))
         throw ToolError(exitBadInput, "no quake on or after --from; nothing written");
-    if (walk.to && walk.to->isBefore(timeWindow.windowStart))
+    if (walk.to && walk.to->isBefore(firstWindow.windowStart))
         throw ToolError(exitBadInput, std::string("no quake on or before --to: the first lies on ") +
-                                           timeWindow.windowStart.text() + "; nothing written");
-    const MoviePlanFacts plan = planMovie(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, walk);
+                                           firstWindow.windowStart.text() + "; nothing written");
+    const MoviePlanFacts plan = planMovie(firstWindow, scene.quakes, scene.quakeCount, walk);
     MovieLooks looks = settings.looks;
-    if (!settings.depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, looks.scene);
-    looks.pastFrom = timeWindow.firstIndex;
+    if (!settings.depthRangeGiven) catalogueDepthRange(scene.quakes, scene.quakeCount, looks.scene);
+    looks.pastFrom = firstWindow.firstIndex;
     looks.overlay.looks = looks.scene;
     looks.overlay.windowDays = walk.windowDays;
     looks.overlay.zoom = settings.view.zoom;
-    const int64_t total = plan.frames;
+    if (settings.layout != MovieLayout::mainView && settings.layout != MovieLayout::allViews)
+        looks.overlay.viewName = viewLayouts[layoutView(settings.layout)].title;
+    int64_t total = plan.frames;
+    if (settings.at) {
+        firstWindow = plan.last;
+        total = 1;
+    }
     const int gifDelay = gifFrameDelayHundredths(settings.framesPerSecond);
     const double shownRate =
         settings.kind == OutputKind::gif ? 100.0 / gifDelay : static_cast<double>(settings.framesPerSecond);
@@ -270,11 +325,14 @@ int runMovie(const MovieSettings& settings) {
     const PictureSize size = layoutSize(settings.layout, settings.mainSize);
     if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");
     const Clock::time_point start = Clock::now();
-    const int workerCount = DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4);
+    const int workerCount = static_cast<int>(
+        std::min<int64_t>(total, DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4)));
     // The workers are forked before the encoder starts any thread.
-    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total, looks);
+    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total, scene,
+                           settings.view, firstWindow, looks);
     std::unique_ptr<FrameWriter> writer =
-        openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond);
+        openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond,
+                        settings.quality);
     ProgressLine bar(!settings.quiet && isatty(STDERR_FILENO));
     double encodingSeconds = 0.0;
     Clock::time_point shown = start;
@@ -310,11 +368,16 @@ int runMovie(const MovieSettings& settings) {
             std::fprintf(stderr,
                          "tremvis-movie: the quakes recorded span %d days, less than the %d-day window: "
                          "a 1-day window stepping a day instead\n",
-                         recordedSpanDays(sceneArrays.quakes, sceneArrays.quakeCount, walk), settings.walk.windowDays);
-        std::fprintf(stderr, "tremvis-movie: %s\n",
-                     recordedText(plan, walk.windowDays, dateStepDays, shownRate).c_str());
-        const std::string warning = shortMovieWarning(plan, walk, shownRate);
-        if (!warning.empty()) std::fprintf(stderr, "tremvis-movie: %s\n", warning.c_str());
+                         recordedSpanDays(scene.quakes, scene.quakeCount, walk), settings.walk.windowDays);
+        if (settings.at) {
+            std::fprintf(stderr, "tremvis-movie: recorded one picture: the %d-day window %s - %s\n", walk.windowDays,
+                         firstWindow.windowStart.text(), firstWindow.windowEnd.text());
+        } else {
+            std::fprintf(stderr, "tremvis-movie: %s\n",
+                         recordedText(plan, walk.windowDays, walk.stepDays, shownRate).c_str());
+            const std::string warning = shortMovieWarning(plan, walk, shownRate);
+            if (!warning.empty()) std::fprintf(stderr, "tremvis-movie: %s\n", warning.c_str());
+        }
     }
     if (!settings.quiet)
         std::fprintf(stderr,

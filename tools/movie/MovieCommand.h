@@ -14,6 +14,7 @@ struct MovieTexts {
     std::string turnX, turnY, panX, panY, zoom, depthScale;
     bool quiet = false;
     std::string title, subtitle, colourBy, depthRange, tailDays;
+    std::string orbit, orbitPerFrame, endTurnX, endTurnY, endZoom, at, crf;
     bool dateStamp = false, legend = false, biggestOnTop = false, labelsOnTop = false, cumulative = false;
 };
 
@@ -21,10 +22,12 @@ struct MovieSettings {
     std::string landscape, quakes, cities, output;
     OutputKind kind = OutputKind::mp4;
     MovieLayout layout = MovieLayout::mainView;
-    int mainSize = 650;  // pixels, the main window's width and height
+    PictureSize mainSize{650, 650};  // pixels: the main window's, or the one view's frame
+    std::optional<CalendarDate> at;  // a still: the frame whose window first reaches this date
+    int quality = -1;                // the video's crf; below 0 the encoder's default
     MovieWalk walk;
     int framesPerSecond = 25;
-    MovieView view;
+    View view = startUpView;
     bool quiet = false;
     MovieLooks looks;
     bool depthRangeGiven = false;  // else the catalogue's own, once it is loaded

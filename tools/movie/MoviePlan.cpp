@@ -4,12 +4,42 @@
 
 #include <GL/gl.h>
 
-#include "playback/TimeWindowOps.h"
-#include "render/Cameras.h"
-#include "render/Windows.h"
+#include "draw/Cameras.h"
+#include "draw/FramePieces.h"
+#include "scene/TimeWindowOps.h"
 
-PictureSize layoutSize(MovieLayout layout, int mainSize) {
-    if (layout == MovieLayout::mainView) return {mainSize, mainSize};
+int layoutView(MovieLayout layout) {
+    switch (layout) {
+        case MovieLayout::mainView: return mainView;
+        case MovieLayout::topDownView: return topDownView;
+        case MovieLayout::southView: return southView;
+        case MovieLayout::eastView: return eastView;
+        case MovieLayout::allViews: break;
+    }
+    return -1;
+}
+
+bool cameraMoves(const CameraPath& path) {
+    return path.orbitDegrees != 0.0f || path.endRotationX || path.endRotationY || path.endZoom;
+}
+
+FramePose framePose(const View& start, const CameraPath& path, int64_t frame, int64_t total) {
+    FramePose pose{start.rotationX, start.rotationY, start.zoom, 0.0f};
+    if (frame <= 0 || !cameraMoves(path)) return pose;
+    const double t = total > 1 ? static_cast<double>(frame) / static_cast<double>(total - 1) : 0.0;
+    const auto along = [t](float from, const std::optional<float>& to) {
+        return to ? static_cast<float>(from + (*to - from) * t) : from;
+    };
+    pose.rotationX = along(start.rotationX, path.endRotationX);
+    pose.rotationY = along(start.rotationY, path.endRotationY);
+    pose.zoom = along(start.zoom, path.endZoom);
+    pose.orbitDegrees = static_cast<float>(path.orbitPerFrame ? path.orbitDegrees * static_cast<double>(frame)
+                                                              : path.orbitDegrees * t);
+    return pose;
+}
+
+PictureSize layoutSize(MovieLayout layout, PictureSize mainSize) {
+    if (layout != MovieLayout::allViews) return mainSize;
     int right = 0, bottom = 0;
     for (const ViewLayout& view : viewLayouts) {
         if (view.x + view.width > right) right = view.x + view.width;
@@ -17,25 +47,6 @@ PictureSize layoutSize(MovieLayout layout, int mainSize) {
     }
     const int gap = viewLayouts[topDownView].x - viewLayouts[mainView].width;
     return {right + gap, (bottom + 1) / 2 * 2};
-}
-
-void applyMovieView(const MovieView& view) {
-    viewSettings.rotationX = view.rotationX;
-    viewSettings.rotationY = view.rotationY;
-    viewSettings.panX = view.panX;
-    viewSettings.panY = view.panY;
-    viewSettings.panZ = 0.0f;
-    viewSettings.zoom = view.zoom;
-    viewSettings.depthScale = view.depthScale;
-    viewSettings.minMagnitude = view.minMagnitude;
-}
-
-// Moves date days later on the 365-day calendar, with the date type's own step.
-static void moveDays(CalendarDate& date, int32_t days) {
-    const int32_t step = dateStepDays;
-    setDateStepDays(days);
-    date.advance();
-    setDateStepDays(step);
 }
 
 bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
@@ -49,7 +60,7 @@ bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCou
     play(window, quakes, quakeCount);
     if (walk.windowDays != 30) {
         window.windowEnd.set(window.windowStart);
-        moveDays(window.windowEnd, walk.windowDays);
+        window.windowEnd.advance(walk.windowDays);
         window.endIndex = findEndIndex(window, quakes, quakeCount, window.windowEnd);
     }
     return window.playState == PlayState::Playing;
@@ -57,7 +68,7 @@ bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCou
 
 bool nextMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
     if (walk.to && !window.windowEnd.isBefore(*walk.to)) return false;
-    stepForward(window, quakes, quakeCount);
+    stepForward(window, quakes, quakeCount, walk.stepDays);
     return window.playState == PlayState::Playing;
 }
 
@@ -93,36 +104,53 @@ bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays) {
 // One window's picture in its own rectangle of the frame (x, y from the top
 // left, as on the screen); the scissor keeps labels that run past the window's
 // edge off its neighbours, as the window's own edge does on the screen.
-static void drawViewAt(int view, int x, int y, int width, int height, int frameHeight, const SceneLooks* looks,
-                       int pastFrom) {
+static void drawViewAt(int viewIndex, int x, int y, int width, int height, int frameHeight, const SceneArrays& scene,
+                       const View& view, const TimeWindow& window, const PictureOptions& options) {
     glViewport(x, frameHeight - y - height, width, height);
     glScissor(x, frameHeight - y - height, width, height);
     clearFrame();
-    if (view == mainView) {
-        drawMainPicture(MagnitudeLabel::asFiltered, looks, pastFrom);
+    if (viewIndex == mainView) {
+        drawMainPicture(scene, view, window, options);
     } else {
-        drawFixedPicture(view, looks, pastFrom);
+        drawFixedPicture(viewIndex, scene, view, window, options);
     }
 }
 
-void drawMovieFrame(MovieLayout layout, int mainSize, const SceneLooks& sceneLooks, int pastFrom) {
+void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& startView,
+                    const TimeWindow& window, const MovieLooks& looks, int64_t frame, int64_t total) {
     const PictureSize size = layoutSize(layout, mainSize);
+    PictureOptions options;
+    options.label = MagnitudeLabel::asFiltered;
     // Plain looks go the viewer's own way, so such frames are its pictures.
-    const SceneLooks* looks = looksArePlain(sceneLooks) ? nullptr : &sceneLooks;
-    if (layout == MovieLayout::mainView) {
+    if (!looksArePlain(looks.scene)) options.looks = &looks.scene;
+    options.pastFrom = looks.pastFrom;
+    View view = startView;
+    if (cameraMoves(looks.path)) {
+        const FramePose pose = framePose(startView, looks.path, frame, total);
+        view.rotationX = pose.rotationX;
+        view.rotationY = pose.rotationY;
+        view.zoom = pose.zoom;
+        options.orbitDegrees = pose.orbitDegrees;
+    }
+    if (layout != MovieLayout::allViews) {
+        options.aspect = static_cast<double>(size.width) / size.height;
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, size.width, size.height);
         clearFrame();
-        drawMainPicture(MagnitudeLabel::asFiltered, looks, pastFrom);
+        if (layout == MovieLayout::mainView) {
+            drawMainPicture(scene, view, window, options);
+        } else {
+            drawFixedPicture(layoutView(layout), scene, view, window, options);
+        }
         return;
     }
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
-    for (int view = 0; view < viewCount; ++view) {
-        const ViewLayout& place = viewLayouts[view];
-        drawViewAt(view, place.x, place.y, place.width, place.height, size.height, looks, pastFrom);
+    for (int viewIndex = 0; viewIndex < viewCount; ++viewIndex) {
+        const ViewLayout& place = viewLayouts[viewIndex];
+        drawViewAt(viewIndex, place.x, place.y, place.width, place.height, size.height, scene, view, window, options);
     }
     glDisable(GL_SCISSOR_TEST);
 }

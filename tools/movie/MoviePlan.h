@@ -5,46 +5,66 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/CalendarDate.h"
-#include "core/SceneRecords.h"
-#include "core/SharedState.h"
+#include "draw/QuakeLooks.h"
+#include "draw/View.h"
 #include "movie/FrameOverlay.h"
-#include "render/QuakeLooks.h"
+#include "scene/CalendarDate.h"
+#include "scene/Scene.h"
+#include "scene/SceneRecords.h"
+#include "scene/TimeWindowOps.h"
 
-// Which windows a frame shows: the main view alone, or all four laid out as the
-// viewer places them on the screen.
-enum class MovieLayout { mainView, allViews };
+// Which windows a frame shows: the main view alone, all four laid out as the
+// viewer places them on the screen, or one of the small views alone, drawn at the
+// frame's size with its name.
+enum class MovieLayout { mainView, allViews, topDownView, southView, eastView };
 
-// The main view's turn, pan, zoom and depth scale, and the magnitude filter, as the
-// viewer's controls set them; the start-up view by default.
-struct MovieView {
-    float rotationX = 0.0f;  // degrees, as a vertical drag turns it
-    float rotationY = 0.0f;  // degrees, as a sideways drag turns it
-    float panX = 0.0f;       // scene units
-    float panY = 0.0f;
-    float zoom = startZoom;
-    float depthScale = startDepthScale;
-    float minMagnitude = 0.0f;
-};
+// The window a layout of one view shows (a ViewIndex); -1 for allViews.
+int layoutView(MovieLayout layout);
 
-// The time window's walk: its length, its step (0: the viewer's own, the
-// catalogue's span / 1800, at least a day) and the dates it starts from and stops at.
+// The time window's walk: its length, its step and the dates it starts from and
+// stops at. The command line leaves the step 0 for the viewer's own (the
+// catalogue's span / 1800, at least a day), which the run puts in before walking.
 // A window of N days runs from its start date to the date N days later, both days
 // included, as the viewer's 30-day window does: it shows N + 1 calendar days.
 struct MovieWalk {
     int32_t windowDays = 30;
     bool windowGiven = false;  // windowDays was asked for, not the default
-    int32_t stepDays = 0;
+    int32_t stepDays = 0;  // at least 1 for the walk itself
     std::optional<CalendarDate> from;  // first window opens at the first record on or after it
     std::optional<CalendarDate> to;    // the last frame is the first whose window reaches it
 };
 
+// How the main view's camera moves over the movie: an orbit of the map about its
+// vertical axis (over the whole movie, or a number of degrees each frame) and the
+// pose the last frame reaches from the first's; what is not given stays put.
+struct CameraPath {
+    float orbitDegrees = 0.0f;  // positive: the map turns anticlockwise as seen from above
+    bool orbitPerFrame = false;
+    std::optional<float> endRotationX, endRotationY, endZoom;
+};
+
+// Whether path moves the camera at all.
+bool cameraMoves(const CameraPath& path);
+
+// The main view's turns, zoom and orbit in one frame.
+struct FramePose {
+    float rotationX, rotationY, zoom, orbitDegrees;
+};
+
+// The pose of frame (0 to total - 1) from start along path: turns and zoom straight
+// from start to the end pose, the orbit in proportion (frame / (total - 1) of it,
+// or frame times it per frame). Frame 0, and every frame of a path that does not
+// move, is start itself.
+FramePose framePose(const View& start, const CameraPath& path, int64_t frame, int64_t total);
+
 // How a movie looks beyond the viewer's picture: the quakes' looks, what is laid
-// over the frames, and the first record a cumulative past counts from.
+// over the frames, the first record a cumulative past counts from, and the camera's
+// path from the movie's view.
 struct MovieLooks {
     SceneLooks scene;
     OverlayContent overlay;
     int pastFrom = 0;
+    CameraPath path;
 };
 
 // A picture's size in pixels.
@@ -53,19 +73,17 @@ struct PictureSize {
     int height;
 };
 
-// The four windows' screen rectangle: the main window's right edge plus the
-// column of small views, a gap of the column's own width right of it (870 wide),
-// and down to the foot of the lowest view, rounded up to even rows for H.264 (656).
-PictureSize layoutSize(MovieLayout layout, int mainSize);
-
-// Sets viewSettings to view (steps and anchor as start-up leaves them).
-void applyMovieView(const MovieView& view);
+// The frame of a layout: mainSize for one view alone; for all four windows their
+// screen rectangle: the main window's right edge plus the column of small views, a
+// gap of the column's own width right of it (870 wide), and down to the foot of the
+// lowest view, rounded up to even rows for H.264 (656).
+PictureSize layoutSize(MovieLayout layout, PictureSize mainSize);
 
 // Opens window over quakes for the first frame: the walk's window length from its
 // start record, Playing. False when no record lies on or after walk.from.
 bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk);
 
-// Moves window to the next frame's: one step forward. False when the recording is
+// Moves window to the next frame's: one step of walk.stepDays forward. False when the recording is
 // over: the window had already passed the last record, or had reached walk.to.
 bool nextMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk);
 
@@ -92,7 +110,9 @@ int32_t recordedSpanDays(const QuakeRecord* quakes, int quakeCount, const MovieW
 // one-day window stepping a day. True when it changed walk.
 bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays);
 
-// Draws one frame of layout into the current GL context, whose framebuffer is
-// layoutSize(layout, mainSize), from the shared records, the quakes under looks
-// (pastFrom: the first frame's first record, where a cumulative past begins).
-void drawMovieFrame(MovieLayout layout, int mainSize, const SceneLooks& looks = SceneLooks{}, int pastFrom = 0);
+// Draws frame (of total) of layout into the current GL context, whose framebuffer
+// is layoutSize(layout, mainSize): scene through window, seen with view at the
+// frame's pose along looks.path, the quakes under looks.
+void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& view,
+                    const TimeWindow& window, const MovieLooks& looks = MovieLooks{}, int64_t frame = 0,
+                    int64_t total = 1);

@@ -22,12 +22,17 @@ int runMovieTool(int argc, char** argv) {
     app.add_option("LANDSCAPE", texts.landscape, "The coast outline, as the viewer reads it")->required();
     app.add_option("QUAKES", texts.quakes, "The earthquake catalogue")->required();
     app.add_option("CITIES", texts.cities, "The cities")->required();
-    app.add_option("-o,--output", texts.output, "The movie: NAME.mp4, NAME.gif or frames/%05d.png")
+    app.add_option("-o,--output", texts.output, "The movie: NAME.mp4, NAME.webm, NAME.gif or frames/%05d.png")
         ->option_text("OUTPUT")
         ->required();
-    app.add_option("--views", texts.views, "main (the main view, by default) or all (the four windows)")
-        ->option_text("main|all");
-    app.add_option("--size", texts.size, "The main view's width and height in pixels (650)")->option_text("N");
+    app.add_option("--views", texts.views,
+                   "main (the main view, by default), top, south or east (one small view alone, at\n"
+                   "--size, with its name) or all (the four windows)")
+        ->option_text("main|top|south|east|all");
+    app.add_option("--size", texts.size,
+                   "The frame of one view in pixels: N square (650) or WIDTHxHEIGHT (1920x1080);\n"
+                   "a wider frame sees more to the sides")
+        ->option_text("N|WxH");
     app.add_option("--window-days", texts.windowDays,
                    "The time window's length: from its start to N days later, both days included, so\n"
                    "N + 1 calendar days, as the viewer's 30-day window (30; a catalogue or --from/--to\n"
@@ -49,6 +54,17 @@ int runMovieTool(int argc, char** argv) {
     app.add_option("--pan-x", texts.panX, "Pan along x, as Right and Left do, 0.25 a key (0)")->option_text("UNITS");
     app.add_option("--pan-y", texts.panY, "Pan along y, as Up and Down do (0)")->option_text("UNITS");
     app.add_option("--zoom", texts.zoom, "Zoom, as A and Z set it, 0.07 a key (1)")->option_text("Z");
+    app.add_option("--end-turn-x", texts.endTurnX, "The last frame's --turn-x, reached in equal steps")
+        ->option_text("DEGREES");
+    app.add_option("--end-turn-y", texts.endTurnY, "The last frame's --turn-y, reached in equal steps")
+        ->option_text("DEGREES");
+    app.add_option("--end-zoom", texts.endZoom, "The last frame's --zoom, reached in equal steps")->option_text("Z");
+    app.add_option("--orbit", texts.orbit,
+                   "Turn the map about its vertical axis by this much over the movie; positive turns it\n"
+                   "anticlockwise as seen from above (0)")
+        ->option_text("DEGREES");
+    app.add_option("--orbit-per-frame", texts.orbitPerFrame, "As --orbit, this much each frame")
+        ->option_text("DEGREES");
     app.add_option("--depth-scale", texts.depthScale, "Depth exaggeration, as X and S set it, 0.3 a key (8)")
         ->option_text("D");
     app.add_option("--title", texts.title, "A title at the top left, in a scalable font")->option_text("TEXT");
@@ -68,6 +84,10 @@ int runMovieTool(int argc, char** argv) {
                    "Keep each quake N days after it leaves the window, fading to the background (0)")
         ->option_text("N");
     app.add_flag("--cumulative", texts.cumulative, "Keep every quake since the first frame, dimmed");
+    app.add_option("--at", texts.at, "One picture: the window ending on this date, as NAME.png")
+        ->option_text("YYYY-MM-DD");
+    app.add_option("--crf", texts.crf, "Constant quality of .mp4 (H.264, 0-51, 18) or .webm (VP9, 0-63, 31)")
+        ->option_text("N");
     app.add_flag("-q,--quiet", texts.quiet, "No progress bar and no summary line");
     if (const std::optional<int> status = parseToolCommandLine(app, argc, argv, stdout, stderr)) return *status;
     return runMovie(checkedMovieSettings(texts));

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "render/BitmapFonts.h"
-#include "render/Cameras.h"
-#include "render/SceneDrawing.h"
+#include "draw/BitmapFonts.h"
+#include "draw/Cameras.h"
+#include "draw/SceneDrawing.h"
 
 namespace {
 struct Vector {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "render/Windows.h"
+#include "Windows.h"
 
 namespace {
 int createdWindows[4] = {0, 0, 0, 0};

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/SharedState.h"
+#include "SharedState.h"
 
 class GlWindowsTest : public ::testing::Test {
 protected:

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "scene/LineReader.h"
+#include "format/LineReader.h"
 #include "scene/SceneStore.h"
 #include "support/ScratchFolder.h"
 

@@ -1,0 +1,84 @@
+// The frame pieces. Every transformation, the cameras included, goes on the
+// projection matrix; the model-view matrix stays the identity and the depth test
+// stays off.
+#include "draw/FramePieces.h"
+
+#include <GL/glu.h>
+
+#include "draw/Cameras.h"
+#include "draw/SceneDrawing.h"
+#include "draw/StatusLine.h"
+
+static constexpr Colour bandColour = {0.0f, 0.0f, 0.0f};
+static constexpr Colour statusTextColour = {1.0f, 0.0f, 0.0f};
+
+void clearFrame() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void applyCamera(int viewIndex, double aspect) {
+    const Camera& camera = viewLayouts[viewIndex].camera;
+    gluPerspective(fieldOfViewDegrees, aspect, nearPlane, farPlane);
+    gluLookAt(camera.eyeX, camera.eyeY, camera.eyeZ, 0.0, 0.0, 0.0, camera.upX, camera.upY, camera.upZ);
+}
+
+void drawStatusLine(const View& view, const TimeWindow& window, MagnitudeLabel label, double aspect) {
+    StatusTexts texts;
+    formStatusTexts(texts, view.minMagnitude, window.windowStart.text(), window.windowEnd.text(), label);
+
+    // A wider picture sees more to the sides: the band and the texts spread with it.
+    const float spread = static_cast<float>(aspect / aspectRatio);
+    setColour(bandColour);
+    glBegin(GL_QUADS);
+    glVertex2f(bandLeft * spread, bandTop);
+    glVertex2f(bandRight * spread, bandTop);
+    glVertex2f(bandRight * spread, bandBottom);
+    glVertex2f(bandLeft * spread, bandBottom);
+    glEnd();
+
+    setColour(statusTextColour);
+    drawText(magnitudeTextX * spread, statusTextY, texts.magnitudeText);
+    drawText(dateTextX * spread, statusTextY, texts.dateText);
+}
+
+// The main view: camera, then the user's turn, pan and zoom pushed on top of
+// it for the scene alone, so the status line stays put however the view moves.
+// The projection stack is three deep at most.
+void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindow& window,
+                     const PictureOptions& options) {
+    glPushMatrix();
+    applyCamera(mainView, options.aspect);
+    glPushMatrix();
+    glRotatef(view.rotationX, 1.0f, 0.0f, 0.0f);
+    glRotatef(view.rotationY, 0.0f, 1.0f, 0.0f);
+    glTranslatef(view.panX, view.panY, view.panZ);
+    glScalef(view.zoom, view.zoom, view.zoom);
+    if (options.orbitDegrees != 0.0f) glRotatef(options.orbitDegrees, 0.0f, 0.0f, 1.0f);
+    if (options.looks == nullptr) {
+        drawScene(scene, view, window, true);
+    } else {
+        drawScene(scene, view, window, true, *options.looks, options.pastFrom);
+    }
+    glPopMatrix();
+    drawStatusLine(view, window, options.label, options.aspect);
+    glPopMatrix();
+}
+
+// The fixed views push twice like the main view, though nothing goes on the
+// second matrix, so every window's stack is three deep at most.
+void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view, const TimeWindow& window,
+                      const PictureOptions& options) {
+    glPushMatrix();
+    applyCamera(viewIndex, options.aspect);
+    glPushMatrix();
+    if (options.looks == nullptr) {
+        drawScene(scene, view, window, false);
+    } else {
+        drawScene(scene, view, window, false, *options.looks, options.pastFrom);
+    }
+    glPopMatrix();
+    glPopMatrix();
+}

@@ -1,0 +1,111 @@
+// The looks' decisions: colour maps, fading and drawing order, with no GL.
+#include "draw/QuakeLooks.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool looksArePlain(const SceneLooks& looks) {
+    return looks.colourBy == ColourBy::magnitude && !looks.biggestOnTop && !looks.labelsOnTop &&
+           looks.tailDays == 0 && !looks.cumulative;
+}
+
+namespace {
+
+// viridis sampled at every eighth of its range (entries 0, 32, ... 224 and 255 of
+// its published 256-entry table); between them it is nearly straight in RGB.
+constexpr Colour viridisStops[9] = {
+    {0.267004f, 0.004874f, 0.329415f}, {0.282623f, 0.140926f, 0.457517f}, {0.229739f, 0.322361f, 0.545706f},
+    {0.172719f, 0.448791f, 0.557885f}, {0.127568f, 0.566949f, 0.550556f}, {0.157851f, 0.683765f, 0.501686f},
+    {0.369214f, 0.788888f, 0.382914f}, {0.678489f, 0.863742f, 0.189503f}, {0.993248f, 0.906157f, 0.143936f},
+};
+
+// The dark end of viridis is near black; the depth map starts above it.
+constexpr float depthMapDarkEnd = 0.15f;
+
+constexpr Colour newAgeColour = {1.0f, 1.0f, 0.6f};
+constexpr Colour oldAgeColour = {0.75f, 0.05f, 0.0f};
+
+Colour mix(const Colour& from, const Colour& to, float t) {
+    return Colour{from.red + (to.red - from.red) * t, from.green + (to.green - from.green) * t,
+                  from.blue + (to.blue - from.blue) * t};
+}
+
+float clamped(float value) {
+    if (!(value > 0.0f)) return 0.0f;
+    return value < 1.0f ? value : 1.0f;
+}
+
+}  // namespace
+
+Colour viridisColour(float fraction) {
+    const float at = clamped(fraction) * 8.0f;
+    const int stop = std::min(static_cast<int>(at), 7);
+    return mix(viridisStops[stop], viridisStops[stop + 1], at - static_cast<float>(stop));
+}
+
+Colour depthColour(float depthKm, float shallowKm, float deepKm) {
+    float deepness = 0.5f;
+    if (deepKm != shallowKm) deepness = clamped((depthKm - shallowKm) / (deepKm - shallowKm));
+    return viridisColour(1.0f - deepness * (1.0f - depthMapDarkEnd));
+}
+
+Colour ageColour(int32_t ageDays, int32_t spanDays) {
+    if (spanDays <= 0) return newAgeColour;
+    return mix(newAgeColour, oldAgeColour, clamped(static_cast<float>(ageDays) / static_cast<float>(spanDays)));
+}
+
+Colour magnitudeColour(float shade) {
+    return Colour{1.0f, clamped(shade), 0.0f};
+}
+
+Colour fadedColour(const Colour& colour, float brightness) {
+    return mix(backgroundColour, colour, clamped(brightness));
+}
+
+float tailBrightness(int32_t daysAfter, int32_t tailDays) {
+    if (tailDays <= 0) return 0.0f;
+    return clamped(1.0f - static_cast<float>(daysAfter) / static_cast<float>(tailDays + 1));
+}
+
+Colour lookedQuakeColour(const SceneLooks& looks, const QuakeRecord& quake, const CalendarDate& windowStart,
+                         const CalendarDate& windowEnd, float brightness) {
+    Colour colour = magnitudeColour(quake.shade);
+    if (looks.colourBy == ColourBy::depth) {
+        colour = depthColour(quake.position.depth, looks.shallowKm, looks.deepKm);
+    } else if (looks.colourBy == ColourBy::age) {
+        colour = ageColour(daySpan(quake.date, windowEnd), daySpan(windowStart, windowEnd));
+    }
+    return brightness >= 1.0f ? colour : fadedColour(colour, brightness);
+}
+
+std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord* quakes, int quakeCount,
+                                      int firstEver, int firstIndex, int endIndex,
+                                      const CalendarDate& windowStart, float minMagnitude) {
+    firstIndex = std::clamp(firstIndex, 0, quakeCount);
+    endIndex = std::clamp(endIndex, firstIndex, quakeCount);
+    firstEver = std::clamp(firstEver, 0, firstIndex);
+    int tailFirst = firstIndex;
+    if (looks.tailDays > 0)
+        while (tailFirst > firstEver && daySpan(quakes[tailFirst - 1].date, windowStart) <= looks.tailDays)
+            --tailFirst;
+    const int pastFirst = looks.cumulative ? firstEver : tailFirst;
+
+    std::vector<LookedQuake> drawn;
+    drawn.reserve(static_cast<size_t>(endIndex - pastFirst));
+    const auto byMagnitude = [quakes](const LookedQuake& a, const LookedQuake& b) {
+        return quakes[a.index].magnitude < quakes[b.index].magnitude;
+    };
+    const auto addGroup = [&](int first, int end, auto brightnessOf) {
+        const size_t start = drawn.size();
+        for (int i = first; i < end; ++i)
+            if (quakes[i].magnitude >= minMagnitude) drawn.push_back({i, brightnessOf(i)});
+        if (looks.biggestOnTop) std::stable_sort(drawn.begin() + static_cast<std::ptrdiff_t>(start), drawn.end(),
+                                                 byMagnitude);
+    };
+    addGroup(pastFirst, firstIndex, [&](int i) {
+        const float tail = i >= tailFirst ? tailBrightness(daySpan(quakes[i].date, windowStart), looks.tailDays) : 0.0f;
+        return looks.cumulative ? std::max(tail, cumulativeBrightness) : tail;
+    });
+    addGroup(firstIndex, endIndex, [](int) { return 1.0f; });
+    return drawn;
+}

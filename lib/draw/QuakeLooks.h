@@ -1,0 +1,77 @@
+// How quakes may look beyond the viewer's own picture: what colours them, the order
+// they are drawn in, a fading tail after they leave the time window, the whole past
+// dimmed, and city labels outlined. The default looks are the viewer's picture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "scene/CalendarDate.h"
+#include "scene/SceneRecords.h"
+#include "draw/SceneDrawing.h"
+
+// What sets a cross's colour: its magnitude (the viewer's yellow-to-red ramp), its
+// depth (viridis over a depth range) or its age within the shown span.
+enum class ColourBy { magnitude, depth, age };
+
+struct SceneLooks {
+    ColourBy colourBy = ColourBy::magnitude;
+    float shallowKm = 0.0f;  // depth colouring: the range the colour map spans
+    float deepKm = 0.0f;
+    bool biggestOnTop = false;  // quakes drawn smallest first, so mainshocks stay visible
+    bool labelsOnTop = false;   // city names drawn last, white on a dark outline
+    int32_t tailDays = 0;       // days a quake stays, fading, after it leaves the window
+    bool cumulative = false;    // every quake since the first frame's stays, dimmed
+};
+
+// Whether looks draw exactly the viewer's picture.
+bool looksArePlain(const SceneLooks& looks);
+
+// The name the legend gives the depth colour map.
+constexpr const char* depthColourMapName = "viridis";
+
+// The background every fading colour tends to: the frame's black.
+constexpr Colour backgroundColour = {0.0f, 0.0f, 0.0f};
+// How bright the past stays under cumulative looks, as a fraction of its colour.
+constexpr float cumulativeBrightness = 0.3f;
+
+// viridis at fraction 0 (dark blue-violet) to 1 (yellow); outside [0, 1] the ends.
+Colour viridisColour(float fraction);
+
+// The depth map's colour of a depth in km: shallowKm the bright yellow end, deepKm
+// the dark end (viridis from 0.15, so the deepest still shows on black); depths
+// outside the range take its ends, and an empty range the middle.
+Colour depthColour(float depthKm, float shallowKm, float deepKm);
+
+// The age colour: 0 days (new, pale yellow) to spanDays and beyond (old, deep red);
+// spanDays 0 gives the new colour.
+Colour ageColour(int32_t ageDays, int32_t spanDays);
+
+// The viewer's magnitude colour, its green clamped as GL clamps it.
+Colour magnitudeColour(float shade);
+
+// colour brought towards backgroundColour: brightness 1 leaves it, 0 is the background.
+Colour fadedColour(const Colour& colour, float brightness);
+
+// How bright a quake daysAfter days past the window's start stays in a tail of
+// tailDays: 1 - daysAfter / (tailDays + 1), so the last day of the tail still shows.
+float tailBrightness(int32_t daysAfter, int32_t tailDays);
+
+// A cross's colour under looks: by magnitude, depth or age (age counted from the
+// quake's date to windowEnd, over the window's span), then faded by brightness.
+Colour lookedQuakeColour(const SceneLooks& looks, const QuakeRecord& quake, const CalendarDate& windowStart,
+                         const CalendarDate& windowEnd, float brightness);
+
+// One quake to draw and how bright.
+struct LookedQuake {
+    int index;
+    float brightness;
+};
+
+// The quakes one frame draws under looks, in drawing order: the past (cumulative
+// from firstEver, dimmed; the tail, fading) before the window's [firstIndex,
+// endIndex), each group smallest first under biggestOnTop, else in catalogue order.
+// Quakes below minMagnitude are left out. quakes must be in date order.
+std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord* quakes, int quakeCount,
+                                      int firstEver, int firstIndex, int endIndex,
+                                      const CalendarDate& windowStart, float minMagnitude);

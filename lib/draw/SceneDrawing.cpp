@@ -1,0 +1,191 @@
+// Scene drawing in OpenGL immediate mode: one begin/end pair per quake, every
+// frame, with the decisions in the pure helpers above the GL calls.
+#include "draw/SceneDrawing.h"
+
+#include <GL/glut.h>
+
+#include <cmath>
+#include <vector>
+
+#include "draw/BitmapFonts.h"
+#include "draw/QuakeLooks.h"
+
+QuakeRange drawnQuakeRange(int firstIndex, int endIndex, int quakeCount) {
+    QuakeRange range{firstIndex < 0 ? 0 : firstIndex, endIndex > quakeCount ? quakeCount : endIndex};
+    return range;
+}
+
+bool quakePassesFilter(float magnitude, float minMagnitude) {
+    return magnitude >= minMagnitude;
+}
+
+float quakeHeight(float depth, float depthScale, float depthDivisor) {
+    // A divisor of 0 means the catalogue has no depth to show: the quotient is then
+    // infinite or undefined, and the cross lies in the map plane instead.
+    float height = (depth * depthScale) / depthDivisor;
+    return std::isfinite(height) ? height : 0.0f;
+}
+
+Colour crossColour(float shade) {
+    return Colour{1.0f, shade, 0.0f};
+}
+
+CrossVertices crossVertices(float x, float y, float z, float magnitude) {
+    float h = magnitude * crossHalfLengthPerMagnitude;
+    return CrossVertices{{
+        {x - h, y, z}, {x + h, y, z},
+        {x, y - h, z}, {x, y + h, z},
+        {x, y, z - h}, {x, y, z + h},
+    }};
+}
+
+void* labelFont(float zoom, bool inMainWindow) {
+    if (!inMainWindow) return GLUT_BITMAP_HELVETICA_10;
+    if (zoom > 3.0f) return GLUT_BITMAP_TIMES_ROMAN_24;
+    if (zoom >= 1.25f) return GLUT_BITMAP_HELVETICA_18;
+    if (zoom >= 0.7f) return GLUT_BITMAP_9_BY_15;
+    if (zoom >= 0.5f) return GLUT_BITMAP_8_BY_13;
+    if (zoom >= 0.25f) return GLUT_BITMAP_HELVETICA_12;
+    return GLUT_BITMAP_HELVETICA_10;
+}
+
+void setColour(const Colour& colour) {
+    glColor3f(colour.red, colour.green, colour.blue);
+}
+
+static void drawQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window) {
+    const QuakeRange range = drawnQuakeRange(window.firstIndex, window.endIndex, scene.quakeCount);
+    const float minMagnitude = view.minMagnitude;
+    const float depthScale = view.depthScale;
+    const float depthDivisor = scene.depthDivisor;
+    for (int i = range.first; i < range.end; ++i) {
+        const QuakeRecord& quake = scene.quakes[i];
+        if (!quakePassesFilter(quake.magnitude, minMagnitude)) continue;
+        setColour(crossColour(quake.shade));
+        const float z = quakeHeight(quake.position.depth, depthScale, depthDivisor);
+        const CrossVertices cross = crossVertices(quake.position.x, quake.position.y, z, quake.magnitude);
+        glBegin(GL_LINES);
+        for (const float* vertex : cross.vertex) glVertex3f(vertex[0], vertex[1], vertex[2]);
+        glEnd();
+    }
+}
+
+static void drawCoast(const SceneArrays& scene) {
+    // Each run of points up to a flagged one closes into its own ring. The loop
+    // reopened after the last flagged point stays empty and draws nothing.
+    setColour(coastColour);
+    glBegin(GL_LINE_LOOP);
+    for (int i = 0; i < scene.coastPointCount; ++i) {
+        const MapPoint& point = scene.coastPoints[i];
+        glVertex3f(point.x, point.y, 0.0f);
+        if (point.endsRing == 1) {
+            glEnd();
+            glBegin(GL_LINE_LOOP);
+        }
+    }
+    glEnd();
+}
+
+static void drawCities(const SceneArrays& scene, float zoom, bool inMainWindow) {
+    for (int i = 0; i < scene.cityCount; ++i) {
+        const CityRecord& city = scene.cities[i];
+        drawCityMarker(city.position.x, city.position.y, 0.0f, city.name, zoom, inMainWindow);
+    }
+}
+
+void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow) {
+    // Without a depth test the order decides what covers what: cities over
+    // coast lines over quake crosses.
+    drawQuakes(scene, view, window);
+    drawCoast(scene);
+    drawCities(scene, view.zoom, inMainWindow);
+}
+
+static void drawLookedQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window,
+                             const SceneLooks& looks, int pastFrom) {
+    const std::vector<LookedQuake> drawn =
+        lookedQuakes(looks, scene.quakes, scene.quakeCount, pastFrom, window.firstIndex, window.endIndex,
+                     window.windowStart, view.minMagnitude);
+    const float depthScale = view.depthScale;
+    const float depthDivisor = scene.depthDivisor;
+    glBegin(GL_LINES);
+    for (const LookedQuake& looked : drawn) {
+        const QuakeRecord& quake = scene.quakes[looked.index];
+        setColour(lookedQuakeColour(looks, quake, window.windowStart, window.windowEnd, looked.brightness));
+        const float z = quakeHeight(quake.position.depth, depthScale, depthDivisor);
+        const CrossVertices cross = crossVertices(quake.position.x, quake.position.y, z, quake.magnitude);
+        for (const float* vertex : cross.vertex) glVertex3f(vertex[0], vertex[1], vertex[2]);
+    }
+    glEnd();
+}
+
+// A label readable over any cloud of crosses: its text eight times in a dark
+// colour one pixel around, then once in white over them.
+static void drawOutlinedLabel(float x, float y, float z, const char* name, float zoom, bool inMainWindow) {
+    void* font = labelFont(zoom, inMainWindow);
+    setColour(labelOutlineColour);
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            glRasterPos3f(x + labelOffsetX, y, z);
+            glBitmap(0, 0, 0.0f, 0.0f, static_cast<float>(dx), static_cast<float>(dy), nullptr);
+            drawBitmapString(font, name);
+        }
+    }
+    setColour(labelColour);
+    glRasterPos3f(x + labelOffsetX, y, z);
+    drawBitmapString(font, name);
+}
+
+void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow,
+               const SceneLooks& looks, int pastFrom) {
+    if (looksArePlain(looks)) {
+        drawScene(scene, view, window, inMainWindow);
+        return;
+    }
+    if (looks.colourBy == ColourBy::magnitude && !looks.biggestOnTop && looks.tailDays == 0 && !looks.cumulative) {
+        drawQuakes(scene, view, window);
+    } else {
+        drawLookedQuakes(scene, view, window, looks, pastFrom);
+    }
+    drawCoast(scene);
+    if (!looks.labelsOnTop) {
+        drawCities(scene, view.zoom, inMainWindow);
+        return;
+    }
+    const float s = citySquareHalfSide;
+    setColour(cityColour);
+    for (int i = 0; i < scene.cityCount; ++i) {
+        const MapPoint& p = scene.cities[i].position;
+        glBegin(GL_POLYGON);
+        glVertex3f(p.x + s, p.y + s, 0.0f);
+        glVertex3f(p.x - s, p.y + s, 0.0f);
+        glVertex3f(p.x - s, p.y - s, 0.0f);
+        glVertex3f(p.x + s, p.y - s, 0.0f);
+        glEnd();
+    }
+    for (int i = 0; i < scene.cityCount; ++i) {
+        const CityRecord& city = scene.cities[i];
+        drawOutlinedLabel(city.position.x, city.position.y, 0.0f, city.name, view.zoom, inMainWindow);
+    }
+}
+
+void drawCityMarker(float x, float y, float z, const char* name, float zoom, bool inMainWindow) {
+    const float s = citySquareHalfSide;
+    setColour(cityColour);
+    glBegin(GL_POLYGON);
+    glVertex3f(x + s, y + s, z);
+    glVertex3f(x - s, y + s, z);
+    glVertex3f(x - s, y - s, z);
+    glVertex3f(x + s, y - s, z);
+    glEnd();
+
+    setColour(labelColour);
+    glRasterPos3f(x + labelOffsetX, y, z);
+    drawBitmapString(labelFont(zoom, inMainWindow), name);
+}
+
+void drawText(float x, float y, const char* text) {
+    glRasterPos2f(x, y);
+    drawBitmapString(GLUT_BITMAP_HELVETICA_18, text);
+}

@@ -1,0 +1,188 @@
+// Day arithmetic on the 365-day calendar and the date's own text.
+#include "scene/CalendarDate.h"
+
+#include <climits>
+#include <cstring>
+
+
+const int32_t daysInMonth[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+namespace {
+
+constexpr int32_t daysInYear = 365;
+
+int32_t saturate(int64_t value) {
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+// A month outside 1 to 12 has no length in the table; it is read as that many
+// months counted from January of the same year, so arithmetic stays in the table.
+void normaliseMonth(int32_t& year, int32_t& month) {
+    if (month >= 1 && month <= 12) return;
+    int64_t monthsFromYearStart = static_cast<int64_t>(month) - 1;
+    int64_t yearShift = monthsFromYearStart / 12;
+    int64_t monthIndex = monthsFromYearStart % 12;
+    if (monthIndex < 0) {
+        monthIndex += 12;
+        yearShift -= 1;
+    }
+    year = saturate(static_cast<int64_t>(year) + yearShift);
+    month = static_cast<int32_t>(monthIndex) + 1;
+}
+
+void nextMonth(int32_t& year, int32_t& month) {
+    if (++month > 12) {
+        month = 1;
+        year = saturate(static_cast<int64_t>(year) + 1);
+    }
+}
+
+void previousMonth(int32_t& year, int32_t& month) {
+    if (--month < 1) {
+        month = 12;
+        year = saturate(static_cast<int64_t>(year) - 1);
+    }
+}
+
+// Writes value as "%02d" does: at least two characters, a minus sign counted.
+int appendNumber(char* out, int32_t value) {
+    // Years of four digits and months and days of two are by far the most common.
+    if (value >= 0 && value < 100) {
+        out[0] = static_cast<char>('0' + value / 10);
+        out[1] = static_cast<char>('0' + value % 10);
+        return 2;
+    }
+    if (value >= 1000 && value < 10000) {
+        out[0] = static_cast<char>('0' + value / 1000);
+        out[1] = static_cast<char>('0' + value / 100 % 10);
+        out[2] = static_cast<char>('0' + value / 10 % 10);
+        out[3] = static_cast<char>('0' + value % 10);
+        return 4;
+    }
+    char digits[12];
+    int count = 0;
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    int length = 0;
+    if (value < 0) out[length++] = '-';
+    if (value >= 0 && count < 2) out[length++] = '0';  // the width of 2 counts a minus sign
+    while (count > 0) out[length++] = digits[--count];
+    return length;
+}
+
+int64_t dayNumber(const CalendarDate& date) {
+    int32_t year = date.year;
+    int32_t month = date.month;
+    normaliseMonth(year, month);
+    int64_t days = static_cast<int64_t>(daysInYear) * year + date.day;
+    for (int m = 1; m < month; ++m) days += daysInMonth[m];
+    return days;
+}
+
+}  // namespace
+
+int formatDateText(char out[11], int32_t year, int32_t month, int32_t day) {
+    // Built by hand: every quake record's date rebuilds its text, and snprintf
+    // would dominate the load of a large catalogue.
+    char full[40];
+    int length = appendNumber(full, year);
+    full[length++] = '/';
+    length += appendNumber(full + length, month);
+    full[length++] = '/';
+    length += appendNumber(full + length, day);
+    if (length > 10) length = 10;
+    std::memcpy(out, full, static_cast<size_t>(length));
+    out[length] = '\0';
+    return length;
+}
+
+CalendarDate::CalendarDate() : year(1), month(1), day(1) { std::memcpy(textBuffer, "01/01/01", 9); }
+
+void CalendarDate::rebuildText() { formatDateText(textBuffer, year, month, day); }
+
+void CalendarDate::set(const CalendarDate& other) { setDay(other.year, other.month, other.day); }
+
+void CalendarDate::setDay(int32_t newYear, int32_t newMonth, int32_t newDay) {
+    year = newYear;
+    month = newMonth;
+    day = newDay;
+    rebuildText();
+}
+
+void CalendarDate::moveForward(int32_t days) {
+    normaliseMonth(year, month);
+    int64_t rest = static_cast<int64_t>(days) - (daysInMonth[month] - static_cast<int64_t>(day));
+    if (rest <= 0) {
+        day = saturate(day + static_cast<int64_t>(days));
+        return;
+    }
+    nextMonth(year, month);
+    // Any twelve months in a row hold 365 days, so whole years are taken at once;
+    // the month walk below then lands exactly where walking all the way would.
+    if (rest > daysInYear) {
+        int64_t years = (rest - 1) / daysInYear;
+        rest -= years * daysInYear;
+        year = saturate(year + years);
+    }
+    while (rest > daysInMonth[month]) {
+        rest -= daysInMonth[month];
+        nextMonth(year, month);
+    }
+    day = static_cast<int32_t>(rest);
+}
+
+void CalendarDate::moveBack(int32_t days) {
+    normaliseMonth(year, month);
+    int64_t rest = static_cast<int64_t>(days) - day;
+    if (rest < 0) {
+        day = saturate(day - static_cast<int64_t>(days));
+        return;
+    }
+    previousMonth(year, month);
+    if (rest >= daysInYear) {
+        int64_t years = rest / daysInYear;
+        rest -= years * daysInYear;
+        year = saturate(year - years);
+    }
+    while (rest >= daysInMonth[month]) {
+        rest -= daysInMonth[month];
+        previousMonth(year, month);
+    }
+    day = daysInMonth[month] - static_cast<int32_t>(rest);
+}
+
+void CalendarDate::advance(int32_t days) {
+    moveForward(days);
+    rebuildText();
+}
+
+void CalendarDate::advanceMonth() {
+    moveForward(30);
+    rebuildText();
+}
+
+void CalendarDate::retreat(int32_t days) {
+    moveBack(days);
+    rebuildText();
+}
+
+bool CalendarDate::isBefore(const CalendarDate& other) const {
+    if (year != other.year) return year < other.year;
+    if (month != other.month) return month < other.month;
+    return day < other.day;
+}
+
+bool CalendarDate::isAfter(const CalendarDate& other) const { return other.isBefore(*this); }
+
+bool CalendarDate::isSameDay(const CalendarDate& other) const {
+    return year == other.year && month == other.month && day == other.day;
+}
+
+int32_t daySpan(const CalendarDate& start, const CalendarDate& end) {
+    return saturate(dayNumber(end) - dayNumber(start));
+}

@@ -1,0 +1,44 @@
+// The scene records the loader fills and the drawing and playback read.
+#pragma once
+
+#include <cstdint>
+
+#include "scene/CalendarDate.h"
+#include "format/InputFormats.h"
+
+// A point of the map plane; y comes from the first coordinate field of a line, x from the second.
+struct MapPoint {
+    float x;
+    float y;
+    uint8_t endsRing;  // 1 on the last point of a closed coast ring
+};
+
+// Time of day of a quake, read by position from its HHMMSS.hh field.
+struct ClockTime {
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+    int32_t hundredths;
+};
+
+// A position in the scene: map x and y, and the catalogue's depth (never centred).
+struct SpacePoint {
+    float x;
+    float y;
+    float depth;
+};
+
+// One catalogue entry; stored only with a magnitude above 0.
+struct QuakeRecord {
+    CalendarDate date;
+    ClockTime time;
+    SpacePoint position;
+    float magnitude;
+    float shade;  // (8 - magnitude) / 5: green of the cross colour, not clamped
+};
+
+// One city: its map position (endsRing unused) and its name.
+struct CityRecord {
+    MapPoint position;
+    char name[cityNameLength + 1];
+};

@@ -1,0 +1,62 @@
+// The viewer's process-wide records, which its callbacks read and change from the one
+// GLUT thread; the libraries take what they need of them as parameters.
+#pragma once
+
+#include <cstdint>
+
+#include "draw/PictureCache.h"
+#include "draw/View.h"
+#include "scene/Scene.h"
+#include "scene/TimeWindowOps.h"
+
+// The start-up steps of the keys and the drag, set at start-up and never changed.
+constexpr float startZoomStep = 0.07f;       // zoom per A or Z
+constexpr float startPanStep = 0.25f;        // pan per arrow key
+constexpr float startDepthScaleStep = 0.3f;  // depth scale per X or S
+constexpr float startDragGain = 0.4f;        // degrees per pixel of drag
+
+// The viewer's view: what its pictures are drawn with (View), and what only its
+// controls read: the turn about z, the steps and the mouse anchor.
+struct ViewSettings : View {
+    float rotationZ = 0.0f;  // degrees; no view reads it
+    float zoomStep = 0.0f;
+    float panStep = 0.0f;
+    float depthScaleStep = 0.0f;
+    float dragGain = 0.0f;     // degrees per pixel of drag
+    float dragAnchorX = 0.0f;  // window pixels
+    float dragAnchorY = 0.0f;  // window pixels
+};
+
+// The four windows' kept pictures, in the order of viewLayouts (main, top
+// down, south, east). With redrawEveryFrame (TREMVIS_REDRAW_EVERY_FRAME at
+// start-up) every frame draws the scene anew, as tests compare.
+struct KeptPictures {
+    KeptPicture windows[4];
+    bool redrawEveryFrame = false;
+};
+
+extern SceneArrays sceneArrays;
+extern ViewSettings viewSettings;
+extern TimeWindow timeWindow;
+extern KeptPictures keptPictures;
+
+// Days by which every time-window step of the keys and the timer moves both dates;
+// start-up sets it once from the catalogue's span, at least 1.
+extern int32_t dateStepDays;
+
+// Sets dateStepDays.
+void setDateStepDays(int32_t days);
+
+// GLUT ids of the four windows, set once as each is created.
+extern int mainWindow;
+extern int topDownWindow;
+extern int southWindow;
+extern int eastWindow;
+
+// Puts view's turns and pans to 0, its zoom to startZoom and its depth scale to
+// startDepthScale; the minimum magnitude, the steps and the drag anchor stay.
+void resetView(ViewSettings& view);
+
+// Puts every process-wide variable back to its value before main runs
+// (zeros, default dates, dateStepDays 1); frees nothing. Tests call it in SetUp.
+void resetSharedState();

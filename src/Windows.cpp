@@ -1,0 +1,206 @@
+// Window set-up and the four display routines, which draw the viewer's records
+// with the frame pieces.
+#include "Windows.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Controls.h"
+#include "SharedState.h"
+#include "Timer.h"
+#include "draw/Cameras.h"
+#include "draw/PictureCache.h"
+#include "draw/SceneDrawing.h"
+#include "scene/Console.h"
+
+static int createView(int view) {
+    const ViewLayout& layout = viewLayouts[view];
+    glutInitWindowSize(layout.width, layout.height);
+    glutInitWindowPosition(layout.x, layout.y);
+    return glutCreateWindow(layout.title);
+}
+
+// The windows' GLUT ids in the order of viewLayouts.
+static int windowOf(int view) {
+    const int windows[viewCount] = {mainWindow, topDownWindow, southWindow, eastWindow};
+    return windows[view];
+}
+
+// The picture state a window would draw now, in the frame (size, viewport) of
+// the picture it shows: a new frame comes with GLUT's own redisplay.
+static PictureState currentState(int view, const PictureState& frame) {
+    return view == mainView ? mainPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport)
+                            : fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport);
+}
+
+void requestChangedPictures() {
+    for (int view = 0; view < viewCount; ++view) {
+        KeptPicture& kept = keptPictures.windows[view];
+        if (kept.drawAgain || !sameState(currentState(view, kept.shown), kept.shown)) {
+            glutPostWindowRedisplay(windowOf(view));
+        }
+        kept.drawAgain = false;
+    }
+}
+
+// The handlers change the shared records; every window those changes touch
+// is then asked for once, however many events came since its last frame, so
+// a held key or a drag always draws the newest state, never a backlog.
+static void keyEvent(unsigned char key, int x, int y) {
+    onKey(key, x, y);
+    requestChangedPictures();
+}
+
+static void specialKeyEvent(int key, int x, int y) {
+    onSpecialKey(key, x, y);
+    requestChangedPictures();
+}
+
+static void mouseButtonEvent(int button, int state, int x, int y) {
+    onMouseButton(button, state, x, y);
+    requestChangedPictures();
+}
+
+static void mouseDragEvent(int x, int y) {
+    onMouseDrag(x, y);
+    requestChangedPictures();
+}
+
+void onTimer(int /*value*/) {
+    playbackTick();
+    requestChangedPictures();
+    glutTimerFunc(timerDelayMs, onTimer, 1);
+}
+
+// A window is drawn when GLUT exposes or resizes it and when a change asks
+// for it, never while nothing changes: no idle callback. Every window arms a
+// timer chain of its own: four chains run for the life of the process, and
+// while playing the window takes up to four steps per period. The window
+// manager's close button ends the viewer as Esc does.
+static void registerFrameCallbacks(void (*display)()) {
+    glutDisplayFunc(display);
+    glutCloseFunc(quitViewer);
+    glutTimerFunc(timerDelayMs, onTimer, 1);
+}
+
+void createWindows(int& argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+
+    mainWindow = createView(mainView);
+    glutKeyboardFunc(keyEvent);
+    glutSpecialFunc(specialKeyEvent);
+    glutMouseFunc(mouseButtonEvent);
+    glutMotionFunc(mouseDragEvent);
+    registerFrameCallbacks(displayMain);
+
+    topDownWindow = createView(topDownView);
+    registerFrameCallbacks(displayTopDown);
+
+    southWindow = createView(southView);
+    registerFrameCallbacks(displaySouth);
+
+    eastWindow = createView(eastView);
+    registerFrameCallbacks(displayEast);
+}
+
+void setUpWindows(int& argc, char** argv) {
+    createWindows(argc, argv);
+    glutMainLoop();
+}
+
+void beginFrame() {
+    clearFrame();
+    if (glutGet(GLUT_WINDOW_COLORMAP_SIZE) != 0) {
+        printLine("Error: Invalud RGBA colormap size");
+        std::exit(1);
+    }
+}
+
+void drawScene() { drawScene(sceneArrays, viewSettings, timeWindow, glutGetWindow() == mainWindow); }
+
+void drawCityMarker(float x, float y, float z, const char* name) {
+    drawCityMarker(x, y, z, name, viewSettings.zoom, glutGetWindow() == mainWindow);
+}
+
+void drawStatusLine() { drawStatusLine(viewSettings, timeWindow); }
+
+void drawMainPicture() { drawMainPicture(sceneArrays, viewSettings, timeWindow); }
+
+void drawFixedPicture(int view) { drawFixedPicture(view, sceneArrays, viewSettings, timeWindow); }
+
+void drawMainFrame() {
+    glutSetWindow(mainWindow);
+    beginFrame();
+    drawMainPicture();
+}
+
+// What a display routine puts in the back buffer: the kept picture while the
+// state it was drawn from still holds, else the view drawn anew in immediate
+// mode, which is then kept.
+static void presentPicture(int view, const PictureState& state) {
+    KeptPicture& kept = keptPictures.windows[view];
+    // Mesa learns a window's new size at a swap, so the first frame after a
+    // resize can land in a buffer of the old size and show only part of the
+    // picture; the window is drawn once more at the next event or tick.
+    const PictureState& last = kept.shown;
+    kept.drawAgain = last.width != state.width || last.height != state.height ||
+                     std::memcmp(last.viewport, state.viewport, sizeof state.viewport) != 0;
+    kept.shown = state;
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    const bool rendering = renderMode == GL_RENDER;
+    if (showsKeptPicture(kept, state, keptPictures.redrawEveryFrame, rendering)) {
+        showKeptPicture(kept);
+        return;
+    }
+    beginFrame();
+    if (view == mainView) {
+        drawMainPicture();
+    } else {
+        drawFixedPicture(view);
+    }
+    if (keepsPicture(kept, keptPictures.redrawEveryFrame, rendering)) keepPicture(kept, state);
+}
+
+// The current window's size as GLUT reports it, and its viewport, which
+// GLUT's own reshape handling sets.
+struct WindowFrame {
+    int width;
+    int height;
+    GLint viewport[4];
+};
+
+static WindowFrame currentWindowFrame() {
+    WindowFrame frame{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), {0, 0, 0, 0}};
+    glGetIntegerv(GL_VIEWPORT, frame.viewport);
+    return frame;
+}
+
+void displayMain() {
+    glutSetWindow(mainWindow);
+    const WindowFrame frame = currentWindowFrame();
+    presentPicture(mainView, mainPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport));
+    glutSwapBuffers();
+}
+
+static void displayFixedView(int window, int view) {
+    glutSetWindow(window);
+    const WindowFrame frame = currentWindowFrame();
+    presentPicture(view, fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport));
+    glutSwapBuffers();
+}
+
+void displayTopDown() {
+    displayFixedView(topDownWindow, topDownView);
+}
+
+void displaySouth() {
+    displayFixedView(southWindow, southView);
+}
+
+void displayEast() {
+    displayFixedView(eastWindow, eastView);
+}
