@@ -1,8 +1,8 @@
 // The fetch: a plan of segments (time spans, each asked of every area) that grows by
 // splitting wherever a count or a refusal says a segment holds too much; the transfers on
-// this thread; and a second thread that reads the finished segments in time order and
-// writes their quakes, so that converting overlaps the downloads and memory holds one
-// segment at a time.
+// this thread; a second thread that reads the finished segments in time order and writes
+// their quakes, so that converting overlaps the downloads and memory holds one segment at a
+// time; and a third that names the finished answers in the cache.
 #include "import/fetch/FetchRun.h"
 
 #include <curl/curl.h>
