@@ -5,6 +5,7 @@ SceneArrays sceneArrays;
 ViewSettings viewSettings;
 TimeWindow timeWindow;
 KeptPictures keptPictures;
+SliceDrawer* sliceDrawer = nullptr;
 
 int mainWindow = 0;
 int topDownWindow = 0;
@@ -36,6 +37,7 @@ void resetSharedState() {
     viewSettings = ViewSettings();
     timeWindow = TimeWindow();
     keptPictures = KeptPictures();
+    sliceDrawer = nullptr;
     mainWindow = 0;
     topDownWindow = 0;
     southWindow = 0;

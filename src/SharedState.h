@@ -36,6 +36,11 @@ struct KeptPictures {
     bool redrawEveryFrame = false;
 };
 
+// Draws many quake crosses in slices on every processor (draw/SliceDrawing.h);
+// main makes one, and without it (nullptr) crosses are drawn in one pass.
+class SliceDrawer;
+extern SliceDrawer* sliceDrawer;
+
 extern SceneArrays sceneArrays;
 extern ViewSettings viewSettings;
 extern TimeWindow timeWindow;

@@ -41,10 +41,11 @@ static PictureState currentState(int view, const PictureState& frame) {
 }
 
 // The viewer's windows under the looks its command line asked for; none asked,
-// the viewer's own picture.
+// the viewer's own picture. Large catalogues are drawn through its slice drawer.
 static PictureOptions viewerPictureOptions() {
     PictureOptions options;
     if (!looksArePlain(sceneLooks)) options.looks = &sceneLooks;
+    options.slices = sliceDrawer;
     return options;
 }
 
@@ -140,9 +141,9 @@ void drawCityMarker(float x, float y, float z, const char* name) {
 
 void drawStatusLine() { drawStatusLine(viewSettings, timeWindow); }
 
-void drawMainPicture() { drawMainPicture(sceneArrays, viewSettings, timeWindow); }
+void drawMainPicture() { drawMainPicture(sceneArrays, viewSettings, timeWindow, viewerPictureOptions()); }
 
-void drawFixedPicture(int view) { drawFixedPicture(view, sceneArrays, viewSettings, timeWindow); }
+void drawFixedPicture(int view) { drawFixedPicture(view, sceneArrays, viewSettings, timeWindow, viewerPictureOptions()); }
 
 void drawMainFrame() {
     glutSetWindow(mainWindow);
