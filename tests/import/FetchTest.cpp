@@ -201,6 +201,17 @@ TEST(FetchBorderTest, AnEventAtASegmentBorderIsKeptOnce) {
     quakes.insert(quakes.end(), {"--from", "2018-01-01", "--to", "2018-01-01", "-o", folder.path("converted.txt")});
     ASSERT_EQ(runImportTool(quakes).status, 0);
     EXPECT_EQ(readFile(folder.path("fetched.txt")), readFile(folder.path("converted.txt")));
+    // From the cache: to standard output with the summary on standard error, and with -q
+    // nothing but the file.
+    const ToolRun toStandardOutput = runFetch({"--service", server.url(), "--from", "2018-01-01", "--to", "2018-01-01",
+                                               "-o", "-", "--cache", folder.path("cache")});
+    EXPECT_EQ(toStandardOutput.out, readFile(folder.path("converted.txt")));
+    EXPECT_NE(toStandardOutput.err.find("wrote 5 quakes to standard output"), std::string::npos) << toStandardOutput.err;
+    const ToolRun quiet = runFetch({"--service", server.url(), "--from", "2018-01-01", "--to", "2018-01-01", "-q", "-o",
+                                    folder.path("quiet.txt"), "--cache", folder.path("cache")});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out + quiet.err, "");
+    EXPECT_EQ(readFile(folder.path("quiet.txt")), readFile(folder.path("converted.txt")));
 }
 
 // The span 2000-2003 of the synthetic catalogue, split into some ten segments.

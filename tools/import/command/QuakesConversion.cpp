@@ -74,6 +74,18 @@ std::optional<int64_t> timeOption(const char* option, const std::string& value, 
     return untilEndOfDay && !hasClock ? hundredths + hundredthsPerDay : hundredths;
 }
 
+void addQuakeSelectionOptions(CLI::App& command, std::string& fromText, std::string& toText, std::string& typesText,
+                              const std::string& toHelp) {
+    command.add_option("--from", fromText, "Keep quakes from TIME on (ISO 8601, 2018-02-01 or 2018-02-01T12:00:00Z)")
+        ->option_text("TIME");
+    command.add_option("--to", toText, "Keep quakes before TIME; a date without a time includes that day" + toHelp)
+        ->option_text("TIME");
+    command.add_option("--types", typesText,
+                       "The event types to keep, separated by commas (\"earthquake,quarry blast\"), or all; "
+                       "earthquakes only by default")
+        ->option_text("LIST");
+}
+
 void readTypesOption(const std::string& text, std::vector<std::string>& types, bool& allTypes) {
     if (text.empty()) return;
     // "quarry blast,explosion": names as the catalogues write them, in any case.
@@ -96,14 +108,7 @@ QuakesConversion::QuakesConversion(CLI::App& app)
     : Conversion(app, "quakes", "Convert an earthquake catalogue", "The catalogues to read (- for standard input)",
                  "quakeml, usgs-csv, geojson, fdsn-text, table") {
     CLI::App& quakes = command();
-    quakes.add_option("--from", fromText, "Keep quakes from TIME on (ISO 8601, 2018-02-01 or 2018-02-01T12:00:00Z)")
-        ->option_text("TIME");
-    quakes.add_option("--to", toText, "Keep quakes before TIME; a date without a time includes that day")
-        ->option_text("TIME");
-    quakes.add_option("--types", typesText,
-                      "The event types to keep, separated by commas (\"earthquake,quarry blast\"), or all; "
-                      "earthquakes only by default")
-        ->option_text("LIST");
+    addQuakeSelectionOptions(quakes, fromText, toText, typesText);
     // For a table whose header the guess cannot read; any of them makes the input a table.
     const std::pair<const char*, std::string*> tableOptions[] = {
         {"--time-column", &tableColumns.time},     {"--date-column", &tableColumns.date},

@@ -18,6 +18,11 @@ std::string quakesLeftOut(const QuakeCounts& counts);
 // date alone with untilEndOfDay is the end of that day. Nothing for an empty value.
 std::optional<int64_t> timeOption(const char* option, const std::string& value, bool untilEndOfDay);
 
+// Adds --from, --to and --types, with the meanings quakes gives them, to command; toHelp is
+// added to the help of --to.
+void addQuakeSelectionOptions(CLI::App& command, std::string& fromText, std::string& toText, std::string& typesText,
+                              const std::string& toHelp = std::string());
+
 // Reads --types: the types named, in lower case, added to types; "all" sets allTypes.
 void readTypesOption(const std::string& text, std::vector<std::string>& types, bool& allTypes);
 

@@ -62,26 +62,16 @@ FetchCommand::FetchCommand(CLI::App& app)
         ->option_text("DIR");
     fetch.add_option("--service", serviceText, "The service: a name listed below, or its URL (default usgs)")
         ->option_text("NAME|URL");
-    fetch.add_option("--box", boxText,
-                     "Keep only what lies in the box, in degrees; longitudes are written in the box's range, so "
-                     "170,-50,190,-30 works across the date line")
-        ->option_text("W,S,E,N");
+    fetch.add_option("--box", boxText, boxHelp)->option_text("W,S,E,N");
     fetch.add_option("--circle", circleText,
                      "Keep only what lies within RADIUS_KM (great-circle distance) of the point; longitudes are "
                      "written in the range of the circle's box")
         ->option_text("LAT,LON,RADIUS_KM");
-    fetch.add_option("--from", fromText, "Keep quakes from TIME on (ISO 8601, 2018-02-01 or 2018-02-01T12:00:00Z)")
-        ->option_text("TIME");
-    fetch.add_option("--to", toText, "Keep quakes before TIME; a date without a time includes that day (default: now)")
-        ->option_text("TIME");
+    addQuakeSelectionOptions(fetch, fromText, toText, typesText, " (default: now)");
     fetch.add_option("--min-magnitude", minMagnitudeText, "Ask only for quakes of at least magnitude M")->option_text("M");
     fetch.add_option("--max-magnitude", maxMagnitudeText, "Ask only for quakes of at most magnitude M")->option_text("M");
     fetch.add_option("--min-depth", minDepthText, "Ask only for quakes at least KM deep")->option_text("KM");
     fetch.add_option("--max-depth", maxDepthText, "Ask only for quakes at most KM deep")->option_text("KM");
-    fetch.add_option("--types", typesText,
-                     "The event types to keep, separated by commas (\"earthquake,quarry blast\"), or all; "
-                     "earthquakes only by default")
-        ->option_text("LIST");
     fetch.add_option("--limit", limitText,
                      "The most events the service answers one query with, where the list below does not say "
                      "(a service that cuts its answers at a limit without saying so must be given it)")
@@ -105,10 +95,7 @@ void FetchCommand::check() {
     FetchSelection& selection = settings.selection;
     if (!boxText.empty() && !circleText.empty()) usageError("give --box or --circle, not both");
     if (!boxText.empty()) {
-        Region box{};
-        if (!parseRegion(boxText, box))
-            badOptionValue("--box", "WEST,SOUTH,EAST,NORTH in degrees with west < east (at most 360 apart) and -90 <= south < north <= 90",
-                boxText);
+        const Region box = boxOption(boxText);
         selection.box = box;
         settings.keep.region = box;
     }

@@ -67,7 +67,6 @@ struct Part {
     bool counted = false;
     size_t count = 0;
     bool fetched = false;
-    bool cached = false;
     bool countLooked = false;  // the cache has been asked for the count
     bool queryLooked = false;  // and for the answer
     std::string path;  // the cached answer; empty for an empty segment
@@ -353,10 +352,8 @@ public:
             if (segment.replaced) continue;
             ++shown.segmentsKnown;
             if (segment.stage == Stage::done) ++shown.segmentsDone;
-            for (const Part& part : segment.parts) shown.eventsExpected += part.counted ? part.count : 0;
         }
-        if (counting()) shown.eventsExpected = std::max(shown.eventsExpected, writer.written());
-        else shown.eventsExpected = 0;
+        shown.eventsExpected = expectedEvents > 0 ? std::max(expectedEvents, writer.written()) : 0;
         shown.events = writer.written();
         shown.bytes = transfers.bytesReceived();
         shown.seconds = std::chrono::duration<double>(Clock::now() - started).count();
@@ -476,13 +473,13 @@ private:
         }
         in.seekg(0, std::ios::end);
         part.path = in.tellg() > 0 ? path : std::string();
-        part.cached = true;
         ++fromCache;
         fetched(segment, i);
         return true;
     }
 
     void counted(Segment& segment, size_t i, size_t count) {
+        expectedEvents += count;
         segment.parts[i].counted = true;
         segment.parts[i].count = count;
         segment.parts[i].tries = 0;
@@ -621,6 +618,7 @@ private:
         if (refused) {
             if (const size_t stated = statedLimit(answer.head)) limit = stated;
             const size_t matching = statedMatching(answer.head);
+            if (segment.start == settings.selection.from && segment.end == settings.selection.until) expectedEvents += matching;
             keep(refusalPath(segment, i), {static_cast<long long>(statedLimit(answer.head)), static_cast<long long>(matching)});
             splitRefused(segment, matching);
             return;
@@ -674,6 +672,7 @@ private:
     std::list<Segment>::iterator nextToHand;
     std::map<uint64_t, InFlight> inFlight;
     uint64_t nextTag = 1;
+    size_t expectedEvents = 0;  // as the service counted them, 0 when it did not say
 };
 
 }  // namespace
