@@ -186,3 +186,7 @@ bool CalendarDate::isSameDay(const CalendarDate& other) const {
 int32_t daySpan(const CalendarDate& start, const CalendarDate& end) {
     return saturate(dayNumber(end) - dayNumber(start));
 }
+
+int32_t daySpanOver(const CalendarDate& start, const CalendarDate& end, int32_t divisor) {
+    return saturate((dayNumber(end) - dayNumber(start)) / divisor);
+}
