@@ -116,6 +116,31 @@ INSTANTIATE_TEST_SUITE_P(
         PaddedCase{"CityList", "cities", "[{\"name\":\"Castaic\",\"latitude\":34.49,\"longitude\":-118.66}", "]", 2}),
     [](const ::testing::TestParamInfo<PaddedCase>& info) { return std::string(info.param.name); });
 
+// Long runs of white space are passed over unseen by the parser, yet a syntax error after
+// one is placed where it is in the file: on the run's own line, lines after it, or at the end.
+TEST(PaddedJsonTest, ErrorsAfterLongWhiteSpaceNameTheFilesLineAndColumn) {
+    const std::string spaces(10000, ' ');
+    const struct {
+        std::string content;
+        const char* position;
+    } cases[] = {
+        {"[" + spaces + "x]", "line 1, column 10002"},
+        {"{\"type\":\"FeatureCollection\",\n  " + spaces + "\n\n" + std::string(9000, '\n') + std::string(7000, ' ') +
+             "\"features\":[x]}",
+         "line 9004, column 7013"},
+        {"[1,\n" + std::string(10000, '\n') + "  ", "line 10002, column 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        ScratchFolder folder;
+        const std::string input = folder.write("input.json", c.content);
+        const ToolRun run = runImportTool({"quakes", input, "-o", folder.path("out.txt"), "--format", "geojson"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(std::string("invalid JSON: parse error at ") + c.position + ": "), std::string::npos)
+            << run.err;
+    }
+}
+
 // A topology of one arc, a unit square, that each of members polygons uses, as named
 // members of the objects map or as one GeometryCollection.
 std::string topology(size_t members, bool collection) {
