@@ -5,6 +5,7 @@ SceneArrays sceneArrays;
 ViewSettings viewSettings;
 TimeWindow timeWindow;
 KeptPictures keptPictures;
+SliceDrawer* sliceDrawer = nullptr;
 
 int mainWindow = 0;
 int topDownWindow = 0;
@@ -26,11 +27,17 @@ void resetView(ViewSettings& view) {
     view.depthScale = startDepthScale;
 }
 
+SceneLooks sceneLooks;
+bool legendShown = false;
+
 void resetSharedState() {
+    sceneLooks = SceneLooks();
+    legendShown = false;
     sceneArrays = SceneArrays();
     viewSettings = ViewSettings();
     timeWindow = TimeWindow();
     keptPictures = KeptPictures();
+    sliceDrawer = nullptr;
     mainWindow = 0;
     topDownWindow = 0;
     southWindow = 0;

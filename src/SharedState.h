@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "draw/PictureCache.h"
+#include "draw/QuakeLooks.h"
 #include "draw/View.h"
 #include "scene/Scene.h"
 #include "scene/TimeWindowOps.h"
@@ -35,10 +36,20 @@ struct KeptPictures {
     bool redrawEveryFrame = false;
 };
 
+// Draws many quake crosses in slices on every processor (draw/SliceDrawing.h);
+// main makes one, and without it (nullptr) crosses are drawn in one pass.
+class SliceDrawer;
+extern SliceDrawer* sliceDrawer;
+
 extern SceneArrays sceneArrays;
 extern ViewSettings viewSettings;
 extern TimeWindow timeWindow;
 extern KeptPictures keptPictures;
+
+// The looks the viewer's command line asked for after its three files (the
+// viewer's own picture by default), and whether the main window shows a legend.
+extern SceneLooks sceneLooks;
+extern bool legendShown;
 
 // Days by which every time-window step of the keys and the timer moves both dates;
 // start-up sets it once from the catalogue's span, at least 1.

@@ -12,6 +12,8 @@
 #include "Timer.h"
 #include "draw/Cameras.h"
 #include "draw/PictureCache.h"
+#include "draw/QuakeLooks.h"
+#include "draw/ViewerLegend.h"
 #include "draw/SceneDrawing.h"
 #include "scene/Console.h"
 
@@ -31,8 +33,20 @@ static int windowOf(int view) {
 // The picture state a window would draw now, in the frame (size, viewport) of
 // the picture it shows: a new frame comes with GLUT's own redisplay.
 static PictureState currentState(int view, const PictureState& frame) {
-    return view == mainView ? mainPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport)
-                            : fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport);
+    PictureState state = view == mainView
+                             ? mainPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport)
+                             : fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport);
+    addLooksToState(state, sceneLooks, view == mainView && legendShown, timeWindow);
+    return state;
+}
+
+// The viewer's windows under the looks its command line asked for; none asked,
+// the viewer's own picture. Large catalogues are drawn through its slice drawer.
+static PictureOptions viewerPictureOptions() {
+    PictureOptions options;
+    if (!looksArePlain(sceneLooks)) options.looks = &sceneLooks;
+    options.slices = sliceDrawer;
+    return options;
 }
 
 void requestChangedPictures() {
@@ -127,9 +141,9 @@ void drawCityMarker(float x, float y, float z, const char* name) {
 
 void drawStatusLine() { drawStatusLine(viewSettings, timeWindow); }
 
-void drawMainPicture() { drawMainPicture(sceneArrays, viewSettings, timeWindow); }
+void drawMainPicture() { drawMainPicture(sceneArrays, viewSettings, timeWindow, viewerPictureOptions()); }
 
-void drawFixedPicture(int view) { drawFixedPicture(view, sceneArrays, viewSettings, timeWindow); }
+void drawFixedPicture(int view) { drawFixedPicture(view, sceneArrays, viewSettings, timeWindow, viewerPictureOptions()); }
 
 void drawMainFrame() {
     glutSetWindow(mainWindow);
@@ -158,9 +172,11 @@ static void presentPicture(int view, const PictureState& state) {
     }
     beginFrame();
     if (view == mainView) {
-        drawMainPicture();
+        drawMainPicture(sceneArrays, viewSettings, timeWindow, viewerPictureOptions());
+        if (legendShown)
+            drawLegend(sceneLooks, daySpan(timeWindow.windowStart, timeWindow.windowEnd), viewSettings.zoom);
     } else {
-        drawFixedPicture(view);
+        drawFixedPicture(view, sceneArrays, viewSettings, timeWindow, viewerPictureOptions());
     }
     if (keepsPicture(kept, keptPictures.redrawEveryFrame, rendering)) keepPicture(kept, state);
 }
@@ -173,6 +189,15 @@ struct WindowFrame {
     GLint viewport[4];
 };
 
+// A state holding only the frame's size and viewport, for currentState.
+static PictureState framedState(const WindowFrame& frame) {
+    PictureState state;
+    state.width = frame.width;
+    state.height = frame.height;
+    for (int i = 0; i < 4; ++i) state.viewport[i] = frame.viewport[i];
+    return state;
+}
+
 static WindowFrame currentWindowFrame() {
     WindowFrame frame{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), {0, 0, 0, 0}};
     glGetIntegerv(GL_VIEWPORT, frame.viewport);
@@ -182,14 +207,14 @@ static WindowFrame currentWindowFrame() {
 void displayMain() {
     glutSetWindow(mainWindow);
     const WindowFrame frame = currentWindowFrame();
-    presentPicture(mainView, mainPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport));
+    presentPicture(mainView, currentState(mainView, framedState(frame)));
     glutSwapBuffers();
 }
 
 static void displayFixedView(int window, int view) {
     glutSetWindow(window);
     const WindowFrame frame = currentWindowFrame();
-    presentPicture(view, fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport));
+    presentPicture(view, currentState(view, framedState(frame)));
     glutSwapBuffers();
 }
 

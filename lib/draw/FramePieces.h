@@ -11,6 +11,7 @@
 #include "scene/TimeWindowOps.h"
 
 struct SceneLooks;
+class SliceDrawer;
 
 // What a picture drawn outside the viewer's windows may show beyond the viewer's
 // own; the defaults draw exactly the viewer's picture.
@@ -18,6 +19,9 @@ struct PictureOptions {
     MagnitudeLabel label = MagnitudeLabel::wholePart;  // how the status line shows the minimum
     const SceneLooks* looks = nullptr;  // when given, the scene as drawScene(..., *looks, pastFrom) draws it
     int pastFrom = 0;
+    // When given, many crosses are drawn in slices on its threads (draw/SliceDrawing.h):
+    // the same pixels, sooner.
+    SliceDrawer* slices = nullptr;
     // The map turned about its vertical axis, after the user's turns: positive
     // turns it anticlockwise as seen from above.
     float orbitDegrees = 0.0f;

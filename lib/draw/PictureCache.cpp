@@ -3,6 +3,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "draw/PictureCache.h"
 
+#include "draw/QuakeLooks.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -13,7 +15,7 @@
 // sameState compares the bytes, so the record must be plain 32-bit fields
 // with nothing between them.
 static_assert(std::is_trivially_copyable_v<PictureState>);
-static_assert(sizeof(PictureState) == 22 * 4, "PictureState must be 4-byte fields without padding");
+static_assert(sizeof(PictureState) == 23 * 4, "PictureState must be 4-byte fields without padding");
 
 static PictureState framedState(int width, int height, const int viewport[4]) {
     PictureState state;
@@ -46,6 +48,21 @@ PictureState fixedPictureState(const View& view, const TimeWindow& window, int w
     state.firstIndex = window.firstIndex;
     state.endIndex = window.endIndex;
     return state;
+}
+
+void addLooksToState(PictureState& state, const SceneLooks& looks, bool legend, const TimeWindow& window) {
+    if (looksArePlain(looks) && !legend) return;
+    state.looks = 1u | static_cast<uint32_t>(looks.colourBy) << 1 | static_cast<uint32_t>(looks.biggestOnTop) << 3 |
+                  static_cast<uint32_t>(looks.labelsOnTop) << 4 | static_cast<uint32_t>(looks.cumulative) << 5 |
+                  static_cast<uint32_t>(legend) << 6 | (static_cast<uint32_t>(looks.tailDays) & 0xFFFFu) << 8;
+    if (looks.colourBy == ColourBy::age || looks.tailDays > 0) {
+        state.startYear = window.windowStart.year;
+        state.startMonth = window.windowStart.month;
+        state.startDay = window.windowStart.day;
+        state.endYear = window.windowEnd.year;
+        state.endMonth = window.windowEnd.month;
+        state.endDay = window.windowEnd.day;
+    }
 }
 
 bool sameState(const PictureState& a, const PictureState& b) {

@@ -3,6 +3,8 @@
 // functions, and the two GL copies between the back buffer and the kept picture.
 #pragma once
 
+#include <cstdint>
+
 #include "draw/View.h"
 #include "scene/TimeWindowOps.h"
 
@@ -23,6 +25,9 @@ struct PictureState {
     int endYear = 0;
     int endMonth = 0;
     int endDay = 0;
+    // The looks the picture was drawn with (0: the viewer's own), and for the fixed
+    // views under looks that change with the dates, the dates as well.
+    uint32_t looks = 0;
 };
 
 // A window's last picture, kept in a framebuffer object of the window's own GL
@@ -49,6 +54,13 @@ PictureState mainPictureState(const View& view, const TimeWindow& window, int wi
 // minimum magnitude and the time window's indices; everything else 0.
 PictureState fixedPictureState(const View& view, const TimeWindow& window, int width, int height,
                                const int viewport[4]);
+
+struct SceneLooks;
+
+// Puts looks (and a legend) into state, so a picture drawn with other looks is never
+// taken for it: state.looks stays 0 for the viewer's own picture; looks that change
+// with the dates (age colours, a tail) give a fixed view's state the window's dates.
+void addLooksToState(PictureState& state, const SceneLooks& looks, bool legend, const TimeWindow& window);
 
 // Whether two states are equal field by field, bit for bit: -0 and 0 differ
 // (a turn of -0 degrees need not round like one of 0), a NaN equals itself.

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "draw/Cameras.h"
 
 bool looksArePlain(const SceneLooks& looks) {
     return looks.colourBy == ColourBy::magnitude && !looks.biggestOnTop && !looks.labelsOnTop &&
@@ -108,4 +111,52 @@ std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord
     });
     addGroup(firstIndex, endIndex, [](int) { return 1.0f; });
     return drawn;
+}
+
+static std::string wholeNumberText(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+}
+
+LegendScale legendScale(const SceneLooks& looks, int32_t windowDays) {
+    LegendScale scale;
+    if (looks.colourBy == ColourBy::depth) {
+        scale.heading = std::string("Depth, km (") + depthColourMapName + ")";
+        for (float f : {0.0f, 0.5f, 1.0f})
+            scale.ticks.push_back({f, wholeNumberText(looks.shallowKm + f * (looks.deepKm - looks.shallowKm))});
+    } else if (looks.colourBy == ColourBy::age) {
+        scale.heading = "Age, days";
+        for (float f : {0.0f, 0.5f, 1.0f})
+            scale.ticks.push_back({f, wholeNumberText(f * static_cast<float>(windowDays))});
+    } else {
+        scale.heading = "Magnitude";
+        for (int m = 3; m <= 8; ++m) scale.ticks.push_back({(m - 3) / 5.0f, std::to_string(m)});
+    }
+    return scale;
+}
+
+Colour legendScaleColour(const SceneLooks& looks, float fraction) {
+    if (looks.colourBy == ColourBy::depth)
+        return depthColour(looks.shallowKm + fraction * (looks.deepKm - looks.shallowKm), looks.shallowKm,
+                           looks.deepKm);
+    if (looks.colourBy == ColourBy::age) return ageColour(static_cast<int32_t>(std::lround(fraction * 1000)), 1000);
+    return magnitudeColour((8.0f - (3.0f + 5.0f * fraction)) / 5.0f);
+}
+
+void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks) {
+    if (quakeCount <= 0) return;
+    looks.shallowKm = looks.deepKm = quakes[0].position.depth;
+    for (int i = 1; i < quakeCount; ++i) {
+        looks.shallowKm = std::min(looks.shallowKm, quakes[i].position.depth);
+        looks.deepKm = std::max(looks.deepKm, quakes[i].position.depth);
+    }
+}
+
+float crossPixelsPerUnit(int frameHeight, float zoom) {
+    const Camera& camera = viewLayouts[mainView].camera;
+    const double distance =
+        std::sqrt(camera.eyeX * camera.eyeX + camera.eyeY * camera.eyeY + camera.eyeZ * camera.eyeZ);
+    const double halfSpan = distance * std::tan(fieldOfViewDegrees / 2.0 * 3.14159265358979323846 / 180.0);
+    return static_cast<float>(frameHeight / 2.0 / halfSpan * zoom);
 }

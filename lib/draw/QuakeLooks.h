@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "scene/CalendarDate.h"
@@ -23,6 +24,7 @@ struct SceneLooks {
     int32_t tailDays = 0;       // days a quake stays, fading, after it leaves the window
     bool cumulative = false;    // every quake since the first frame's stays, dimmed
 };
+
 
 // Whether looks draw exactly the viewer's picture.
 bool looksArePlain(const SceneLooks& looks);
@@ -75,3 +77,29 @@ struct LookedQuake {
 std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord* quakes, int quakeCount,
                                       int firstEver, int firstIndex, int endIndex,
                                       const CalendarDate& windowStart, float minMagnitude);
+
+// A number of the legend's colour scale, at fraction 0 (left) to 1 (right) of the bar.
+struct LegendTick {
+    float fraction;
+    std::string text;
+};
+
+// The colour scale of looks as a legend shows it: its heading ("Magnitude",
+// "Depth, km (viridis)", "Age, days"), its numbers, and its colour at a fraction.
+struct LegendScale {
+    std::string heading;
+    std::vector<LegendTick> ticks;
+};
+LegendScale legendScale(const SceneLooks& looks, int32_t windowDays);
+Colour legendScaleColour(const SceneLooks& looks, float fraction);
+
+// The magnitudes whose crosses a legend shows.
+constexpr float legendMagnitudes[3] = {3.0f, 5.0f, 7.0f};
+
+// The shallowest and deepest of the quakes, into looks' depth range.
+void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks);
+
+// Pixels a scene unit spans at the scene's centre in the main view of a frame
+// frameHeight rows high at zoom: the main camera stands 18 units from it, and its
+// 60-degree view spans the frame's height.
+float crossPixelsPerUnit(int frameHeight, float zoom);

@@ -9,6 +9,7 @@
 
 #include "draw/BitmapFonts.h"
 #include "draw/QuakeLooks.h"
+#include "draw/SliceDrawing.h"
 
 QuakeRange drawnQuakeRange(int firstIndex, int endIndex, int quakeCount) {
     QuakeRange range{firstIndex < 0 ? 0 : firstIndex, endIndex > quakeCount ? quakeCount : endIndex};
@@ -53,13 +54,10 @@ void setColour(const Colour& colour) {
     glColor3f(colour.red, colour.green, colour.blue);
 }
 
-static void drawQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window) {
-    const QuakeRange range = drawnQuakeRange(window.firstIndex, window.endIndex, scene.quakeCount);
-    const float minMagnitude = view.minMagnitude;
-    const float depthScale = view.depthScale;
-    const float depthDivisor = scene.depthDivisor;
+void drawCrosses(const QuakeRecord* quakes, QuakeRange range, float minMagnitude, float depthScale,
+                 float depthDivisor) {
     for (int i = range.first; i < range.end; ++i) {
-        const QuakeRecord& quake = scene.quakes[i];
+        const QuakeRecord& quake = quakes[i];
         if (!quakePassesFilter(quake.magnitude, minMagnitude)) continue;
         setColour(crossColour(quake.shade));
         const float z = quakeHeight(quake.position.depth, depthScale, depthDivisor);
@@ -68,6 +66,17 @@ static void drawQuakes(const SceneArrays& scene, const View& view, const TimeWin
         for (const float* vertex : cross.vertex) glVertex3f(vertex[0], vertex[1], vertex[2]);
         glEnd();
     }
+}
+
+// Many crosses are drawn in slices on every processor when a slice drawer is
+// given (the same pixels); few, or without one, in one pass here.
+static void drawQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window, SliceDrawer* slices) {
+    const QuakeRange range = drawnQuakeRange(window.firstIndex, window.endIndex, scene.quakeCount);
+    if (slices != nullptr && range.end - range.first >= fewestSlicedCrosses &&
+        drawCrossesInSlices(*slices, scene.quakes, range, view.minMagnitude, view.depthScale, scene.depthDivisor)) {
+        return;
+    }
+    drawCrosses(scene.quakes, range, view.minMagnitude, view.depthScale, scene.depthDivisor);
 }
 
 static void drawCoast(const SceneArrays& scene) {
@@ -93,10 +102,11 @@ static void drawCities(const SceneArrays& scene, float zoom, bool inMainWindow) 
     }
 }
 
-void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow) {
+void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow,
+               SliceDrawer* slices) {
     // Without a depth test the order decides what covers what: cities over
     // coast lines over quake crosses.
-    drawQuakes(scene, view, window);
+    drawQuakes(scene, view, window, slices);
     drawCoast(scene);
     drawCities(scene, view.zoom, inMainWindow);
 }
@@ -144,7 +154,7 @@ void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& win
         return;
     }
     if (looks.colourBy == ColourBy::magnitude && !looks.biggestOnTop && looks.tailDays == 0 && !looks.cumulative) {
-        drawQuakes(scene, view, window);
+        drawQuakes(scene, view, window, nullptr);
     } else {
         drawLookedQuakes(scene, view, window, looks, pastFrom);
     }

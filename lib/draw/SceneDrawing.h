@@ -60,10 +60,20 @@ CrossVertices crossVertices(float x, float y, float z, float magnitude);
 // from 0.7: 9_BY_15; from 0.5: 8_BY_13; from 0.25: HELVETICA_12; below: HELVETICA_10).
 void* labelFont(float zoom, bool inMainWindow);
 
+// Draws the crosses of quakes[range.first, range.end) that pass minMagnitude,
+// one GL_LINES begin/end pair each, in immediate mode into the current context.
+void drawCrosses(const QuakeRecord* quakes, QuakeRange range, float minMagnitude, float depthScale,
+                 float depthDivisor);
+
+class SliceDrawer;
+
 // Draws the quakes of window that pass view's magnitude filter, then the coast
 // loops, then the cities of scene into the current GL context, with the city
-// labels of the main window (inMainWindow) or of a fixed view.
-void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow);
+// labels of the main window (inMainWindow) or of a fixed view. With slices
+// (draw/SliceDrawing.h), many crosses are drawn in slices on its threads: the
+// same pixels.
+void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow,
+               SliceDrawer* slices = nullptr);
 
 struct SceneLooks;
 

@@ -24,11 +24,12 @@ ensurePackages() {
 # What building and running tremvis needs.
 buildPackages=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri
     nlohmann-json3-dev libcsv-dev libfast-float-dev libcli11-dev
-    libxml2-dev zlib1g-dev
+    libxml2-dev zlib1g-dev libcurl4-openssl-dev
     libegl-dev libegl-mesa0 libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libpng-dev
     libfreetype-dev fonts-dejavu-core)
-# What the tests need besides: GoogleTest, sanitizer and fuzzer runtimes, X under Xvfb.
-testPackages=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils xauth)
+# What the tests need besides: GoogleTest, sanitizer and fuzzer runtimes, X under Xvfb, and
+# Python and OpenSSL for the local FDSN service the fetch tests start.
+testPackages=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils xauth python3 openssl)
 # What building and checking the Debian package needs besides (scripts/lib/package.sh).
 packagePackages=(dpkg-dev file lintian groff-base mandoc)
 # What scripts/demo needs besides when there is no display: Xvfb, xdotool, xwd and ImageMagick.

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WrongLine{"Nothing", importer, {}, "no conversion named"},
         WrongLine{"UnknownKind", importer, {"faults", "x", "-o", "OUT"},
-                  "unknown conversion \"faults\": expected quakes, landscape, cities or region"},
+                  "unknown conversion \"faults\": expected quakes, landscape, cities, region or fetch"},
         WrongLine{"NoInput", importer, {"quakes", "-o", "OUT"}, "no input file given"},
         WrongLine{"NoOutput", importer, {"quakes", usgs}, "no output file given (-o OUTPUT)"},
         WrongLine{"OutputWithoutValue", importer, {"quakes", usgs, "-o"}, "option --output needs a value"},

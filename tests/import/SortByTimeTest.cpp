@@ -29,7 +29,16 @@ TEST(SortByTime, IsAStableSortForEveryOrder) {
     std::sort(descending.begin(), descending.end(), std::greater<>());
     std::vector<int64_t> strictlyDescending(300);
     for (size_t i = 0; i < strictlyDescending.size(); ++i) strictlyDescending[i] = 1000 - static_cast<int64_t>(i);
-    const std::vector<std::vector<int64_t>> cases = {{}, {7}, ascending, descending, strictlyDescending, shuffled};
+    // Pages of a newest-first catalogue in the wrong order, ties across the cut; and
+    // rising and falling runs one after another, each run's ties kept.
+    std::vector<int64_t> pages(descending.begin() + 250, descending.end());
+    pages.insert(pages.end(), descending.begin(), descending.begin() + 250);
+    std::vector<int64_t> runs;
+    for (int run = 0; run < 9; ++run) {
+        for (int64_t i = 0; i < 40; ++i) runs.push_back(run % 2 == 0 ? (i * 7 + run) % 90 / 3 * 3 : 120 - i * 3 - run);
+    }
+    const std::vector<std::vector<int64_t>> cases = {{}, {7}, ascending, descending, strictlyDescending, shuffled,
+                                                     pages, runs};
     for (const std::vector<int64_t>& times : cases) {
         SCOPED_TRACE(times.size());
         std::vector<ImportedQuake> ours = withTimes(times);

@@ -25,8 +25,8 @@ std::atomic<int> holds{0};
 std::atomic<int> heldSignal{0};  // the first stop signal that arrived during a hold
 
 // The temporaries to remove, one a slot; a slot's name is written only while it is unarmed.
-// A tool writes a file or two at a time; more than this many at once is a bug of the tool.
-constexpr int removalSlots = 8;
+// A tool writes a few files at a time (the fetch client one a request, at most 8 requests).
+constexpr int removalSlots = 32;
 struct Removal {
     std::atomic<int> armed{0};
     int folder = -1;

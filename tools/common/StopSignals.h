@@ -18,7 +18,7 @@ bool stopRequested();
 
 // A temporary file (name, at most NAME_MAX bytes, within the open folder) that a stop
 // signal ending the process removes first. Returns the handle for keepOnStop (-1 when
-// eight are registered already). Call from one thread, with the stop signals held.
+// 32 are registered already). Call from one thread, with the stop signals held.
 int removeOnStop(int folder, const char* name);
 // Forgets the temporary of a handle (-1 is ignored): it has been renamed or removed.
 void keepOnStop(int handle);

@@ -12,6 +12,7 @@ constexpr int exitBadInput = 1;          // import, movie: an input is not what 
 constexpr int exitWrongCommandLine = 2;  // every tool
 constexpr int exitFileError = 3;         // import, movie: a file cannot be read, or the output cannot be written or encoded
 constexpr int exitNoRenderer = 4;        // movie: no offscreen OpenGL context
+constexpr int exitServiceFailed = 5;     // import: a web service cannot be reached, or refuses or breaks its answers
 constexpr int exitInterrupted = 130;     // movie: SIGINT, SIGTERM or SIGHUP (the others end by the signal itself)
 // tremvis-synth reads no input, so its only failure, the file not written, has always been 1.
 constexpr int exitNotWritten = 1;

@@ -15,19 +15,23 @@
 #include "import/command/LandscapeConversion.h"
 #include "import/command/QuakesConversion.h"
 #include "import/command/RegionCommand.h"
+#include "import/fetch/FetchCommand.h"
 
 namespace {
 
 const char* const programDescription =
-    "Converts a downloaded catalogue, land polygons or a city list into the viewer's files.\n"
-    "Exit status: 0 done, 1 bad input or nothing kept, 2 wrong command line, 3 a file cannot be read or written.";
+    "Converts a downloaded catalogue, land polygons or a city list into the viewer's files, or fetches a catalogue.\n"
+    "Exit status: 0 done, 1 bad input or nothing kept, 2 wrong command line, 3 a file cannot be read or written,\n"
+    "5 the service cannot be reached or fails.";
 
 // Options of one conversion, named when given to another, for a clear message.
 const std::pair<const char*, const char*> conversionOptions[] = {
     {"quakes", "--from"},         {"quakes", "--to"},       {"quakes", "--types"},       {"landscape", "--thin"},
     {"landscape", "--object"},    {"landscape", "--borders"},   {"landscape", "--max-points"},    {"cities", "--largest"},  {"cities", "--spacing"},
     {"cities", "--name"},         {"cities", "--population"}, {"cities", "--lat"},
-    {"cities", "--lon"},          {"region", "--out-dir"}};
+    {"cities", "--lon"},          {"region", "--out-dir"},  {"fetch", "--service"},   {"fetch", "--circle"},       {"fetch", "--min-magnitude"},
+    {"fetch", "--max-magnitude"}, {"fetch", "--min-depth"}, {"fetch", "--max-depth"},    {"fetch", "--jobs"},         {"fetch", "--limit"},
+    {"fetch", "--cache"},         {"fetch", "--refresh"},   {"fetch", "--ca-file"}};
 
 // Words the parser did not take: an option of another conversion, or an unknown one.
 void rejectLeftovers(const std::vector<std::string>& leftovers, const std::string& command) {
@@ -50,12 +54,14 @@ int parseAndConvert(int argc, const char* const* argv, std::FILE* out, std::FILE
     LandscapeConversion landscape(app);
     CitiesConversion cities(app);
     RegionCommand region(app);
+    FetchCommand fetch(app);
 
     // A first word that names no conversion is answered here: the parser would only list it as unexpected.
     if (argc < 2) usageError("no conversion named");
     const std::string first = argv[1];
-    if (first[0] != '-' && first != "quakes" && first != "landscape" && first != "cities" && first != "region") {
-        usageError("unknown conversion \"" + first + "\": expected quakes, landscape, cities or region");
+    if (first[0] != '-' && first != "quakes" && first != "landscape" && first != "cities" && first != "region" &&
+        first != "fetch") {
+        usageError("unknown conversion \"" + first + "\": expected quakes, landscape, cities, region or fetch");
     }
     if (const std::optional<int> status = parseToolCommandLine(app, argc, argv, out, err)) return *status;
 
@@ -63,6 +69,12 @@ int parseAndConvert(int argc, const char* const* argv, std::FILE* out, std::FILE
         rejectLeftovers(region.command().remaining(), "region");
         region.check();
         region.run(out);
+        return exitDone;
+    }
+    if (fetch.command().parsed()) {
+        rejectLeftovers(fetch.command().remaining(), "fetch");
+        fetch.check();
+        fetch.run(fetch.writesToStandardOutput() ? err : out, err);
         return exitDone;
     }
 

@@ -138,6 +138,52 @@ bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection
     return std::find(selection.types.begin(), selection.types.end(), type) != selection.types.end();
 }
 
+namespace {
+
+// The (time, position) pairs of the quakes in ascending order. Catalogues put
+// together from pages, or newest first with a few late revisions, are a few long
+// runs already in order or in reverse: each run goes in as it stands (a strictly
+// falling one reversed, which keeps file order, since it holds no equal times),
+// and the runs are merged two by two, so a few runs cost little more than reading.
+std::vector<std::pair<int64_t, size_t>> timeOrder(const std::vector<ImportedQuake>& quakes) {
+    std::vector<std::pair<int64_t, size_t>> order(quakes.size());
+    std::vector<size_t> runStarts;
+    for (size_t start = 0; start < quakes.size();) {
+        size_t end = start + 1;
+        const bool falling = end < quakes.size() && quakes[end].hundredths < quakes[start].hundredths;
+        if (falling) {
+            while (end < quakes.size() && quakes[end].hundredths < quakes[end - 1].hundredths) ++end;
+        } else {
+            while (end < quakes.size() && quakes[end].hundredths >= quakes[end - 1].hundredths) ++end;
+        }
+        for (size_t i = start; i < end; ++i) {
+            const size_t from = falling ? end - 1 - (i - start) : i;
+            order[i] = {quakes[from].hundredths, from};
+        }
+        runStarts.push_back(start);
+        start = end;
+    }
+    // Neighbouring runs merged until one is left; pairs compare by time, then by
+    // position, so equal times stay in file order.
+    runStarts.push_back(order.size());
+    while (runStarts.size() > 2) {
+        std::vector<size_t> merged;
+        for (size_t r = 0; r + 1 < runStarts.size(); r += 2) {
+            merged.push_back(runStarts[r]);
+            if (r + 2 < runStarts.size()) {
+                std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(runStarts[r]),
+                                   order.begin() + static_cast<std::ptrdiff_t>(runStarts[r + 1]),
+                                   order.begin() + static_cast<std::ptrdiff_t>(runStarts[r + 2]));
+            }
+        }
+        merged.push_back(order.size());
+        runStarts = std::move(merged);
+    }
+    return order;
+}
+
+}  // namespace
+
 void sortByTime(std::vector<ImportedQuake>& quakes) {
     // Catalogues come oldest first or (ComCat) newest first: those need no sorting. Newest
     // first is reversed, and then each run of equal times reversed back into file order.
@@ -152,12 +198,10 @@ void sortByTime(std::vector<ImportedQuake>& quakes) {
         }
         return;
     }
-    // Else the times are sorted with their positions (ties keep file order), and the quakes
+    // Else the times are ordered with their positions (ties keep file order), and the quakes
     // moved along the cycles of that order: each moves once, and no second array of them
     // is needed.
-    std::vector<std::pair<int64_t, size_t>> order(quakes.size());
-    for (size_t i = 0; i < quakes.size(); ++i) order[i] = {quakes[i].hundredths, i};
-    std::sort(order.begin(), order.end());
+    std::vector<std::pair<int64_t, size_t>> order = timeOrder(quakes);
     constexpr size_t placed = static_cast<size_t>(-1);
     for (size_t start = 0; start < order.size(); ++start) {
         if (order[start].second == start || order[start].second == placed) continue;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "common/StopSignals.h"
 #include "common/ToolError.h"
 #include "movie/OffscreenContext.h"
+#include "draw/SliceDrawing.h"
 
 namespace {
 
@@ -69,9 +71,10 @@ bool readAll(int fd, void* data, size_t size) {
 }  // namespace
 
 int DrawingWorkers::suitableCount(size_t frameBytes) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // The processors this run may use (taskset narrows them), not the machine's.
+    const int cores = usableProcessorCount();
     // The encoder and llvmpipe's own threads need cores too: a worker for every three.
-    int wanted = std::clamp(static_cast<int>(cores / 3), 1, mostWorkers);
+    int wanted = std::clamp(cores / 3, 1, mostWorkers);
     const size_t fitting = mostSlotBytes / (frameBytes * slotsPerWorker);
     return std::max(1, std::min(wanted, static_cast<int>(std::min<size_t>(fitting, mostWorkers))));
 }
@@ -157,6 +160,12 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
     if (getppid() == 1) _exit(1);
     Report report{};
     try {
+        // llvmpipe starts a drawing thread per processor in every worker; the
+        // workers share the processors instead, unless LP_NUM_THREADS says otherwise.
+        if (std::getenv("LP_NUM_THREADS") == nullptr) {
+            const int threads = std::max(1, usableProcessorCount() / count);
+            setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+        }
         const PictureSize size = layoutSize(layout, mainSize);
         OffscreenContext context(size.width, size.height);
         const FramePreparer preparer(kind, size.width, size.height);

@@ -15,7 +15,6 @@ constexpr OverlayColour white = {255, 255, 255};
 constexpr OverlayColour outlineColour = {0, 0, 0};
 constexpr OverlayColour panelColour = {0, 0, 0};
 constexpr float panelOpacity = 0.65f;
-constexpr float legendMagnitudes[3] = {3.0f, 5.0f, 7.0f};
 
 int proportion(int frameHeight, double share) {
     return std::max(1, static_cast<int>(std::lround(frameHeight * share)));
@@ -58,38 +57,6 @@ std::string dateStampText(const CalendarDate& end) {
     return text;
 }
 
-float crossPixelsPerUnit(int frameHeight, float zoom) {
-    const Camera& camera = viewLayouts[mainView].camera;
-    const double distance =
-        std::sqrt(camera.eyeX * camera.eyeX + camera.eyeY * camera.eyeY + camera.eyeZ * camera.eyeZ);
-    const double halfSpan = distance * std::tan(fieldOfViewDegrees / 2.0 * 3.14159265358979323846 / 180.0);
-    return static_cast<float>(frameHeight / 2.0 / halfSpan * zoom);
-}
-
-LegendScale legendScale(const SceneLooks& looks, int32_t windowDays) {
-    LegendScale scale;
-    if (looks.colourBy == ColourBy::depth) {
-        scale.heading = std::string("Depth, km (") + depthColourMapName + ")";
-        for (float f : {0.0f, 0.5f, 1.0f})
-            scale.ticks.push_back({f, numberText(looks.shallowKm + f * (looks.deepKm - looks.shallowKm))});
-    } else if (looks.colourBy == ColourBy::age) {
-        scale.heading = "Age, days";
-        for (float f : {0.0f, 0.5f, 1.0f})
-            scale.ticks.push_back({f, numberText(f * static_cast<float>(windowDays))});
-    } else {
-        scale.heading = "Magnitude";
-        for (int m = 3; m <= 8; ++m) scale.ticks.push_back({(m - 3) / 5.0f, std::to_string(m)});
-    }
-    return scale;
-}
-
-Colour legendScaleColour(const SceneLooks& looks, float fraction) {
-    if (looks.colourBy == ColourBy::depth)
-        return depthColour(looks.shallowKm + fraction * (looks.deepKm - looks.shallowKm), looks.shallowKm,
-                           looks.deepKm);
-    if (looks.colourBy == ColourBy::age) return ageColour(static_cast<int32_t>(std::lround(fraction * 1000)), 1000);
-    return magnitudeColour((8.0f - (3.0f + 5.0f * fraction)) / 5.0f);
-}
 
 LegendGeometry legendGeometry(int frameWidth, int frameHeight, int top, int headingWidth, float pixelsPerUnit) {
     const OverlaySizes sizes = overlaySizes(frameHeight);

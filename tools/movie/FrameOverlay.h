@@ -41,24 +41,6 @@ OverlaySizes overlaySizes(int frameHeight);
 // The date stamp of a window ending on end: "12 Jul 1992".
 std::string dateStampText(const CalendarDate& end);
 
-// Pixels a scene unit spans at the scene's centre in the main view of a frame
-// frameHeight rows high at zoom: the main camera stands 18 units from it, and its
-// 60-degree view spans the frame's height.
-float crossPixelsPerUnit(int frameHeight, float zoom);
-
-// A number of the colour scale, at fraction 0 (left) to 1 (right) of the bar.
-struct LegendTick {
-    float fraction;
-    std::string text;
-};
-
-// The colour scale of looks: its heading, its numbers, and its colour at a fraction.
-struct LegendScale {
-    std::string heading;
-    std::vector<LegendTick> ticks;
-};
-LegendScale legendScale(const SceneLooks& looks, int32_t windowDays);
-Colour legendScaleColour(const SceneLooks& looks, float fraction);
 
 // An axis-aligned rectangle in pixels, from the frame's top left.
 struct PixelRect {

@@ -303,8 +303,11 @@ private:
             cannotWrite(name + ": write failed");
         }
         png_init_io(png, out);
-        // Thin lines on black compress well without the slower filters.
+        // Thin lines on black compress well without filters: choosing a filter
+        // for every row took most of a frame's time, and without them the files
+        // are no larger.
         png_set_compression_level(png, 3);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);

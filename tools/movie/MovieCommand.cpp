@@ -144,15 +144,6 @@ std::string shortMovieWarning(const MoviePlanFacts& plan, const MovieWalk& walk,
            " frames/s; a lower --fps shows each for longer";
 }
 
-void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks) {
-    if (quakeCount <= 0) return;
-    looks.shallowKm = looks.deepKm = quakes[0].position.depth;
-    for (int i = 1; i < quakeCount; ++i) {
-        looks.shallowKm = std::min(looks.shallowKm, quakes[i].position.depth);
-        looks.deepKm = std::max(looks.deepKm, quakes[i].position.depth);
-    }
-}
-
 MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     MovieSettings settings;
     settings.landscape = texts.landscape;

@@ -45,9 +45,6 @@ std::string recordedText(const MoviePlanFacts& plan, int32_t windowDays, int32_t
 // saying what would give more; empty otherwise.
 std::string shortMovieWarning(const MoviePlanFacts& plan, const MovieWalk& walk, double framesPerSecond);
 
-// Sets looks' depth range to the shallowest and deepest of the quakes.
-void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks);
-
 // Loads the files (the viewer's console lines on standard output), records the
 // movie and reports on standard error. Throws ToolError; returns 0 when done.
 int runMovie(const MovieSettings& settings);

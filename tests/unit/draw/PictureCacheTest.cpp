@@ -161,3 +161,37 @@ TEST(PictureCache, OnlyASetNonZeroVariableSwitchesTheCacheOff) {
 }
 
 }  // namespace
+
+// Pictures under other looks are other pictures; looks that change with the dates
+// make a fixed view's picture change with them; no looks leave the state as it was.
+TEST(PictureStateLooks, KeyOnTheLooksAndWhatTheyDependOn) {
+    TimeWindow window;
+    window.windowStart.setDay(2000, 1, 1);
+    window.windowEnd.setDay(2000, 1, 31);
+    const int viewport[4] = {0, 0, 200, 200};
+    const PictureState fixed = fixedPictureState(ViewSettings{}, window, 200, 200, viewport);
+
+    PictureState plain = fixed;
+    addLooksToState(plain, SceneLooks{}, false, window);
+    EXPECT_TRUE(sameState(plain, fixed));
+
+    SceneLooks depth;
+    depth.colourBy = ColourBy::depth;
+    SceneLooks age;
+    age.colourBy = ColourBy::age;
+    PictureState byDepth = fixed, byAge = fixed, withLegend = fixed;
+    addLooksToState(byDepth, depth, false, window);
+    addLooksToState(byAge, age, false, window);
+    addLooksToState(withLegend, SceneLooks{}, true, window);
+    EXPECT_FALSE(sameState(byDepth, fixed));
+    EXPECT_FALSE(sameState(byDepth, byAge));
+    EXPECT_FALSE(sameState(withLegend, fixed));
+    EXPECT_EQ(byDepth.endDay, 0);  // depth colours do not change with the dates
+    EXPECT_EQ(byAge.endDay, 31);
+
+    TimeWindow later = window;
+    later.windowEnd.setDay(2000, 2, 1);
+    PictureState byAgeLater = fixedPictureState(ViewSettings{}, later, 200, 200, viewport);
+    addLooksToState(byAgeLater, age, false, later);
+    EXPECT_FALSE(sameState(byAge, byAgeLater));
+}

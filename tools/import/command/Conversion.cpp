@@ -7,13 +7,9 @@
 #include "import/input/BadInput.h"
 #include "import/input/InputSource.h"
 
-namespace {
-
 const char* const boxHelp =
     "Keep only what lies in the box, in degrees; longitudes are written in the box's range, so "
     "170,-50,190,-30 works across the date line";
-
-}  // namespace
 
 Conversion::Conversion(CLI::App& app, const char* name, const char* description, const char* inputHelp,
                        const char* formats)

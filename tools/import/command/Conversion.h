@@ -76,6 +76,9 @@ private:
 // The box of --box text. Throws CommandLineError naming the form expected.
 Region boxOption(const std::string& text);
 
+// The help of --box, the same wherever it is taken.
+extern const char* const boxHelp;
+
 // What the summary and the nothing-kept message say was read: "usgs-csv", or each file's
 // format once, joined by " and ".
 std::string formatsRead(const std::vector<std::string>& formats);

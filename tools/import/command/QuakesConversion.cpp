@@ -29,34 +29,6 @@ const char* const recognisedQuakeFormats =
     "  fdsn-text  FDSN event text (#EventID|Time|Latitude|...)\n"
     "  table      any other table separated by ',', ';', '|' or tab whose header names the columns";
 
-// "2 repeated, 12 of other types (10 quarry blast, 2 explosion), 0 without ...": what the
-// quake steps left out and why, the types named most frequent first.
-std::string quakesLeftOut(const QuakeCounts& counts) {
-    size_t otherTypes = 0;
-    std::vector<std::pair<std::string, size_t>> types(counts.otherTypes.begin(), counts.otherTypes.end());
-    for (const auto& [type, count] : types) otherTypes += count;
-    std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    std::string text;
-    if (counts.repeated > 0) text += std::to_string(counts.repeated) + " repeated (an older revision of an event), ";
-    text += std::to_string(otherTypes) + " of other types";
-    for (size_t i = 0; i < types.size(); ++i)
-        text += (i == 0 ? " (" : ", ") + std::to_string(types[i].second) + " " + types[i].first + (i + 1 == types.size() ? ")" : "");
-    char rest[200];
-    std::snprintf(rest, sizeof rest, ", %zu without a magnitude above 0, %zu outside the box, %zu outside the time range",
-                  counts.withoutMagnitude, counts.outsideRegion, counts.outsideTime);
-    return text + rest;
-}
-
-// An ISO 8601 --from or --to; a date alone as --to includes that day.
-std::optional<int64_t> timeOption(const char* option, const std::string& value, bool untilEndOfDay) {
-    if (value.empty()) return std::nullopt;
-    int64_t hundredths = 0;
-    bool hasClock = false;
-    if (!parseIsoTime(value, hundredths, &hasClock))
-        badOptionValue(option, "an ISO 8601 date or time such as 2018-02-01 or 2018-02-01T12:00:00Z", value);
-    return untilEndOfDay && !hasClock ? hundredths + hundredthsPerDay : hundredths;
-}
-
 // Every quake of one input, in file order.
 std::vector<ImportedQuake> readQuakes(InputSource& input, const std::string& format, const TableColumns& columns,
                                       size_t& withoutOrigin) {
@@ -77,18 +49,66 @@ std::vector<ImportedQuake> readQuakes(InputSource& input, const std::string& for
 
 }  // namespace
 
+std::string quakesLeftOut(const QuakeCounts& counts) {
+    size_t otherTypes = 0;
+    std::vector<std::pair<std::string, size_t>> types(counts.otherTypes.begin(), counts.otherTypes.end());
+    for (const auto& [type, count] : types) otherTypes += count;
+    std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text;
+    if (counts.repeated > 0) text += std::to_string(counts.repeated) + " repeated (an older revision of an event), ";
+    text += std::to_string(otherTypes) + " of other types";
+    for (size_t i = 0; i < types.size(); ++i)
+        text += (i == 0 ? " (" : ", ") + std::to_string(types[i].second) + " " + types[i].first + (i + 1 == types.size() ? ")" : "");
+    char rest[200];
+    std::snprintf(rest, sizeof rest, ", %zu without a magnitude above 0, %zu outside the box, %zu outside the time range",
+                  counts.withoutMagnitude, counts.outsideRegion, counts.outsideTime);
+    return text + rest;
+}
+
+std::optional<int64_t> timeOption(const char* option, const std::string& value, bool untilEndOfDay) {
+    if (value.empty()) return std::nullopt;
+    int64_t hundredths = 0;
+    bool hasClock = false;
+    if (!parseIsoTime(value, hundredths, &hasClock))
+        badOptionValue(option, "an ISO 8601 date or time such as 2018-02-01 or 2018-02-01T12:00:00Z", value);
+    return untilEndOfDay && !hasClock ? hundredths + hundredthsPerDay : hundredths;
+}
+
+void addQuakeSelectionOptions(CLI::App& command, std::string& fromText, std::string& toText, std::string& typesText,
+                              const std::string& toHelp) {
+    command.add_option("--from", fromText, "Keep quakes from TIME on (ISO 8601, 2018-02-01 or 2018-02-01T12:00:00Z)")
+        ->option_text("TIME");
+    command.add_option("--to", toText, "Keep quakes before TIME; a date without a time includes that day" + toHelp)
+        ->option_text("TIME");
+    command.add_option("--types", typesText,
+                       "The event types to keep, separated by commas (\"earthquake,quarry blast\"), or all; "
+                       "earthquakes only by default")
+        ->option_text("LIST");
+}
+
+void readTypesOption(const std::string& text, std::vector<std::string>& types, bool& allTypes) {
+    if (text.empty()) return;
+    // "quarry blast,explosion": names as the catalogues write them, in any case.
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        std::string type = text.substr(start, comma - start);
+        type.erase(0, type.find_first_not_of(' '));
+        type.erase(type.find_last_not_of(' ') + 1);
+        for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (type.empty()) badOptionValue("--types", "event types separated by commas, or all", text);
+        if (type == "all") allTypes = true;
+        else types.push_back(type);
+        start = comma + 1;
+    }
+}
+
+
 QuakesConversion::QuakesConversion(CLI::App& app)
     : Conversion(app, "quakes", "Convert an earthquake catalogue", "The catalogues to read (- for standard input)",
                  "quakeml, usgs-csv, geojson, fdsn-text, table") {
     CLI::App& quakes = command();
-    quakes.add_option("--from", fromText, "Keep quakes from TIME on (ISO 8601, 2018-02-01 or 2018-02-01T12:00:00Z)")
-        ->option_text("TIME");
-    quakes.add_option("--to", toText, "Keep quakes before TIME; a date without a time includes that day")
-        ->option_text("TIME");
-    quakes.add_option("--types", typesText,
-                      "The event types to keep, separated by commas (\"earthquake,quarry blast\"), or all; "
-                      "earthquakes only by default")
-        ->option_text("LIST");
+    addQuakeSelectionOptions(quakes, fromText, toText, typesText);
     // For a table whose header the guess cannot read; any of them makes the input a table.
     const std::pair<const char*, std::string*> tableOptions[] = {
         {"--time-column", &tableColumns.time},     {"--date-column", &tableColumns.date},
@@ -109,21 +129,7 @@ QuakesConversion::QuakesConversion(CLI::App& app)
 void QuakesConversion::check() {
     const char* const formats[] = {"quakeml", "usgs-csv", "geojson", "fdsn-text", "table", nullptr};
     checkFormatAndBox(formats, "quakeml, usgs-csv, geojson, fdsn-text or table");
-    if (!typesText.empty()) {
-        // "quarry blast,explosion": names as the catalogues write them, in any case.
-        size_t start = 0;
-        while (start <= typesText.size()) {
-            const size_t comma = std::min(typesText.find(',', start), typesText.size());
-            std::string type = typesText.substr(start, comma - start);
-            type.erase(0, type.find_first_not_of(' '));
-            type.erase(type.find_last_not_of(' ') + 1);
-            for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (type.empty()) badOptionValue("--types", "event types separated by commas, or all", typesText);
-            if (type == "all") allTypes = true;
-            else types.push_back(type);
-            start = comma + 1;
-        }
-    }
+    readTypesOption(typesText, types, allTypes);
     from = timeOption("--from", fromText, false);
     until = timeOption("--to", toText, true);
     if (!depthUnitText.empty()) {

@@ -6,8 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "import/ImportSteps.h"
 #include "import/command/Conversion.h"
 #include "import/formats/TableFormat.h"
+
+// "2 repeated, 12 of other types (10 quarry blast, 2 explosion), 0 without ...": what the
+// quake steps left out and why, the types named most frequent first.
+std::string quakesLeftOut(const QuakeCounts& counts);
+
+// An ISO 8601 --from or --to (option names it for the message): hundredths since 1970; a
+// date alone with untilEndOfDay is the end of that day. Nothing for an empty value.
+std::optional<int64_t> timeOption(const char* option, const std::string& value, bool untilEndOfDay);
+
+// Adds --from, --to and --types, with the meanings quakes gives them, to command; toHelp is
+// added to the help of --to.
+void addQuakeSelectionOptions(CLI::App& command, std::string& fromText, std::string& toText, std::string& typesText,
+                              const std::string& toHelp = std::string());
+
+// Reads --types: the types named, in lower case, added to types; "all" sets allTypes.
+void readTypesOption(const std::string& text, std::vector<std::string>& types, bool& allTypes);
 
 class QuakesConversion : public Conversion {
 public:

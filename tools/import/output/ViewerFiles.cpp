@@ -11,6 +11,10 @@ double writtenMagnitude(double magnitude) { return std::round(magnitude * 100.0)
 
 void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
     std::fprintf(out, "%s\n", quakeFileHeader);
+    writeQuakeLines(out, quakes);
+}
+
+void writeQuakeLines(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
     // Lines gather in a block written whole: the stream's own few kilobytes would cost a
     // system call every eighty lines.
     std::vector<char> block(size_t{1} << 18);

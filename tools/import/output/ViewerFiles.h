@@ -14,6 +14,8 @@ double writtenMagnitude(double magnitude);
 
 // "year,month,day,HHMMSS.hh,latitude,longitude,magnitude,depth" per quake, in the order given.
 void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes);
+// The lines of writeQuakeFile without its header, for a file written a part at a time.
+void writeQuakeLines(std::FILE* out, const std::vector<ImportedQuake>& quakes);
 
 // "latitude,longitude" per point; each ring is ended by an empty line (a line without a
 // comma), which the viewer closes. Open lines follow the rings, each written as its retraced

@@ -1,0 +1,405 @@
+// tremvis-import fetch against a local FDSN event service (tests/import/fdsn-server on
+// 127.0.0.1): the file it writes is the one `quakes` writes from the same answers saved as
+// files; the refusals, breaks and slow answers of real services end in that file or in one
+// clear line with the older file kept; a stopped run resumes from its cache.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "ImportTestSupport.h"
+#include "import/ImportSteps.h"
+#include "format/InputFormats.h"
+#include "import/IsoTime.h"
+#include "import/fetch/FdsnQuery.h"
+
+namespace {
+
+const std::string serverScript = std::string(TREMVIS_SOURCE_DIR) + "/tests/import/fdsn-server";
+const std::string californiaFolder = std::string(TREMVIS_SOURCE_DIR) + "/../shared/data/usgs-california-1979-2019";
+
+// Waits between tries a hundred times shorter, so that a test of five tries takes a moment.
+const char* const shortWaits = "TREMVIS_FETCH_TIME_SCALE=0.01";
+
+// The server, started with the arguments given, stopped (by its PID) with the object.
+class FdsnServer {
+public:
+    FdsnServer(const ScratchFolder& folder, const std::vector<std::string>& arguments, const std::string& name = "server")
+        : portFile(folder.path(name + ".port")), logFile(folder.path(name + ".log")), saved(folder.path(name + ".saved")) {
+        std::filesystem::create_directory(saved);
+        std::vector<std::string> command = {"/usr/bin/python3", serverScript, "--port-file", portFile, "--log", logFile,
+                                            "--save", saved};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        ChildSetup setup;
+        setup.standardError = folder.path(name + ".err");
+        process = std::make_unique<ChildProcess>(command, setup);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fileExists(portFile) && process->running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        port = std::stoi(readFile(portFile).empty() ? "0" : readFile(portFile));
+    }
+    std::string url(const std::string& scheme = "http") const {
+        return scheme + "://127.0.0.1:" + std::to_string(port) + "/fdsnws/event/1/";
+    }
+    // The log's lines: "STATUS PATH?QUERY" per answer.
+    std::vector<std::string> log() const {
+        std::vector<std::string> lines;
+        std::istringstream in(readFile(logFile));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    size_t answered(const std::string& what) const {
+        const std::vector<std::string> lines = log();
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(what) != std::string::npos;
+        }));
+    }
+    // The whole answers to queries, in time order.
+    std::vector<std::string> savedAnswers() const {
+        std::vector<std::string> paths;
+        for (const auto& entry : std::filesystem::directory_iterator(saved)) paths.push_back(entry.path().string());
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+    bool started() const { return port > 0; }
+
+private:
+    std::string portFile, logFile, saved;
+    std::unique_ptr<ChildProcess> process;
+    int port = 0;
+};
+
+ToolRun runFetch(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {"env", shortWaits, TREMVIS_IMPORT_BINARY, "fetch"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return runToEnd(command, "", std::chrono::seconds(120));
+}
+
+// The synthetic worldwide catalogue of the server, 20,000 events over 1990-2020.
+const std::vector<std::string> synthetic = {"--synthetic", "20000"};
+
+struct Equivalence {
+    const char* name;
+    std::vector<std::string> server;
+    std::vector<std::string> selection;
+    bool needsSharedData = false;
+};
+
+void PrintTo(const Equivalence& row, std::ostream* out) { *out << row.name; }
+
+class FetchEquivalenceTest : public ::testing::TestWithParam<Equivalence> {};
+
+// However the service splits, refuses or formats its answers, the file is what `quakes`
+// writes from them, and every event of the span in the area is there once.
+TEST_P(FetchEquivalenceTest, WritesWhatQuakesWritesFromTheSavedAnswers) {
+    const Equivalence& row = GetParam();
+    if (row.needsSharedData && !std::filesystem::exists(californiaFolder)) GTEST_SKIP() << californiaFolder << " is missing";
+    ScratchFolder folder;
+    FdsnServer server(folder, row.server);
+    ASSERT_TRUE(server.started());
+    std::vector<std::string> arguments = {"--service", server.url(), "-o", folder.path("fetched.txt"), "--cache",
+                                          folder.path("cache"), "--jobs", "4"};
+    arguments.insert(arguments.end(), row.selection.begin(), row.selection.end());
+    const ToolRun fetched = runFetch(arguments);
+    ASSERT_EQ(fetched.status, 0) << fetched.err;
+    EXPECT_EQ(fetched.err, "");
+
+    // The same selection for quakes: a circle becomes its box, and what only the service
+    // applies (magnitudes, depths) is left to it.
+    std::vector<std::string> quakes = {"quakes"};
+    const std::vector<std::string> answers = server.savedAnswers();
+    ASSERT_GT(answers.size(), 2u) << "the limit should split the span";
+    quakes.insert(quakes.end(), answers.begin(), answers.end());
+    quakes.insert(quakes.end(), {"-o", folder.path("converted.txt")});
+    std::optional<Circle> circle;
+    for (size_t i = 0; i + 1 < row.selection.size(); i += 2) {
+        const std::string& option = row.selection[i];
+        if (option == "--circle") {
+            circle = Circle{};
+            ASSERT_TRUE(parseCircle(row.selection[i + 1], *circle));
+            const Region box = circleBox(*circle);
+            char text[128];
+            std::snprintf(text, sizeof text, "%.17g,%.17g,%.17g,%.17g", box.west, box.south, box.east, box.north);
+            quakes.insert(quakes.end(), {"--box", text});
+        } else if (option.find("magnitude") == std::string::npos && option.find("depth") == std::string::npos &&
+                   option != "--limit") {
+            quakes.insert(quakes.end(), {option, row.selection[i + 1]});
+        }
+    }
+    const ToolRun converted = runImportTool(quakes);
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const std::string fetchedFile = readFile(folder.path("fetched.txt"));
+    std::string expected = readFile(folder.path("converted.txt"));
+    if (circle) {
+        std::istringstream lines(expected);
+        std::string kept;
+        for (std::string line; std::getline(lines, line);) {
+            double latitude = 0.0, longitude = 0.0;
+            if (kept.empty() || std::sscanf(line.c_str(), "%*d,%*d,%*d,%*[^,],%lf,%lf", &latitude, &longitude) != 2 ||
+                greatCircleKm(circle->latitude, circle->longitude, latitude, longitude) <= circle->radiusKm)
+                kept += line + "\n";
+        }
+        expected = kept;
+    }
+    EXPECT_GT(std::count(fetchedFile.begin(), fetchedFile.end(), '\n'), 3);
+    EXPECT_TRUE(fetchedFile == expected) << "fetch and quakes differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Services, FetchEquivalenceTest,
+    ::testing::Values(
+        // USGS: refused past 2,000 with "exceeds search limit", then planned by /count.
+        Equivalence{"UsgsCaliforniaByCount",
+                    {"--usgs", californiaFolder + "/earthquake_dataset.csv", californiaFolder + "/earthquake_dataset4.csv",
+                     "--style", "usgs", "--limit", "2000"},
+                    {"--from", "1995-01-01", "--to", "2019-12-31", "--box", "-122,34,-116,38"}, true},
+        Equivalence{"UsgsWeekFixture",
+                    {"--usgs", fixture("usgs-week.csv"), "--style", "usgs", "--limit", "2"},
+                    {"--from", "2018-01-01", "--types", "all"}},
+        // SeisComP: 413 past the limit and no count, so halving alone.
+        Equivalence{"SeisCompHalving", {synthetic[0], synthetic[1], "--style", "seiscomp", "--limit", "300"},
+                    {"--from", "2000-01-01", "--to", "2002-01-01"}},
+        // A service that cuts at its limit without saying so.
+        Equivalence{"TruncatingService", {synthetic[0], synthetic[1], "--style", "truncating", "--limit", "40"},
+                    {"--from", "2000-01-01", "--to", "2002-01-01", "--min-magnitude", "4", "--limit", "40"}},
+        Equivalence{"QuakeMlOnly", {synthetic[0], synthetic[1], "--style", "seiscomp", "--limit", "300", "--no-text"},
+                    {"--from", "2000-01-01", "--to", "2001-01-01"}},
+        Equivalence{"AcrossTheDateLine", {synthetic[0], synthetic[1], "--limit", "100"},
+                    {"--from", "1990-01-01", "--to", "2020-01-01", "--box", "150,-60,200,0"}},
+        Equivalence{"Circle", {synthetic[0], synthetic[1], "--limit", "100"},
+                    {"--from", "1990-01-01", "--to", "2020-01-01", "--circle", "-10,178,2500"}}));
+
+// An event exactly at a split point is answered by the segments on both sides of it, and
+// written once, as quakes writes it from both answers.
+TEST(FetchBorderTest, AnEventAtASegmentBorderIsKeptOnce) {
+    ScratchFolder folder;
+    int64_t start = 0;
+    ASSERT_TRUE(parseIsoTime("2018-01-01", start));
+    const int64_t border = splitPoint(start, start + hundredthsPerDay);
+    std::string csv = "time,latitude,longitude,depth,mag,id,type\n";
+    const std::pair<int64_t, const char*> events[] = {
+        {start + 6000, "first"}, {border - 360000, "before"}, {border, "border"}, {border + 360000, "after"},
+        {start + hundredthsPerDay - 6000, "last"}};
+    for (const auto& [time, id] : events) csv += fdsnTime(time) + "Z,35.0,-118.0,5.0,3.5," + id + ",earthquake\n";
+    FdsnServer server(folder, {"--usgs", folder.write("events.csv", csv), "--style", "seiscomp", "--limit", "2"});
+    ASSERT_TRUE(server.started());
+    const ToolRun fetched = runFetch({"--service", server.url(), "--from", "2018-01-01", "--to", "2018-01-01", "-o",
+                                      folder.path("fetched.txt"), "--cache", folder.path("cache")});
+    ASSERT_EQ(fetched.status, 0) << fetched.err;
+    EXPECT_NE(fetched.out.find("wrote 5 quakes"), std::string::npos) << fetched.out;
+    EXPECT_NE(fetched.out.find("1 repeated"), std::string::npos) << fetched.out;
+    std::vector<std::string> quakes = {"quakes"};
+    const std::vector<std::string> answers = server.savedAnswers();
+    quakes.insert(quakes.end(), answers.begin(), answers.end());
+    quakes.insert(quakes.end(), {"--from", "2018-01-01", "--to", "2018-01-01", "-o", folder.path("converted.txt")});
+    ASSERT_EQ(runImportTool(quakes).status, 0);
+    EXPECT_EQ(readFile(folder.path("fetched.txt")), readFile(folder.path("converted.txt")));
+    // From the cache: to standard output with the summary on standard error, and with -q
+    // nothing but the file.
+    const ToolRun toStandardOutput = runFetch({"--service", server.url(), "--from", "2018-01-01", "--to", "2018-01-01",
+                                               "-o", "-", "--cache", folder.path("cache")});
+    EXPECT_EQ(toStandardOutput.out, readFile(folder.path("converted.txt")));
+    EXPECT_NE(toStandardOutput.err.find("wrote 5 quakes to standard output"), std::string::npos) << toStandardOutput.err;
+    const ToolRun quiet = runFetch({"--service", server.url(), "--from", "2018-01-01", "--to", "2018-01-01", "-q", "-o",
+                                    folder.path("quiet.txt"), "--cache", folder.path("cache")});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out + quiet.err, "");
+    EXPECT_EQ(readFile(folder.path("quiet.txt")), readFile(folder.path("converted.txt")));
+}
+
+// The span 2000-2003 of the synthetic catalogue, split into some ten segments.
+const std::vector<std::string> faultSpan = {"--from", "2000-01-01", "--to", "2003-01-01"};
+
+// The file an unbroken run writes from the plain server.
+std::string referenceFile(const ScratchFolder& folder) {
+    FdsnServer server(folder, {synthetic[0], synthetic[1], "--limit", "300"}, "reference");
+    std::vector<std::string> arguments = {"--service", server.url(), "-o", folder.path("reference.txt"), "--cache",
+                                          folder.path("reference-cache")};
+    arguments.insert(arguments.end(), faultSpan.begin(), faultSpan.end());
+    const ToolRun run = runFetch(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return readFile(folder.path("reference.txt"));
+}
+
+struct NetworkFault {
+    const char* name;
+    std::vector<std::string> server;
+    const char* message;  // empty: the run mends it and writes the reference file
+};
+
+void PrintTo(const NetworkFault& row, std::ostream* out) { *out << row.name; }
+
+class FetchFaultTest : public ::testing::TestWithParam<NetworkFault> {};
+
+TEST_P(FetchFaultTest, WritesTheWholeFileOrSaysWhyAndKeepsTheOlder) {
+    const NetworkFault& row = GetParam();
+    ScratchFolder folder;
+    const std::string reference = referenceFile(folder);
+    std::vector<std::string> serverArguments = {synthetic[0], synthetic[1], "--limit", "300"};
+    serverArguments.insert(serverArguments.end(), row.server.begin(), row.server.end());
+    FdsnServer server(folder, serverArguments);
+    ASSERT_TRUE(server.started());
+    const std::string output = folder.write("quakes.txt", "older file\n");
+    std::vector<std::string> arguments = {"--service", server.url(), "-o", output, "--cache", folder.path("cache")};
+    arguments.insert(arguments.end(), faultSpan.begin(), faultSpan.end());
+    const ToolRun run = runFetch(arguments);
+    if (std::string(row.message).empty()) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(readFile(output) == reference) << "the file differs from an unbroken run's";
+        return;
+    }
+    EXPECT_EQ(run.status, 5);
+    EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    // One line, naming the service and the segment.
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("tremvis-import: 127.0.0.1:", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("the query for 2"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(output), "older file\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FetchFaultTest,
+    ::testing::Values(
+        NetworkFault{"BusyWithRetryAfter", {"--fault", "busy:3"}, ""},
+        NetworkFault{"TooManyRequests", {"--fault", "throttle:3"}, ""},
+        NetworkFault{"CutShort", {"--fault", "cut:3"}, ""},
+        NetworkFault{"GzipCutShort", {"--fault", "cut-gzip:3"}, ""},
+        NetworkFault{"SlowAnswers", {"--fault", "slow"}, ""},
+        NetworkFault{"MaintenancePageOnce", {"--fault", "html:2"}, ""},
+        NetworkFault{"RedirectedOnTheService", {"--fault", "redirect"}, ""},
+        NetworkFault{"AlwaysBusy", {"--fault", "busy:1000"},
+                     "failed 5 times: HTTP 503: The service is busy, try again later."},
+        NetworkFault{"AlwaysAWebPage", {"--fault", "html"},
+                     "the service answered with a web page, not a catalogue: Maintenance Down for maintenance Back soon."},
+        NetworkFault{"RedirectedToAFile", {"--fault", "redirect-file"}, "a redirect the fetch does not follow"},
+        NetworkFault{"JsonInstead", {"--fault", "json"}, "the service answered with JSON, not FDSN text or QuakeML"}));
+
+// A run stopped in the middle leaves the older file; the rerun asks only for the segments
+// it lacks and writes what an unbroken run writes.
+TEST(FetchResumeTest, ARerunFetchesOnlyWhatIsMissing) {
+    ScratchFolder folder;
+    const std::string reference = referenceFile(folder);
+    const std::string output = folder.write("quakes.txt", "older file\n");
+    std::vector<std::string> arguments = {"--service", "", "-o", output, "--cache", folder.path("cache"), "--jobs", "1"};
+    arguments.insert(arguments.end(), faultSpan.begin(), faultSpan.end());
+    FdsnServer server(folder, {synthetic[0], synthetic[1], "--limit", "300", "--fault", "stall-after:3"});
+    ASSERT_TRUE(server.started());
+    arguments[1] = server.url();
+    const auto answeredQueries = [&] {
+        return server.answered("200 /fdsnws/event/1/query") + server.answered("204 /fdsnws/event/1/query");
+    };
+    {
+        std::vector<std::string> command = {"env", shortWaits, TREMVIS_IMPORT_BINARY, "fetch"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        ChildProcess run(command);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (answeredQueries() < 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The fourth query hangs; the third answer is committed to the cache a moment after it came.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        run.signal(SIGTERM);
+        EXPECT_EQ(run.waitForExit(std::chrono::seconds(20)), 128 + SIGTERM);
+    }
+    ASSERT_EQ(answeredQueries(), 3u);
+    EXPECT_EQ(readFile(output), "older file\n");
+    const ToolRun rerun = runFetch(arguments);
+    ASSERT_EQ(rerun.status, 0) << rerun.err;
+    EXPECT_TRUE(readFile(output) == reference);
+    FdsnServer fresh(folder, {synthetic[0], synthetic[1], "--limit", "300"}, "fresh");
+    std::vector<std::string> unbroken = arguments;
+    unbroken[1] = fresh.url();
+    unbroken[5] = folder.path("fresh-cache");
+    ASSERT_EQ(runFetch(unbroken).status, 0);
+    // The rerun asked for every segment but the three answered before the stop.
+    const size_t queriesOfAWholeRun = fresh.answered("200 /fdsnws/event/1/query") + fresh.answered("204 /fdsnws/event/1/query");
+    EXPECT_GT(queriesOfAWholeRun, 6u);
+    EXPECT_EQ(answeredQueries(), queriesOfAWholeRun);
+    // A third run asks nothing at all; --refresh asks again.
+    const size_t before = server.log().size();
+    ASSERT_EQ(runFetch(arguments).status, 0);
+    EXPECT_EQ(server.log().size(), before);
+    std::vector<std::string> refresh = arguments;
+    refresh.push_back("--refresh");
+    ASSERT_EQ(runFetch(refresh).status, 0);
+    EXPECT_GT(server.log().size(), before);
+    EXPECT_TRUE(readFile(output) == reference);
+}
+
+// A self-signed certificate is refused as the system's authorities do not know it, and
+// taken with --ca-file naming it.
+TEST(FetchHttpsTest, VerifiesThePeerAndTakesAPrivateAuthority) {
+    ScratchFolder folder;
+    const std::string certificate = folder.path("server.pem");
+    const std::string key = folder.path("server.key");
+    const FinishedRun made = runToEnd({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                                       "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                                       key, "-out", certificate});
+    ASSERT_EQ(made.status, 0) << made.err;
+    FdsnServer server(folder, {synthetic[0], synthetic[1], "--limit", "300", "--tls", certificate, key});
+    ASSERT_TRUE(server.started());
+    std::vector<std::string> arguments = {"--service", server.url("https"), "-o", folder.path("quakes.txt"),
+                                          "--cache", folder.path("cache")};
+    arguments.insert(arguments.end(), faultSpan.begin(), faultSpan.end());
+    const ToolRun refused = runFetch(arguments);
+    EXPECT_EQ(refused.status, 5);
+    EXPECT_NE(refused.err.find("the service's certificate cannot be verified"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--ca-file"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fileExists(folder.path("quakes.txt")));
+    arguments.insert(arguments.end(), {"--ca-file", certificate});
+    const ToolRun taken = runFetch(arguments);
+    EXPECT_EQ(taken.status, 0) << taken.err;
+    EXPECT_TRUE(readFile(folder.path("quakes.txt")) == referenceFile(folder));
+}
+
+struct WrongFetchLine {
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+TEST(FetchCommandLineTest, RefusesWhatCannotBeAsked) {
+    const WrongFetchLine rows[] = {
+        {{"--service", "ftp://example.org/fdsnws/event/1/", "--from", "2000-01-01", "-o", "x"},
+         "option --service: expected a service name (usgs, emsc, isc, geonet, ingv, gfz, ncedc, scedc, sed, noa, usp) or "
+         "an http or https URL ending in /fdsnws/event/1/, found \"ftp://example.org/fdsnws/event/1/\""},
+        {{"--service", "https://example.org/event/", "--from", "2000-01-01", "-o", "x"},
+         "or an http or https URL ending in /fdsnws/event/1/, found \"https://example.org/event/\""},
+        {{"--from", "2000-01-01", "-o", "x", "--jobs", "9"}, "option --jobs: expected a count from 1 to 8, found \"9\""},
+        {{"--from", "2000-01-01", "-o", "x", "--circle", "91,0,100"}, "option --circle: expected LATITUDE,LONGITUDE"},
+        {{"--from", "2000-01-01", "-o", "x", "--circle", "0,0,100", "--box", "0,0,1,1"}, "give --box or --circle, not both"},
+        {{"-o", "x"}, "no start given (--from TIME)"},
+        {{"--from", "2000-01-01"}, "no output file given (-o OUTPUT or --out-dir DIR)"},
+    };
+    for (const WrongFetchLine& row : rows) {
+        SCOPED_TRACE(row.message);
+        const ToolRun run = runFetch(row.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    }
+}
+
+// The same span splits at the same times however far its end lies, so that a later --to
+// (or the default, now) leaves the cached segments before it usable.
+TEST(FetchSplitTest, SplitPointsStayWhenTheEndMoves) {
+    const int64_t start = 0;  // 1970
+    const int64_t year = 36525 * 24 * 36;
+    for (const int64_t end : {40 * year, 40 * year + 1000, 41 * year}) {
+        SCOPED_TRACE(end);
+        EXPECT_EQ(splitPoint(start, end), splitPoint(start, 40 * year));
+        EXPECT_EQ(splitPoint(splitPoint(start, end), end) > splitPoint(start, end), true);
+    }
+    EXPECT_EQ(splitPoint(10, 12), 11);
+    EXPECT_EQ(areaParameters(FetchSelection{Region{170, -50, 190, -30}, std::nullopt, 0, 1, {}, {}, {}, {}}),
+              (std::vector<std::string>{"minlatitude=-50&maxlatitude=-30&minlongitude=170&maxlongitude=180",
+                                        "minlatitude=-50&maxlatitude=-30&minlongitude=-180&maxlongitude=-170"}));
+    EXPECT_EQ(queryParameters(FetchSelection{}, "", 0, 100, "text"),
+              "starttime=1970-01-01T00%3A00%3A00.00&endtime=1970-01-01T00%3A00%3A01.00&format=text");
+}
+
+}  // namespace
