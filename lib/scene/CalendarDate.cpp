@@ -187,3 +187,7 @@ bool CalendarDay::isSameDay(const CalendarDay& other) const {
 int32_t daySpan(const CalendarDay& start, const CalendarDay& end) {
     return saturate(dayNumber(end) - dayNumber(start));
 }
+
+int32_t daySpanOver(const CalendarDate& start, const CalendarDate& end, int32_t divisor) {
+    return saturate((dayNumber(end) - dayNumber(start)) / divisor);
+}

@@ -72,6 +72,11 @@ private:
 // Days from start to end on the 365-day calendar; negative when end lies before start.
 int32_t daySpan(const CalendarDay& start, const CalendarDay& end);
 
+// daySpan(start, end) / divisor, truncated toward zero, counted in 64 bits: a span
+// past the 32-bit range (years near -2,000,000,000) still gives its true quotient,
+// which fits for every divisor of 1800 or more. divisor > 0.
+int32_t daySpanOver(const CalendarDate& start, const CalendarDate& end, int32_t divisor);
+
 // Writes "%02d/%02d/%02d" of the three values into out (at most 10 characters
 // and the terminating zero, cut like snprintf when longer); returns the length written.
 int formatDateText(char out[11], int32_t year, int32_t month, int32_t day);

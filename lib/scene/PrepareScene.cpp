@@ -21,7 +21,7 @@ float depthDivisorFor(float depthSpan) {
 }
 
 int32_t dayStepFor(const CalendarDate& start, const CalendarDate& end) {
-    const int32_t step = daySpan(start, end) / stepsPerCatalogueSpan;
+    const int32_t step = daySpanOver(start, end, stepsPerCatalogueSpan);
     return step < 1 ? 1 : step;
 }
 

@@ -63,14 +63,22 @@ void reportOutOfMemory(const char* fileKind) {
     printLine(message.c_str());
 }
 
-// Opens a path for reading; a directory, or a file whose first read fails (an
-// I/O error, a device that refuses reads), counts as a file that cannot be read,
-// so that it is reported rather than read as an empty file.
+// A directory or a device is no file of records: a device such as /dev/zero
+// never ends, and one such as a serial line may wait or act on being opened.
+bool isDirectoryOrDevice(const struct stat& status) {
+    return S_ISDIR(status.st_mode) || S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode);
+}
+
+// Opens a path for reading; a directory, a device, or a file whose first read
+// fails (an I/O error, a file that refuses reads) counts as a file that cannot
+// be read, so that it is reported rather than read as an empty or endless file.
+// A device is refused before it is opened; a FIFO is opened, and read, as a file.
 std::FILE* openForReading(const char* path) {
+    struct stat status;
+    if (stat(path, &status) == 0 && isDirectoryOrDevice(status)) return nullptr;
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr) return nullptr;
-    struct stat status;
-    if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (fstat(fileno(file), &status) != 0 || isDirectoryOrDevice(status)) {
         std::fclose(file);
         return nullptr;
     }

@@ -4,13 +4,16 @@
 // with status 0 on Esc, or ends by itself with status 255 and a line that says
 // why; never a crash, a hang or a sanitizer report (the same test runs the
 // sanitizer build of the program when that is the one built).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "e2e/support/TremvisProcess.h"
 #include "support/ScratchFolder.h"
@@ -67,6 +70,18 @@ ProgramStart withFiles(ScratchFolder& files, const std::string& landscape, const
               const std::string& expectedLine = "") {
     return ProgramStart{files.write("landscape.txt", landscape), files.write("quakes.txt", quakes),
                files.write("cities.txt", cities), expectedLine};
+}
+
+// Valid files but one, which is path, named where file says; the program must say it
+// could not open that one.
+ProgramStart withPathNotAFile(ScratchFolder& files, std::string ProgramStart::*file, const std::string& path) {
+    ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
+    run.*file = path;
+    const char* kind = file == &ProgramStart::landscape ? "landscape file"
+                       : file == &ProgramStart::quakes  ? "earthquake data file"
+                                                        : "cities file";
+    run.expectedLine = std::string("Could not open the ") + kind + " named \"" + path + "\"";
+    return run;
 }
 
 const HostileCase hostileCases[] = {
@@ -131,21 +146,19 @@ const HostileCase hostileCases[] = {
                           "lat,lon,name\n" + empty + "0,0,Middle\n");
      }},
     {"ADirectoryAsTheQuakeFile", Outcome::refusal,
-     [](ScratchFolder& files) {
-         ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
-         run.quakes = files.directory();
-         run.expectedLine = "Could not open the earthquake data file named \"" + run.quakes + "\"";
-         return run;
-     }},
+     [](ScratchFolder& files) { return withPathNotAFile(files, &ProgramStart::quakes, files.directory()); }},
     // The process's own memory opens but refuses to be read from its start, for
     // root too: a file that cannot be read, whoever runs the test.
     {"ALandscapeFileThatCannotBeRead", Outcome::refusal,
-     [](ScratchFolder& files) {
-         ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
-         run.landscape = "/proc/self/mem";
-         run.expectedLine = "Could not open the landscape file named \"/proc/self/mem\"";
-         return run;
-     }},
+     [](ScratchFolder& files) { return withPathNotAFile(files, &ProgramStart::landscape, "/proc/self/mem"); }},
+    // A device never ends (/dev/zero) or is no file of records at all: refused
+    // before a single byte is read, whichever of the three it is.
+    {"ZeroDeviceAsTheLandscapeFile", Outcome::refusal,
+     [](ScratchFolder& files) { return withPathNotAFile(files, &ProgramStart::landscape, "/dev/zero"); }},
+    {"ZeroDeviceAsTheQuakeFile", Outcome::refusal,
+     [](ScratchFolder& files) { return withPathNotAFile(files, &ProgramStart::quakes, "/dev/zero"); }},
+    {"NullDeviceAsTheCitiesFile", Outcome::refusal,
+     [](ScratchFolder& files) { return withPathNotAFile(files, &ProgramStart::cities, "/dev/null"); }},
     {"ACitiesFileWithoutReadPermission", Outcome::refusal,
      [](ScratchFolder& files) {
          ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
@@ -188,6 +201,28 @@ TEST_P(HostileInputE2eTest, ShowsTheWindowsOrRefusesCleanly) {
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"}) {
         EXPECT_EQ(errors.find(report), std::string::npos) << errors;
     }
+}
+
+// A FIFO is read as the file it stands for: the viewer waits for the writer
+// and takes what it writes, as a shell's <(...) hands it over.
+TEST(HostileInputFifoE2eTest, ReadsAFifoAsAFile) {
+    ScratchFolder files;
+    const ProgramStart run = withFiles(files, validLandscape, validQuakes, validCities);
+    const std::string fifo = files.path("quakes.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        std::ofstream out(fifo);
+        out << validQuakes;
+    });
+    TremvisProcess tremvis({run.landscape, fifo, run.cities});
+    const bool shown = tremvis.waitForWindows(std::chrono::seconds(60));
+    // Should the viewer never have opened the FIFO, a reader of our own lets the writer finish.
+    const int release = shown ? -1 : open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0) close(release);
+    ASSERT_TRUE(shown) << "output:\n" << tremvis.output() << "\nerrors:\n" << tremvis.errorOutput();
+    ASSERT_TRUE(sendKey(tremvis.windows().main, "Escape"));
+    EXPECT_EQ(tremvis.waitForExit(std::chrono::seconds(20)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileInputE2eTest, ::testing::ValuesIn(hostileCases),

@@ -130,6 +130,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"FdsnMagnitudeRange", "quakes",
                  std::string(fdsnHeader) + "e1|2018-02-07T03:04:05|38.1|15.6|12|A|C|C|1|ml|12|A|X\n",
                  ":2: magnitude 12.000000 lies outside -10 to 10", 1},
+        // A value beyond fixed notation's reach is written short, not as its 310 digits.
+        BadInput{"UsgsLongitudeOf1e308", "quakes", std::string(usgsHeader) + "2018-02-07T01:26:13Z,34.49,1e308,7,2,x\n",
+                 ":2: longitude 1e+308 lies outside -360 to 360", 1},
+        // libxml2's limit said in the importer's words, not as the option that would lift it.
+        BadInput{"QuakeMlNestedTooDeep", "quakes",
+                 "<q:quakeml xmlns:q=\"q\">\n" + [] {
+                     std::string tags;
+                     for (int i = 0; i < 300; ++i) tags += "<a>";
+                     return tags;
+                 }(),
+                 ":2: malformed XML: elements nested more than 256 deep, deeper than any QuakeML document", 1},
         BadInput{"UsgsDepthRange", "quakes", std::string(usgsHeader) + "2018-02-07T01:26:13Z,34.49,-118.66,7000,2,x\n",
                  ":2: depth 7000.000000 km lies outside -1000 to 6371", 1},
         BadInput{"GeoJsonNumberOverflow", "quakes", "{\"type\":\"FeatureCollection\",\"features\":[1e999]}",

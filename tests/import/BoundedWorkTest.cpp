@@ -10,13 +10,8 @@
 
 namespace {
 
-// Far below what 40,000 levels of recursion or 200 million points need. AddressSanitizer
-// reserves terabytes of address space, so its build runs the same cases without the cap.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t memoryLimit = 0;
-#else
-constexpr size_t memoryLimit = size_t{512} << 20;
-#endif
+// Far below what 40,000 levels of recursion or 200 million points need.
+constexpr size_t memoryLimit = memoryCap(size_t{512} << 20);
 
 std::string repeated(const std::string& piece, size_t times) {
     std::string text;
@@ -31,9 +26,10 @@ std::string nestedCollections(size_t depth, const std::string& innermost) {
 
 const std::string square = "{\"type\":\"Polygon\",\"coordinates\":[[[0,0],[1,0],[1,1],[0,1],[0,0]]]}";
 
-// The path of the member array at depth levels of collections below start.
-std::string collectionPath(const std::string& start, size_t depth) {
-    return start + repeated("/geometries/0", depth);
+// The path of a member 64 collections deep as a message shows it: its first levels
+// after start, "…" for those between, and the last four.
+std::string collectionPath(const std::string& start, size_t firstLevels) {
+    return start + repeated("/geometries/0", firstLevels) + "/\u2026" + repeated("/geometries/0", 4);
 }
 
 // A topology of one arc of arcPoints points that one ring joins references times.
@@ -84,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BoundedWorkTest,
     ::testing::Values(
         BoundedCase{"GeoJsonCollections40000Deep", nestedCollections(40000, square), {"landscape"}, 1,
-                    ": " + collectionPath("/geometries/0", 63) + tooDeep},
+                    ": " + collectionPath("", 3) + tooDeep},
         BoundedCase{"TopoJsonCollections40000Deep",
                     "{\"type\":\"Topology\",\"arcs\":[],\"objects\":{\"land\":" + nestedCollections(40000, "null") + "}}",
-                    {"landscape"}, 1, ": " + collectionPath("/objects/land/geometries/0", 63) + tooDeep},
+                    {"landscape"}, 1, ": " + collectionPath("/objects/land", 2) + tooDeep},
         BoundedCase{"GeoJsonCollections64DeepAreRead", nestedCollections(64, square), {"landscape"}, 0, ""},
         BoundedCase{"ArcReferenced200000Times", arcBomb(1000, 200000), {"landscape"}, 1,
                     ": /objects/land/arcs/0/10000: expected rings of at most 10000000 points in all, found more "

@@ -212,6 +212,29 @@ TEST(FetchBorderTest, AnEventAtASegmentBorderIsKeptOnce) {
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out + quiet.err, "");
     EXPECT_EQ(readFile(folder.path("quiet.txt")), readFile(folder.path("converted.txt")));
+    // The User-Agent names the program and its version.
+    std::string version = runImportTool({"--version"}).out;  // "tremvis-import 0.1.0\n"
+    version = version.substr(version.find(' ') + 1, version.find('\n') - version.find(' ') - 1);
+    EXPECT_NE(server.log().front().find(" tremvis-import/" + version + " "), std::string::npos) << server.log().front();
+}
+
+// No events is an empty answer, whether 204 or 404 "No data": the run keeps nothing and says
+// so, as quakes does, rather than blaming the service.
+TEST(FetchNoDataTest, AnEmptyAnswerIsNoEventsNotAFailure) {
+    for (const bool notFound : {false, true}) {
+        SCOPED_TRACE(notFound ? "404" : "204");
+        ScratchFolder folder;
+        std::vector<std::string> serverArguments = {synthetic[0], synthetic[1]};
+        if (notFound) serverArguments.push_back("--nodata-404");
+        FdsnServer server(folder, serverArguments);
+        ASSERT_TRUE(server.started());
+        const ToolRun run = runFetch({"--service", server.url(), "--from", "1980-01-01", "--to", "1981-01-01", "-o",
+                                      folder.path("quakes.txt"), "--cache", folder.path("cache")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("nothing kept, no file written: read 0 quakes from 127.0.0.1:"), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fileExists(folder.path("quakes.txt")));
+    }
 }
 
 // The span 2000-2003 of the synthetic catalogue, split into some ten segments.

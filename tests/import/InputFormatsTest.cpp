@@ -3,8 +3,6 @@
 // order marks, and the refusal of what is not text.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include "ImportTestSupport.h"
 #include "common/QuakeLine.h"
 #include "import/formats/QuakeRows.h"
@@ -13,21 +11,6 @@
 namespace {
 
 const std::string quakeHeader = "year,month,day,time,latitude,longitude,magnitude,depth\n";
-
-// The content as one gzip member.
-std::string gzipped(const std::string& content) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, content.size()) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-    stream.avail_in = static_cast<uInt>(content.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
 
 TEST(QuakeMl, GivesTheSameFileAsTheSameEventsInUsgsCsv) {
     ScratchFolder folder;

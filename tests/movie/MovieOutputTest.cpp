@@ -226,6 +226,8 @@ TEST(MovieOutput, WrongCommandLinesGiveOneLineAndNoFile) {
         {{"--from", "2000-02-29"}, "movie.mp4", "option --from: expected a date YYYY-MM-DD"},
         {{"--from", "2000-04-01"}, "movie.mp4", "option --to: 2000-03-26 lies before --from 2000-04-01"},
         {{"--turn-x", "nan"}, "movie.mp4", "option --turn-x: expected degrees"},
+        {{"--max-frames", "0"}, "movie.mp4", "option --max-frames: expected a number of frames"},
+        {{"--max-frames", "6"}, "movie.mp4", "the walk takes more than 6 frames: --max-frames allows more"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

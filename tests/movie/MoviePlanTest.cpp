@@ -2,6 +2,7 @@
 // layouts and its output names; no display.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "movie/FrameWriters.h"
 #include "common/ToolError.h"
 #include "movie/MoviePlan.h"
+#include "scene/PrepareScene.h"
 #include "scene/TimeWindowOps.h"
 
 namespace {
@@ -48,7 +50,7 @@ std::vector<Shown> movieWindows(const std::vector<QuakeRecord>& quakes, const Mo
     std::vector<Shown> frames;
     TimeWindow window;
     if (!openMovieWindow(window, quakes.data(), static_cast<int>(quakes.size()), walk)) return frames;
-    const int64_t counted = countMovieFrames(window, quakes.data(), static_cast<int>(quakes.size()), walk);
+    const int64_t counted = countMovieFrames(window, quakes.data(), static_cast<int>(quakes.size()), walk, 1000000);
     do {
         frames.push_back(shown(window));
     } while (nextMovieWindow(window, quakes.data(), static_cast<int>(quakes.size()), walk));
@@ -103,6 +105,31 @@ TEST_F(MoviePlanTest, WindowLengthAndDateRange) {
     walk.from = quakeOn(2003, 1, 1).date;
     TimeWindow window;
     EXPECT_FALSE(openMovieWindow(window, quakes.data(), static_cast<int>(quakes.size()), walk));
+}
+
+// The viewer's step keeps the walk near 1800 frames whatever the years: a
+// catalogue reaching back to the year -2,000,000,000 or to the calendar's first
+// year, whose span in days is past the 32-bit range.
+TEST_F(MoviePlanTest, DefaultWalkTakesAbout1800FramesForEveryYear) {
+    for (int32_t firstYear : {-1000, -100000, -2000000000, INT32_MIN}) {
+        SCOPED_TRACE(firstYear);
+        const std::vector<QuakeRecord> quakes = {quakeOn(firstYear, 1, 1), quakeOn(2000, 1, 1), quakeOn(2010, 1, 1)};
+        MovieWalk walk;
+        walk.stepDays = dayStepFor(quakes.front().date, quakes.back().date);
+        TimeWindow window;
+        ASSERT_TRUE(openMovieWindow(window, quakes.data(), 3, walk));
+        const int64_t frames = countMovieFrames(window, quakes.data(), 3, walk, 1000000);
+        EXPECT_NEAR(frames, 1800, 5);
+    }
+}
+
+TEST_F(MoviePlanTest, CountingStopsPastTheLimit) {
+    const std::vector<QuakeRecord> quakes = {quakeOn(-2000000000, 1, 1), quakeOn(2010, 1, 1)};
+    MovieWalk walk;
+    walk.stepDays = 1;
+    TimeWindow window;
+    ASSERT_TRUE(openMovieWindow(window, quakes.data(), 2, walk));
+    EXPECT_EQ(countMovieFrames(window, quakes.data(), 2, walk, 100000), 100001);
 }
 
 TEST_F(MoviePlanTest, LayoutsHoldEveryWindowWhereTheViewerPlacesIt) {
@@ -192,7 +219,7 @@ TEST_F(MoviePlanTest, ShortSpansWalkDayByDay) {
     ASSERT_TRUE(fitWalkToSpan(shortWalk, recordedSpanDays(quakes.data(), count, shortWalk)));
     TimeWindow window;
     ASSERT_TRUE(openMovieWindow(window, quakes.data(), count, shortWalk));
-    const MoviePlanFacts plan = planMovie(window, quakes.data(), count, shortWalk);
+    const MoviePlanFacts plan = planMovie(window, quakes.data(), count, shortWalk, 1000000);
     EXPECT_EQ(plan.frames, 14);
     EXPECT_STREQ(plan.first.windowStart.text(), "2000/03/06");
     EXPECT_STREQ(plan.first.windowEnd.text(), "2000/03/07");

@@ -216,6 +216,8 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     decimalNumber("--pan-y", texts.panY, -1e6, 1e6, "scene units", settings.view.panY);
     decimalNumber("--zoom", texts.zoom, 1e-6, 1e6, "a zoom above 0", settings.view.zoom);
     decimalNumber("--depth-scale", texts.depthScale, -1e6, 1e6, "a depth scale", settings.view.depthScale);
+    wholeNumber("--max-frames", texts.maxFrames, 1, 1000000000, "a number of frames from 1 to 1000000000",
+                settings.maxFrames);
 
     SceneLooks& scene = settings.looks.scene;
     if (!texts.colourBy.empty()) {
@@ -295,7 +297,10 @@ int runMovie(const MovieSettings& settings) {
     if (walk.to && walk.to->isBefore(firstWindow.windowStart))
         throw ToolError(exitBadInput, std::string("no quake on or before --to: the first lies on ") +
                                            firstWindow.windowStart.text() + "; nothing written");
-    const MoviePlanFacts plan = planMovie(firstWindow, scene.quakes, scene.quakeCount, walk);
+    const MoviePlanFacts plan = planMovie(firstWindow, scene.quakes, scene.quakeCount, walk, settings.maxFrames);
+    if (plan.frames > settings.maxFrames)
+        throw ToolError(exitWrongCommandLine, "the walk takes more than " + std::to_string(settings.maxFrames) +
+                                                  " frames: --max-frames allows more, a larger --step-days takes fewer");
     MovieLooks looks = settings.looks;
     if (!settings.depthRangeGiven) catalogueDepthRange(scene.quakes, scene.quakeCount, looks.scene);
     looks.pastFrom = firstWindow.firstIndex;

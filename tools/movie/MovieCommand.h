@@ -7,11 +7,16 @@
 #include "movie/FrameWriters.h"
 #include "movie/MoviePlan.h"
 
+// The most frames a movie may have unless --max-frames allows more: an hour and
+// six minutes at 25 frames/s, far past the viewer's own walk (span / 1800, about
+// 1,800 frames), so that only a small --step-days on a long catalogue meets it.
+constexpr int defaultMaxFrames = 100000;
+
 // The options as given on the command line, before any check.
 struct MovieTexts {
     std::string landscape, quakes, cities, output;
     std::string views, size, windowDays, stepDays, from, to, framesPerSecond, minMagnitude;
-    std::string turnX, turnY, panX, panY, zoom, depthScale;
+    std::string turnX, turnY, panX, panY, zoom, depthScale, maxFrames;
     bool quiet = false;
     std::string title, subtitle, colourBy, depthRange, tailDays;
     std::string orbit, orbitPerFrame, endTurnX, endTurnY, endZoom, at, crf;
@@ -28,6 +33,7 @@ struct MovieSettings {
     MovieWalk walk;
     int framesPerSecond = 25;
     View view = startUpView;
+    int maxFrames = defaultMaxFrames;  // a walk of more frames is refused before anything is drawn
     bool quiet = false;
     MovieLooks looks;
     bool depthRangeGiven = false;  // else the catalogue's own, once it is loaded

@@ -72,13 +72,15 @@ bool nextMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCou
     return window.playState == PlayState::Playing;
 }
 
-int64_t countMovieFrames(TimeWindow window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
-    return planMovie(window, quakes, quakeCount, walk).frames;
+int64_t countMovieFrames(TimeWindow window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk,
+                         int64_t limit) {
+    return planMovie(window, quakes, quakeCount, walk, limit).frames;
 }
 
-MoviePlanFacts planMovie(const TimeWindow& first, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
+MoviePlanFacts planMovie(const TimeWindow& first, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk,
+                         int64_t limit) {
     MoviePlanFacts facts{1, first, first};
-    while (nextMovieWindow(facts.last, quakes, quakeCount, walk)) ++facts.frames;
+    while (facts.frames <= limit && nextMovieWindow(facts.last, quakes, quakeCount, walk)) ++facts.frames;
     return facts;
 }
 

@@ -87,8 +87,10 @@ bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCou
 // over: the window had already passed the last record, or had reached walk.to.
 bool nextMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk);
 
-// The number of frames the walk gives, from a copy of window as openMovieWindow left it.
-int64_t countMovieFrames(TimeWindow window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk);
+// The number of frames the walk gives, from a copy of window as openMovieWindow left
+// it, counted no further than limit + 1: a result above limit means "more than limit".
+int64_t countMovieFrames(TimeWindow window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk,
+                         int64_t limit);
 
 // What a walk records: its frame count and its first and last windows.
 struct MoviePlanFacts {
@@ -97,8 +99,10 @@ struct MoviePlanFacts {
     TimeWindow last;
 };
 
-// The walk from first, the window as openMovieWindow left it, to its last frame.
-MoviePlanFacts planMovie(const TimeWindow& first, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk);
+// The walk from first, the window as openMovieWindow left it, to its last frame, or to
+// frame limit + 1 when it has more than limit frames.
+MoviePlanFacts planMovie(const TimeWindow& first, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk,
+                         int64_t limit);
 
 // Days the recording spans: from the first record on or after walk.from to the
 // last record's date or walk.to, whichever is earlier (0 at least); -1 when no

@@ -67,6 +67,9 @@ int runMovieTool(int argc, char** argv) {
         ->option_text("DEGREES");
     app.add_option("--depth-scale", texts.depthScale, "Depth exaggeration, as X and S set it, 0.3 a key (8)")
         ->option_text("D");
+    app.add_option("--max-frames", texts.maxFrames,
+                   "Refuse a walk of more frames than this (100000); the default walk takes about 1800")
+        ->option_text("N");
     app.add_option("--title", texts.title, "A title at the top left, in a scalable font")->option_text("TEXT");
     app.add_option("--subtitle", texts.subtitle, "A smaller line beneath the title")->option_text("TEXT");
     app.add_flag("--date-stamp", texts.dateStamp, "The window's end date, large, at the top right");

@@ -117,6 +117,10 @@ TEST_F(StartupTest, DayStepIsTheSpanOver1800ButAtLeastOneDay) {
         {"2000,1,1", "2100,1,1", 20},    // 36500 days
         {"2009,11,12", "2000,1,1", 1},   // last before first: -3600 days
         {"2000,6,1", "2000,6,1", 1},
+        // Spans past the 32-bit range of days keep the rule: 730,000,733,650 / 1800.
+        {"-2000000000,1,1", "2010,1,1", 405555963},
+        {"-2147483648,1,1", "2147483647,12,31", 870923923},
+        {"2147483647,1,1", "-2147483648,1,1", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.firstDate) + " to " + c.lastDate);

@@ -7,6 +7,7 @@
 #include "import/ImportSteps.h"
 #include "import/formats/QuakeMlFormat.h"
 #include "import/input/InputSource.h"
+#include "import/input/LineBound.h"
 #include "import/output/OutputTarget.h"
 #include "import/output/ViewerFiles.h"
 
@@ -56,9 +57,15 @@ std::string CitiesConversion::guessFormat(std::string_view head, const std::stri
 }
 
 void CitiesConversion::run(std::FILE* summary, std::string& reading) const {
-    const TextInput input = readTextInput(inputs.front(), reading);
-    std::vector<ImportedCity> read = input.format == "json" ? readCityJson(input.name, input.content, fields)
-                                                            : readCityCsv(input.name, input.content, fields);
+    std::string format;
+    const std::unique_ptr<InputSource> input = openTextInput(inputs.front(), reading, format);
+    std::vector<ImportedCity> read;
+    if (format == "json") {
+        read = readCityJson(input->name(), *input, fields);
+    } else {
+        LineBound bound(input->name());
+        read = readCityCsv(input->name(), readRestOfLines(*input, bound), fields);
+    }
     CityCounts counts;
     const std::vector<ImportedCity> cities = selectCities(std::move(read), region, largest, spacing, counts);
     char leftOut[200];
@@ -66,8 +73,8 @@ void CitiesConversion::run(std::FILE* summary, std::string& reading) const {
                   "%zu without a name, %zu outside the box, %zu closer than the spacing, %zu beyond the largest",
                   counts.withoutName, counts.outsideRegion, counts.tooClose, counts.beyondLargest);
     if (cities.empty())
-        nothingKept("read " + std::to_string(counts.read) + " cities as " + input.format + " and left out " + leftOut);
+        nothingKept("read " + std::to_string(counts.read) + " cities as " + format + " and left out " + leftOut);
     writeOutput(output, [&](std::FILE* stream) { writeCityFile(stream, cities); });
     std::fprintf(summary, "tremvis-import: wrote %zu cities to %s (read %zu as %s; left out %s)\n", counts.kept,
-                 target().c_str(), counts.read, input.format.c_str(), leftOut);
+                 target().c_str(), counts.read, format.c_str(), leftOut);
 }

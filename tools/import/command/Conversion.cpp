@@ -54,13 +54,13 @@ void Conversion::checkInputAndOutput() const {
     if (output.empty()) usageError("no output file given (-o OUTPUT)");
 }
 
-Conversion::TextInput Conversion::readTextInput(const std::string& path, std::string& reading) const {
+std::unique_ptr<InputSource> Conversion::openTextInput(const std::string& path, std::string& reading,
+                                                       std::string& format) const {
     reading = path == "-" ? "standard input" : path;
-    InputSource input(path);
-    refuseNonText(input, accepted());
-    TextInput text{input.name(), formatOf(input.head(), input.name()), std::string()};
-    text.content = input.readRest();
-    return text;
+    auto input = std::make_unique<InputSource>(path);
+    refuseNonText(*input, accepted());
+    format = formatOf(input->head(), input->name());
+    return input;
 }
 
 void usageError(const std::string& what) { throw CommandLineError(what); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "common/Region.h"
+#include "import/input/InputSource.h"
 
 // One conversion of tremvis-import: its subcommand and options, their checks, and the run.
 class Conversion {
@@ -47,13 +49,9 @@ protected:
     // Checks that an input and an output were given.
     void checkInputAndOutput() const;
 
-    // An input read whole, after the refusal of what is not text.
-    struct TextInput {
-        std::string name;  // for messages
-        std::string format;
-        std::string content;
-    };
-    TextInput readTextInput(const std::string& path, std::string& reading) const;
+    // Opens an input and refuses what is not text; format becomes the format it holds.
+    std::unique_ptr<InputSource> openTextInput(const std::string& path, std::string& reading,
+                                               std::string& format) const;
 
     std::vector<std::string> inputs;
     std::string output;

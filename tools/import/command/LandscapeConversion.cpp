@@ -80,14 +80,15 @@ void LandscapeConversion::run(std::FILE* summary, std::string& reading) const {
     std::vector<std::string> formats;
     std::vector<std::string> bordersFound;
     for (const std::string& path : inputs) {
-        const TextInput input = readTextInput(path, reading);
-        formats.push_back(input.format);
-        if (input.format != "topojson") {
-            readPolygonGeoJson(input.name, input.content, onRing, maxPoints);
+        std::string format;
+        const std::unique_ptr<InputSource> input = openTextInput(path, reading, format);
+        formats.push_back(format);
+        if (format != "topojson") {
+            readPolygonGeoJson(input->name(), *input, onRing, maxPoints);
             continue;
         }
         const std::vector<std::string> found =
-            readTopoJson(input.name, input.content, objects, borders, onRing, onLine, maxPoints);
+            readTopoJson(input->name(), *input, objects, borders, onRing, onLine, maxPoints);
         bordersFound.insert(bordersFound.end(), found.begin(), found.end());
     }
     for (GeoLine& line : lines) selectLine(std::move(line), region, thinSpacing, counts, kept);

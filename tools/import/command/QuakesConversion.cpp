@@ -16,6 +16,7 @@
 #include "import/formats/QuakeMlFormat.h"
 #include "import/formats/UsgsCsvFormat.h"
 #include "import/input/InputSource.h"
+#include "import/input/LineBound.h"
 #include "import/output/OutputTarget.h"
 #include "import/output/ViewerFiles.h"
 
@@ -38,11 +39,18 @@ std::vector<ImportedQuake> readQuakes(InputSource& input, const std::string& for
         readQuakeMl(input, [&](ImportedQuake& quake) { quakes.push_back(std::move(quake)); }, withoutOrigin);
         return quakes;
     }
-    // ComCat's CSV is read in blocks, so the file is never held whole.
-    if (format == "usgs-csv")
-        return readUsgsCsv(file, [&](char* buffer, size_t size) { return input.read(buffer, size); }, input.sizeLeft());
-    const std::string content = input.readRest();
-    if (format == "geojson") return readQuakeGeoJson(file, content);
+    // JSON is parsed as it is read, and ComCat's CSV in blocks, so neither is held whole.
+    if (format == "geojson") return readQuakeGeoJson(file, input);
+    LineBound bound(file);
+    if (format == "usgs-csv") {
+        const auto readMore = [&](char* buffer, size_t size) {
+            const size_t got = input.read(buffer, size);
+            bound.check(buffer, got);
+            return got;
+        };
+        return readUsgsCsv(file, readMore, input.sizeLeft());
+    }
+    const std::string content = readRestOfLines(input, bound);
     if (format == "fdsn-text") return readFdsnText(file, content);
     return readQuakeTable(file, content, columns);
 }

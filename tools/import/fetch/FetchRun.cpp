@@ -322,6 +322,77 @@ private:
     std::thread thread;
 };
 
+// Names the cache's answers on a thread of its own: each commit syncs the file and its folder,
+// which would stall every transfer were it done between them. What a stop leaves uncommitted
+// is asked for again by the next run.
+class CacheCommitter {
+public:
+    explicit CacheCommitter(std::function<void()> wake) : wake(std::move(wake)), thread([this] { run(); }) {}
+    ~CacheCommitter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            closed = true;
+            changed.notify_one();
+        }
+        thread.join();
+    }
+    // Commits file; with tag above 0 the tag comes back from committed() once it is named.
+    void add(std::unique_ptr<AtomicFile> file, uint64_t tag = 0) {
+        std::lock_guard<std::mutex> lock(mutex);
+        waiting.push_back({tag, std::move(file)});
+        changed.notify_one();
+    }
+    // A small file of numbers, one a line, committed on the way.
+    void add(const std::string& path, std::initializer_list<long long> values) {
+        auto file = std::make_unique<AtomicFile>();
+        if (!file->open(path)) return;
+        for (const long long value : values) std::fprintf(file->stream(), "%lld\n", value);
+        add(std::move(file));
+    }
+    // The tags named since the last call; throws ToolError for a file that could not be.
+    std::vector<uint64_t> committed() {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!problem.empty()) throw ToolError(exitFileError, problem);
+        return std::exchange(done, {});
+    }
+
+private:
+    struct Job {
+        uint64_t tag;
+        std::unique_ptr<AtomicFile> file;
+    };
+
+    void run() {
+        while (true) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return closed || !waiting.empty(); });
+                // What is waiting is whole: it is named before the thread ends.
+                if (waiting.empty()) return;
+                job = std::move(waiting.front());
+                waiting.pop_front();
+            }
+            const bool named = job.file->commit(AtomicFile::AfterCommit::runGoesOn);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!named && job.tag > 0 && problem.empty()) problem = job.file->error();
+                if (named && job.tag > 0) done.push_back(job.tag);
+            }
+            if (job.tag > 0) wake();
+        }
+    }
+
+    std::function<void()> wake;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Job> waiting;
+    std::vector<uint64_t> done;
+    std::string problem;
+    bool closed = false;
+    std::thread thread;
+};
+
 class Fetcher {
 public:
     Fetcher(const FetchSettings& given, SegmentWriter& writer)
@@ -342,6 +413,7 @@ public:
             handOver();
             if (transfers.running() == 0 && nextToHand == segments.end()) break;
             for (auto& [tag, answer] : transfers.wait(grown ? 0 : 100)) onAnswer(tag, answer);
+            for (const uint64_t tag : committer.committed()) onCommitted(tag);
             progress.show(state(started));
         }
     }
@@ -397,11 +469,15 @@ private:
     }
 
     // Keeps a small answer (a count; a refusal's limit and matching events) in the cache.
-    void keep(const std::string& path, std::initializer_list<long long> values) const {
-        AtomicFile cached;
-        if (!cached.open(path)) return;
-        for (const long long value : values) std::fprintf(cached.stream(), "%lld\n", value);
-        cached.commit(AtomicFile::AfterCommit::runGoesOn);
+    void keep(const std::string& path, std::initializer_list<long long> values) { committer.add(path, values); }
+
+    // A segment's answer is in the cache under its name: the segment may be read.
+    void onCommitted(uint64_t tag) {
+        const InFlight flight = committing.at(tag);
+        committing.erase(tag);
+        Segment& segment = *flight.segment;
+        segment.parts[flight.part].running = false;
+        if (!segment.replaced) fetched(segment, flight.part);
     }
 
     // A refused segment is split into as many pieces as the events it matches ask for, when
@@ -632,9 +708,8 @@ private:
             return;
         }
         if (noData) {
-            const std::string path = cachePath(segment, i, false);
-            AtomicFile empty;
-            if (empty.open(path)) empty.commit(AtomicFile::AfterCommit::runGoesOn);
+            auto empty = std::make_unique<AtomicFile>();
+            if (empty->open(cachePath(segment, i, false))) committer.add(std::move(empty));
             part.path.clear();
             fetched(segment, i);
             return;
@@ -652,12 +727,17 @@ private:
             split(segment);
             return;
         }
-        if (answer.file) {
-            if (!answer.file->commit(AtomicFile::AfterCommit::runGoesOn)) throw ToolError(exitFileError, answer.file->error());
-            part.path = answer.decodedBytes > 0 ? cachePath(segment, i, false) : std::string();
-        } else {
-            part.path.clear();
+        if (answer.file && answer.decodedBytes > 0) {
+            // Read once named; until then the part counts as running, so it is not asked again.
+            part.path = cachePath(segment, i, false);
+            part.running = true;
+            const uint64_t tag = nextTag++;
+            committing[tag] = InFlight{&segment, i, false};
+            committer.add(std::move(answer.file), tag);
+            return;
         }
+        if (answer.file) committer.add(std::move(answer.file));
+        part.path.clear();
         fetched(segment, i);
     }
 
@@ -665,6 +745,8 @@ private:
     SegmentWriter& writer;
     std::vector<std::string> areas;
     HttpTransfers transfers;
+    CacheCommitter committer{[this] { transfers.wakeUp(); }};
+    std::map<uint64_t, InFlight> committing;
     size_t limit = 0;
     std::string format;
     bool mayCount = false;

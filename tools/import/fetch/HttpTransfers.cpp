@@ -270,6 +270,8 @@ std::vector<std::pair<uint64_t, HttpAnswer>> HttpTransfers::wait(int timeoutMs) 
 
 size_t HttpTransfers::running() const { return transfers.size(); }
 
+void HttpTransfers::wakeUp() { curl_multi_wakeup(static_cast<CURLM*>(multi)); }
+
 uint64_t HttpTransfers::bytesReceived() const {
     uint64_t bytes = endedBytes;
     for (const auto& transfer : transfers) bytes += transfer->answer.bytes;

@@ -49,6 +49,8 @@ public:
     // Lets the transfers run for up to timeoutMs (less once one ends); hands back those ended.
     std::vector<std::pair<uint64_t, HttpAnswer>> wait(int timeoutMs);
     size_t running() const;
+    // Ends a wait() at once; may be called from any thread.
+    void wakeUp();
     // Bytes received so far by every transfer, ended or not.
     uint64_t bytesReceived() const;
 

@@ -22,8 +22,8 @@ const std::initializer_list<const char*> nameNames = {"city", "name", "city_asci
 const std::initializer_list<const char*> populationNames = {"population", "pop", "pop_max"};
 
 void checkLatitude(double latitude, double longitude, const std::function<void(const std::string&)>& fail) {
-    if (latitude < -90.0 || latitude > 90.0) fail("latitude " + std::to_string(latitude) + " lies outside -90 to 90");
-    if (longitude < -360.0 || longitude > 360.0) fail("longitude " + std::to_string(longitude) + " lies outside -360 to 360");
+    if (latitude < -90.0 || latitude > 90.0) fail("latitude " + numberText(latitude) + " lies outside -90 to 90");
+    if (longitude < -360.0 || longitude > 360.0) fail("longitude " + numberText(longitude) + " lies outside -360 to 360");
 }
 
 // The member of object named wanted, or else the first of the usual names; null if none.
@@ -107,7 +107,7 @@ std::vector<ImportedCity> readCityCsv(const std::string& file, const std::string
     return cities;
 }
 
-std::vector<ImportedCity> readCityJson(const std::string& file, const std::string& content, const CityFields& fields) {
+std::vector<ImportedCity> readCityJson(const std::string& file, const JsonText& content, const CityFields& fields) {
     const json root = parseJson(file, content);
     const bool geoJson = root.is_object();
     const json* records = &root;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "import/GeoRecords.h"
+#include "import/input/JsonInput.h"
 
 // Which fields hold what; an empty name means the first of the usual names present:
 // latitude: lat, latitude; longitude: lon, lng, long, longitude; name: city, name,
@@ -29,4 +30,4 @@ std::vector<ImportedCity> readCityCsv(const std::string& file, const std::string
 // A GeoJSON FeatureCollection of Point features (name and population from properties), or
 // a JSON array of objects holding latitude, longitude, name and population as fields.
 // Numbers may be given as strings.
-std::vector<ImportedCity> readCityJson(const std::string& file, const std::string& content, const CityFields& fields);
+std::vector<ImportedCity> readCityJson(const std::string& file, const JsonText& content, const CityFields& fields);

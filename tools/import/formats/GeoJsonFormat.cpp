@@ -112,7 +112,7 @@ ImportedQuake quakeOfFeature(const std::string& file, const json& feature, const
 
 }  // namespace
 
-std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const std::string& content) {
+std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const JsonText& content) {
     // Each feature becomes a quake as soon as it is parsed and is then dropped, so the
     // document is never held whole; a feed whose "type" comes after its features is read whole.
     std::vector<ImportedQuake> quakes;
@@ -185,7 +185,7 @@ void geoJsonGeometry(const std::string& file, const json& geometry, const std::s
 
 }  // namespace
 
-void readPolygonGeoJson(const std::string& file, const std::string& content, const RingSink& onRing, size_t maxPoints) {
+void readPolygonGeoJson(const std::string& file, const JsonText& content, const RingSink& onRing, size_t maxPoints) {
     PointBudget budget{maxPoints, maxPoints};
     // Rings are packed as soon as they are parsed, and each feature's rings go out as soon as
     // the feature is complete, so the document is never held whole; a collection whose
@@ -217,7 +217,7 @@ void readPolygonGeoJson(const std::string& file, const std::string& content, con
     }
 }
 
-std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const std::string& content, size_t maxPoints) {
+std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const JsonText& content, size_t maxPoints) {
     std::vector<GeoRing> rings;
     readPolygonGeoJson(file, content, [&](GeoRing&& ring) { rings.push_back(std::move(ring)); }, maxPoints);
     return rings;

@@ -3,6 +3,7 @@
 // so the q: wrapper, a default namespace or the real-time flavour all read the same.
 #include "import/formats/QuakeMlFormat.h"
 
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -55,6 +56,19 @@ int readCallback(void* context, char* buffer, int length) {
 
 int closeCallback(void*) { return 0; }
 
+// libxml2's message in the importer's words: the limits it names are its options' (a
+// user of the importer has no XML_PARSE_HUGE to set), and a message that quotes the input
+// (an element's name) is cut to one bounded line.
+std::string ownXmlMessage(std::string message) {
+    int depth = 0;
+    if (std::sscanf(message.c_str(), "Excessive depth in document: %d", &depth) == 1)
+        return "elements nested more than " + std::to_string(depth) + " deep, deeper than any QuakeML document";
+    if (std::sscanf(message.c_str(), "xmlParseElementChildrenContentDecl : depth %d", &depth) == 1)
+        return "a DTD element declaration nested more than " + std::to_string(depth) + " deep";
+    message = message.substr(0, message.find('\n'));
+    return cutInput(message.substr(0, message.find(", use XML_PARSE_HUGE")));
+}
+
 void errorCallback(void* context, const char* message, xmlParserSeverities severity, xmlTextReaderLocatorPtr locator) {
     ReaderContext& reader = *static_cast<ReaderContext*>(context);
     if (severity != XML_PARSER_SEVERITY_ERROR && severity != XML_PARSER_SEVERITY_VALIDITY_ERROR) return;
@@ -62,6 +76,7 @@ void errorCallback(void* context, const char* message, xmlParserSeverities sever
     reader.xmlError = message != nullptr ? message : "unreadable XML";
     while (!reader.xmlError.empty() && (reader.xmlError.back() == '\n' || reader.xmlError.back() == ' '))
         reader.xmlError.pop_back();
+    reader.xmlError = ownXmlMessage(reader.xmlError);
     reader.xmlErrorLine = locator != nullptr ? xmlTextReaderLocatorLineNumber(locator) : 0;
 }
 

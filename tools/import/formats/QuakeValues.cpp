@@ -2,22 +2,23 @@
 #include "import/formats/QuakeValues.h"
 
 #include "common/StrictNumbers.h"
+#include "import/input/BadInput.h"
 
 const char* const isoExample = "an ISO 8601 time such as 2018-02-07T01:26:13.840Z";
 
 void checkPosition(double latitude, double longitude, const std::function<void(const std::string&)>& fail) {
-    if (latitude < -90.0 || latitude > 90.0) fail("latitude " + std::to_string(latitude) + " lies outside -90 to 90");
+    if (latitude < -90.0 || latitude > 90.0) fail("latitude " + numberText(latitude) + " lies outside -90 to 90");
     if (longitude < -360.0 || longitude > 360.0)
-        fail("longitude " + std::to_string(longitude) + " lies outside -360 to 360");
+        fail("longitude " + numberText(longitude) + " lies outside -360 to 360");
 }
 
 // No scale reaches past 10 and no quake lies below the centre of the Earth: a value
 // beyond either is garbage, and one beyond a float's range the viewer cannot read.
 void checkMagnitudeAndDepth(const ImportedQuake& quake, const std::function<void(const std::string&)>& fail) {
     if (quake.hasMagnitude && !(quake.magnitude >= -10.0 && quake.magnitude <= 10.0))
-        fail("magnitude " + std::to_string(quake.magnitude) + " lies outside -10 to 10");
+        fail("magnitude " + numberText(quake.magnitude) + " lies outside -10 to 10");
     if (!(quake.depthKm >= -1000.0 && quake.depthKm <= 6371.0))
-        fail("depth " + std::to_string(quake.depthKm) + " km lies outside -1000 to 6371");
+        fail("depth " + numberText(quake.depthKm) + " km lies outside -1000 to 6371");
 }
 
 std::string normalType(std::string_view text) {

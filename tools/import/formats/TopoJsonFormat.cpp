@@ -35,10 +35,10 @@ void decodeArc(const std::string& file, const Topology& topology, const json& ar
         // The transform can take a position anywhere, even past a double's range.
         if (!(point.latitude >= -90.0 && point.latitude <= 90.0))
             failAtPath(file, path + "/" + std::to_string(i),
-                       "expected a latitude from -90 to 90, found " + std::to_string(point.latitude));
+                       "expected a latitude from -90 to 90, found " + numberText(point.latitude));
         if (!(point.longitude >= -360.0 && point.longitude <= 360.0))
             failAtPath(file, path + "/" + std::to_string(i),
-                       "expected a longitude from -360 to 360, found " + std::to_string(point.longitude));
+                       "expected a longitude from -360 to 360, found " + numberText(point.longitude));
         take(i, point);
     };
     if (arc.is_binary()) {
@@ -191,7 +191,7 @@ bool looksLikeTopoJson(std::string_view head) {
     return head.substr(0, 4096).find("\"Topology\"") != std::string_view::npos;
 }
 
-std::vector<std::string> readTopoJson(const std::string& file, const std::string& content,
+std::vector<std::string> readTopoJson(const std::string& file, const JsonText& content,
                                       const std::vector<std::string>& objectNames,
                                       const std::vector<std::string>& borderNames, const RingSink& onRing,
                                       const RingSink& onLine, size_t maxPoints) {
@@ -234,7 +234,7 @@ std::vector<std::string> readTopoJson(const std::string& file, const std::string
     return borderObjects;
 }
 
-TopoJsonOutlines readTopoJson(const std::string& file, const std::string& content,
+TopoJsonOutlines readTopoJson(const std::string& file, const JsonText& content,
                               const std::vector<std::string>& objectNames, const std::vector<std::string>& borderNames,
                               size_t maxPoints) {
     TopoJsonOutlines result;

@@ -9,6 +9,7 @@
 
 #include "import/GeoRecords.h"
 #include "import/formats/PolygonWalk.h"
+#include "import/input/JsonInput.h"
 
 // True when the start of the content (its first 4096 bytes are looked at) says it is a
 // topology: {"type":"Topology", ...
@@ -33,11 +34,11 @@ struct TopoJsonOutlines {
 // one arc over and over cannot blow a small file up.
 // Each ring goes to onRing as soon as it is joined, then each border line to onLine;
 // returns the names of borderNames the topology has.
-std::vector<std::string> readTopoJson(const std::string& file, const std::string& content,
+std::vector<std::string> readTopoJson(const std::string& file, const JsonText& content,
                                       const std::vector<std::string>& objectNames,
                                       const std::vector<std::string>& borderNames, const RingSink& onRing,
                                       const RingSink& onLine, size_t maxPoints = defaultMaxPoints);
 // The same, collected.
-TopoJsonOutlines readTopoJson(const std::string& file, const std::string& content,
+TopoJsonOutlines readTopoJson(const std::string& file, const JsonText& content,
                               const std::vector<std::string>& objectNames,
                               const std::vector<std::string>& borderNames = {}, size_t maxPoints = defaultMaxPoints);

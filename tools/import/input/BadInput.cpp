@@ -1,12 +1,54 @@
 // Message shapes for bad input, shared by every reader.
 #include "import/input/BadInput.h"
 
+#include <cctype>
+#include <cstdio>
+
 void failAtLine(const std::string& file, long line, const std::string& what) {
     throw ToolError(exitBadInput, file + ":" + std::to_string(line) + ": " + what);
 }
 
 void failAtPath(const std::string& file, const std::string& path, const std::string& what) {
-    throw ToolError(exitBadInput, file + ": " + (path.empty() ? std::string("/") : path) + ": " + what);
+    throw ToolError(exitBadInput, file + ": " + (path.empty() ? std::string("/") : cutPath(path)) + ": " + what);
+}
+
+namespace {
+
+// The offset at or before at where a UTF-8 character starts.
+size_t characterStart(const std::string& text, size_t at) {
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
+}  // namespace
+
+std::string cutPath(const std::string& path) {
+    if (path.size() <= longestPath) return path;
+    constexpr size_t headBytes = 40;
+    constexpr size_t tailBytes = longestPath - headBytes - 4;  // "/…" is four bytes
+    // Cut where segments begin; inside a huge segment (an object's name), between characters.
+    // The tail starts at a member's name rather than an array index where it can, so that it
+    // reads "/geometries/0", not "/0/geometries".
+    const size_t headSlash = path.rfind('/', headBytes);
+    size_t tailSlash = path.find('/', path.size() - tailBytes);
+    for (size_t named = tailSlash; named != std::string::npos; named = path.find('/', named + 1)) {
+        if (named + 1 < path.size() && !std::isdigit(static_cast<unsigned char>(path[named + 1]))) {
+            tailSlash = named;
+            break;
+        }
+    }
+    if (headSlash != std::string::npos && headSlash > 0 && tailSlash != std::string::npos)
+        return path.substr(0, headSlash) + "/\u2026" + path.substr(tailSlash);
+    return path.substr(0, characterStart(path, headBytes)) + "\u2026" +
+           path.substr(characterStart(path, path.size() - tailBytes));
+}
+
+std::string numberText(double value) {
+    std::string text = std::to_string(value);
+    if (text.size() <= 20) return text;
+    char shorter[32];
+    std::snprintf(shorter, sizeof shorter, "%g", value);
+    return shorter;
 }
 
 std::string cutInput(const std::string& text) {

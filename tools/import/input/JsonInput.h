@@ -8,8 +8,26 @@
 
 #include <nlohmann/json.hpp>
 
+
+class InputSource;
+
+// A JSON document to parse: a whole text, or an input read block by block as the parse
+// goes (never held whole). Either converts implicitly, so a reader takes both.
+class JsonText {
+public:
+    JsonText(const std::string& content) : content(&content) {}  // NOLINT: implicit by design
+    JsonText(InputSource& input) : input(&input) {}               // NOLINT: implicit by design
+
+    const std::string* text() const { return content; }
+    InputSource* source() const { return input; }
+
+private:
+    const std::string* content = nullptr;
+    InputSource* input = nullptr;
+};
+
 // Parses JSON. Throws ToolError (exitBadInput) with the line and column of a syntax error.
-nlohmann::json parseJson(const std::string& file, const std::string& content);
+nlohmann::json parseJson(const std::string& file, const JsonText& text);
 
 // The keys of the object members that enclose a value being parsed, outermost first; an
 // array level holds "".
@@ -28,8 +46,10 @@ struct JsonStream {
     std::function<void(const JsonKeys& keys, nlohmann::json& array)> onArray;
 };
 
-// Parses JSON as parseJson does, handing values to stream as they complete.
-nlohmann::json parseJson(const std::string& file, const std::string& content, const JsonStream& stream);
+// Parses JSON as parseJson does, handing values to stream as they complete. Only what the
+// stream leaves in the document is built, and each container costs the same whatever the
+// number of its members.
+nlohmann::json parseJson(const std::string& file, const JsonText& text, const JsonStream& stream);
 
 // Replaces an array of positions [x, y, ...] by a binary value that packs their x and y:
 // integers (quantized TopoJSON, mostly small differences) as variable-length integers, a
