@@ -53,11 +53,11 @@ protected:
     std::unique_ptr<InputSource> openTextInput(const std::string& path, std::string& reading,
                                                std::string& format) const;
 
-    std::vector<std::string> inputs;
-    std::string output;
-    std::string format;
-    std::optional<Region> region;
-    std::string boxText;
+    std::vector<std::string> inputs;  // paths, "-" for standard input
+    std::string output;               // a path, "-" for standard output
+    std::string format;               // as named by --format; empty: guessed for each input
+    std::optional<Region> region;     // from --box, once checked
+    std::string boxText;              // --box as given
     // The output's name in the summary: the path, or "standard output".
     std::string target() const { return output == "-" ? "standard output" : output; }
 
