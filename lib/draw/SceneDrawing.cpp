@@ -4,6 +4,8 @@
 
 #include <GL/glut.h>
 
+#include <GL/glu.h>
+
 #include <cmath>
 #include <vector>
 
@@ -129,6 +131,18 @@ static void drawLookedQuakes(const SceneArrays& scene, const View& view, const T
     glEnd();
 }
 
+// A city's green square about (x, y, z).
+static void drawCitySquare(float x, float y, float z) {
+    const float s = citySquareHalfSide;
+    setColour(cityColour);
+    glBegin(GL_POLYGON);
+    glVertex3f(x + s, y + s, z);
+    glVertex3f(x - s, y + s, z);
+    glVertex3f(x - s, y - s, z);
+    glVertex3f(x + s, y - s, z);
+    glEnd();
+}
+
 // A label readable over any cloud of crosses: its text eight times in a dark
 // colour one pixel around, then once in white over them.
 static void drawOutlinedLabel(float x, float y, float z, const char* name, float zoom, bool inMainWindow) {
@@ -163,32 +177,55 @@ void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& win
         drawCities(scene, view.zoom, inMainWindow);
         return;
     }
-    const float s = citySquareHalfSide;
-    setColour(cityColour);
     for (int i = 0; i < scene.cityCount; ++i) {
         const MapPoint& p = scene.cities[i].position;
-        glBegin(GL_POLYGON);
-        glVertex3f(p.x + s, p.y + s, 0.0f);
-        glVertex3f(p.x - s, p.y + s, 0.0f);
-        glVertex3f(p.x - s, p.y - s, 0.0f);
-        glVertex3f(p.x + s, p.y - s, 0.0f);
-        glEnd();
+        drawCitySquare(p.x, p.y, 0.0f);
+    }
+    // The small views are too small for every name: there a label that would cover
+    // one drawn before it is left out.
+    std::vector<bool> shown(static_cast<size_t>(scene.cityCount), true);
+    if (!inMainWindow) {
+        GLdouble modelView[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        std::vector<LabelBox> boxes;
+        for (int i = 0; i < scene.cityCount; ++i) {
+            const CityRecord& city = scene.cities[i];
+            GLdouble x = 0.0, y = 0.0, z = 0.0;
+            gluProject(city.position.x + labelOffsetX, city.position.y, 0.0, modelView, projection, viewport, &x, &y,
+                       &z);
+            const BitmapTextBox text = bitmapTextBox(labelFont(view.zoom, false), city.name);
+            boxes.push_back({static_cast<float>(x) + text.left, static_cast<float>(y) + text.bottom,
+                             static_cast<float>(text.width), static_cast<float>(text.height)});
+        }
+        shown = labelsClearOfEachOther(boxes);
     }
     for (int i = 0; i < scene.cityCount; ++i) {
         const CityRecord& city = scene.cities[i];
-        drawOutlinedLabel(city.position.x, city.position.y, 0.0f, city.name, view.zoom, inMainWindow);
+        if (shown[static_cast<size_t>(i)])
+            drawOutlinedLabel(city.position.x, city.position.y, 0.0f, city.name, view.zoom, inMainWindow);
     }
 }
 
+std::vector<bool> labelsClearOfEachOther(const std::vector<LabelBox>& boxes) {
+    std::vector<bool> kept(boxes.size(), false);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const LabelBox& a = boxes[i];
+        bool clear = true;
+        for (size_t j = 0; j < i && clear; ++j) {
+            const LabelBox& b = boxes[j];
+            clear = !kept[j] || a.left >= b.left + b.width || b.left >= a.left + a.width ||
+                    a.bottom >= b.bottom + b.height || b.bottom >= a.bottom + a.height;
+        }
+        kept[i] = clear;
+    }
+    return kept;
+}
+
 void drawCityMarker(float x, float y, float z, const char* name, float zoom, bool inMainWindow) {
-    const float s = citySquareHalfSide;
-    setColour(cityColour);
-    glBegin(GL_POLYGON);
-    glVertex3f(x + s, y + s, z);
-    glVertex3f(x - s, y + s, z);
-    glVertex3f(x - s, y - s, z);
-    glVertex3f(x + s, y - s, z);
-    glEnd();
+    drawCitySquare(x, y, z);
 
     setColour(labelColour);
     glRasterPos3f(x + labelOffsetX, y, z);

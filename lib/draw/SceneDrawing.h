@@ -4,6 +4,8 @@
 // draws comes in as parameters.
 #pragma once
 
+#include <vector>
+
 #include "draw/View.h"
 #include "scene/Scene.h"
 #include "scene/TimeWindowOps.h"
@@ -76,6 +78,15 @@ void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& win
                SliceDrawer* slices = nullptr);
 
 struct SceneLooks;
+
+// A label's place in window pixels: its left and bottom edges and its size.
+struct LabelBox {
+    float left, bottom, width, height;
+};
+
+// Which labels to draw so that none covers another: each in turn is kept unless it
+// overlaps one kept before it (boxes that only touch do not overlap).
+std::vector<bool> labelsClearOfEachOther(const std::vector<LabelBox>& boxes);
 
 // drawScene under looks (draw/QuakeLooks.h): plain looks draw exactly drawScene's
 // picture; others colour, order, keep and fade quakes as looks say, pastFrom being

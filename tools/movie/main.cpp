@@ -82,7 +82,8 @@ int runMovieTool(int argc, char** argv) {
                    "The depths in km the depth colours span (the catalogue's shallowest and deepest)")
         ->option_text("A,B");
     app.add_flag("--biggest-on-top", texts.biggestOnTop, "Draw the quakes smallest first, so mainshocks stay seen");
-    app.add_flag("--labels-on-top", texts.labelsOnTop, "Draw the city names last, white on a dark outline");
+    app.add_flag("--labels-on-top", texts.labelsOnTop, "Draw the city names last, white on a dark outline (in the small views\n"
+                 "without the names that would cover others)");
     app.add_option("--tail-days", texts.tailDays,
                    "Keep each quake N days after it leaves the window, fading to the background (0)")
         ->option_text("N");

@@ -113,3 +113,18 @@ TEST(DrawnQuakeRange, IsTheTimeWindowCutToTheRecordsThatExist) {
 }
 
 }  // namespace
+
+// A small view's labels: each is kept unless it covers one kept before it; one left
+// out covers nothing, and labels that only touch both stay.
+TEST(LabelsClearOfEachOther, KeepEachLabelThatCoversNoneKeptBefore) {
+    const std::vector<LabelBox> boxes = {
+        {0, 0, 40, 10},    // kept
+        {30, 5, 40, 10},   // covers the first: left out
+        {60, 8, 30, 10},   // covers only the one left out: kept
+        {40, 0, 20, 10},   // touches the first on its right edge: kept
+        {10, 10, 20, 10},  // touches the first's top: kept
+        {35, 2, 2, 2},     // inside the first: left out
+    };
+    EXPECT_EQ(labelsClearOfEachOther(boxes), (std::vector<bool>{true, false, true, true, true, false}));
+    EXPECT_TRUE(labelsClearOfEachOther({}).empty());
+}
