@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SharedState.h"
@@ -184,20 +185,27 @@ TEST(DepthDivisorFor, ASpanOfZeroKeepsEveryCrossInTheMapPlane) {
 // Look options come out of argv wherever they stand after the files; everything else
 // stays for GLUT in its order; the files themselves are never taken.
 TEST(LookOptions, AreTakenOutAndTheRestLeftForGlut) {
-    std::vector<std::string> words = {"tremvis", "--legend", "q.txt", "c.txt", "-display", ":5", "--colour-by",
-                                      "age", "--tail-days", "30", "-geometry", "+1+2", "--labels-on-top",
-                                      "--depth-range", "0,25", "--biggest-on-top"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(words.size());
+    // An argv over its own words, as main receives it.
+    struct Arguments {
+        explicit Arguments(std::vector<std::string> given) : words(std::move(given)) {
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            argc = static_cast<int>(words.size());
+        }
+        std::vector<std::string> words;
+        std::vector<char*> argv;
+        int argc;
+    };
+    Arguments arguments({"tremvis", "--legend", "q.txt", "c.txt", "-display", ":5", "--colour-by", "age",
+                         "--tail-days", "30", "-geometry", "+1+2", "--labels-on-top", "--depth-range", "0,25",
+                         "--biggest-on-top"});
     SceneLooks looks;
     bool legend = false, rangeGiven = false;
-    ASSERT_TRUE(takeLookOptions(argc, argv.data(), looks, legend, rangeGiven));
-    std::vector<std::string> left(argv.begin(), argv.begin() + argc);
+    ASSERT_TRUE(takeLookOptions(arguments.argc, arguments.argv.data(), looks, legend, rangeGiven));
+    std::vector<std::string> left(arguments.argv.begin(), arguments.argv.begin() + arguments.argc);
     EXPECT_EQ(left, (std::vector<std::string>{"tremvis", "--legend", "q.txt", "c.txt", "-display", ":5", "-geometry",
                                               "+1+2"}));
-    EXPECT_EQ(argv[static_cast<size_t>(argc)], nullptr);
+    EXPECT_EQ(arguments.argv[static_cast<size_t>(arguments.argc)], nullptr);
     EXPECT_FALSE(legend);  // argv[1] is a file name, whatever it reads
     EXPECT_EQ(looks.colourBy, ColourBy::age);
     EXPECT_EQ(looks.tailDays, 30);
@@ -207,14 +215,12 @@ TEST(LookOptions, AreTakenOutAndTheRestLeftForGlut) {
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--colour-by"}, {"--tail-days", "-1"}, {"--tail-days", "3x"},
           {"--depth-range", "30,0"}, {"--colour-by", "Depth"}}) {
-        std::vector<std::string> badWords = {"tremvis", "a", "b", "c"};
-        badWords.insert(badWords.end(), bad.begin(), bad.end());
-        std::vector<char*> badArgv;
-        for (std::string& word : badWords) badArgv.push_back(word.data());
-        badArgv.push_back(nullptr);
-        int badArgc = static_cast<int>(badWords.size());
+        std::vector<std::string> words = {"tremvis", "a", "b", "c"};
+        words.insert(words.end(), bad.begin(), bad.end());
+        Arguments refused(words);
         SceneLooks ignored;
         bool ignoredLegend = false, ignoredRange = false;
-        EXPECT_FALSE(takeLookOptions(badArgc, badArgv.data(), ignored, ignoredLegend, ignoredRange)) << bad[0];
+        EXPECT_FALSE(takeLookOptions(refused.argc, refused.argv.data(), ignored, ignoredLegend, ignoredRange))
+            << bad[0];
     }
 }
