@@ -355,7 +355,7 @@ TEST(OutputKillTest, AStopAtTheCommitPointEndsTheRunAsWhatItDid) {
         sweep.command = command;
         sweep.output = output;
         sweep.isNewFile = [&](const std::string& path) { return readFile(path) == expected; };
-        sweep.interruptedStatus = [](int signalNumber) { return 128 + signalNumber; };
+        sweep.isInterrupted = [](int status, int signalNumber) { return status == 128 + signalNumber; };
         const CommitPointVerdicts verdicts = sweepCommitPoint(sweep);
         for (const std::string& untrue : verdicts.untrue) ADD_FAILURE() << untrue;
         // Without these the sweep would have tested nothing.

@@ -311,7 +311,9 @@ TEST(MovieOutput, AStopAtTheCommitPointEndsTheRunAsWhatItDid) {
     sweep.command = movieCommand(arguments);
     sweep.output = folder.path("movie.mp4");
     sweep.isNewFile = [&](const std::string& path) { return probeVideo(path).decodedFrames == frames; };
-    sweep.interruptedStatus = [](int) { return 130; };
+    // A signal that comes before the run takes the stop signals (a slow start on a loaded
+    // machine) ends it by the signal itself, interrupted all the same.
+    sweep.isInterrupted = [](int status, int signalNumber) { return status == 130 || status == 128 + signalNumber; };
     sweep.timedRuns = 8;
     sweep.atCommitRuns = 4;
     const CommitPointVerdicts verdicts = sweepCommitPoint(sweep);

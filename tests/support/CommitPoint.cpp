@@ -54,7 +54,7 @@ std::string verdict(const CommitPointSweep& sweep, int signalNumber, const std::
         ++verdicts.done;
         return std::string();
     }
-    if (status == sweep.interruptedStatus(signalNumber) && !left && older) {
+    if (status && sweep.isInterrupted(*status, signalNumber) && !left && older) {
         ++verdicts.interrupted;
         return std::string();
     }
@@ -81,10 +81,9 @@ CommitPointVerdicts sweepCommitPoint(const CommitPointSweep& sweep) {
     }
     const auto length = Clock::now() - started;
 
-    for (int run = 0; run < sweep.timedRuns; ++run) {
-        const int signalNumber = stopSignals[run % 3];
-        // From half the run's length to a tenth past its end, where the last runs end as done.
-        const double fraction = 0.5 + 0.6 * run / std::max(1, sweep.timedRuns - 1);
+    int run = 0;
+    const auto timedRun = [&](double fraction) {
+        const int signalNumber = stopSignals[run++ % 3];
         writeOlderFile(sweep);
         ChildProcess child(sweep.command);
         std::this_thread::sleep_until(Clock::now() + std::chrono::duration_cast<Clock::duration>(length * fraction));
@@ -93,10 +92,9 @@ CommitPointVerdicts sweepCommitPoint(const CommitPointSweep& sweep) {
                                             "at " + std::to_string(static_cast<int>(fraction * 100)) + "% of the run",
                                             child.waitForExit(longestRun), verdicts);
         if (!problem.empty()) verdicts.untrue.push_back(problem);
-    }
-
-    for (int run = 0; run < sweep.atCommitRuns; ++run) {
-        const int signalNumber = stopSignals[run % 3];
+    };
+    const auto atCommitRun = [&] {
+        const int signalNumber = stopSignals[run++ % 3];
         writeOlderFile(sweep);
         const ino_t older = inodeOf(sweep.output);
         ChildProcess child(sweep.command);
@@ -112,6 +110,14 @@ CommitPointVerdicts sweepCommitPoint(const CommitPointSweep& sweep) {
         const std::string problem =
             verdict(sweep, signalNumber, "once the new file had its name", child.waitForExit(longestRun), verdicts);
         if (!problem.empty()) verdicts.untrue.push_back(problem);
-    }
+    };
+
+    // From half the run's length to a tenth past its end, where the last runs end as done.
+    for (int step = 0; step < sweep.timedRuns; ++step) timedRun(0.5 + 0.6 * step / std::max(1, sweep.timedRuns - 1));
+    for (int step = 0; step < sweep.atCommitRuns; ++step) atCommitRun();
+    // On a loaded machine a run may take a fraction of the time the first one did, or end
+    // before a look finds its new file: a few more runs then, so that both endings are met.
+    for (double fraction = 0.25; verdicts.interrupted == 0 && fraction > 0.01; fraction /= 2) timedRun(fraction);
+    for (int extra = 0; verdicts.signalledAtCommit == 0 && extra < 3 * sweep.atCommitRuns; ++extra) atCommitRun();
     return verdicts;
 }

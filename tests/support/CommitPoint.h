@@ -6,7 +6,7 @@
 //     sweep.command = {TREMVIS_IMPORT_BINARY, "quakes", input, "-o", output};
 //     sweep.output = output;
 //     sweep.isNewFile = [&](const std::string& path) { return readFile(path) == expected; };
-//     sweep.interruptedStatus = [](int signalNumber) { return 128 + signalNumber; };
+//     sweep.isInterrupted = [](int status, int signalNumber) { return status == 128 + signalNumber; };
 //     const CommitPointVerdicts verdicts = sweepCommitPoint(sweep);
 //     EXPECT_TRUE(verdicts.untrue.empty()) << verdicts.untrue.front();
 #pragma once
@@ -20,7 +20,7 @@ struct CommitPointSweep {
     std::string output;                // the file it replaces, written anew before every run
     std::string olderContent = "the older file\n";
     std::function<bool(const std::string& path)> isNewFile;  // the complete new file is at path
-    std::function<int(int signalNumber)> interruptedStatus;  // a run stopped by the signal ends so
+    std::function<bool(int status, int signalNumber)> isInterrupted;  // a run stopped by the signal ends so
     int timedRuns = 12;     // signals at even steps from halfway through an undisturbed run to past its end
     int atCommitRuns = 6;   // signals sent the moment the new file is seen under its name
 };
@@ -33,5 +33,7 @@ struct CommitPointVerdicts {
 };
 
 // Runs sweep.command once undisturbed to learn its length, then the timed and the
-// at-commit runs, rotating SIGINT, SIGTERM and SIGHUP; every run's wait is bounded.
+// at-commit runs, rotating SIGINT, SIGTERM and SIGHUP; every run's wait is bounded. Where
+// a loaded machine left no run interrupted, or none signalled at the commit, it tries a
+// few more (earlier signals; more looks).
 CommitPointVerdicts sweepCommitPoint(const CommitPointSweep& sweep);

@@ -6,19 +6,13 @@
 #include <cstdint>
 
 #include "format/InputFormats.h"
+#include "format/QuakeLine.h"
 
 // Every tool counts time in hundredths of a second since 1970 (hundredthsPerDay a day).
 
-// A UTC instant split the way the viewer's earthquake lines carry it.
-struct GregorianTime {
-    int year;
-    int month;       // 1 to 12
-    int day;         // 1 to 31
-    int hour;        // 0 to 23
-    int minute;      // 0 to 59
-    int second;      // 0 to 59 (a leap second is folded into 59)
-    int hundredths;  // 0 to 99
-};
+// A UTC instant split the way the viewer's earthquake lines carry it, the fields of the
+// quake line itself (a leap second is folded into second 59).
+using GregorianTime = QuakeLineTime;
 
 // Days from 1970-01-01 to the given Gregorian date (negative before it).
 int64_t daysFromGregorian(int year, int month, int day);

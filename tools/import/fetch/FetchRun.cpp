@@ -1,8 +1,8 @@
 // The fetch: a plan of segments (time spans, each asked of every area) that grows by
 // splitting wherever a count or a refusal says a segment holds too much; the transfers on
-// this thread; and a second thread that reads the finished segments in time order and
-// writes their quakes, so that converting overlaps the downloads and memory holds one
-// segment at a time.
+// this thread; a second thread that reads the finished segments in time order and writes
+// their quakes, so that converting overlaps the downloads and memory holds one segment at a
+// time; and a third that names the finished answers in the cache.
 #include "import/fetch/FetchRun.h"
 
 #include <curl/curl.h>
@@ -188,6 +188,38 @@ void addCounts(QuakeCounts& total, const QuakeCounts& more) {
     total.kept += more.kept;
 }
 
+// Items handed from one thread to another in order: pop waits for the next one, or for the
+// close once none is left.
+template <typename Item>
+class HandOver {
+public:
+    void push(Item item) {
+        std::lock_guard<std::mutex> lock(mutex);
+        items.push_back(std::move(item));
+        changed.notify_one();
+    }
+    void close() {
+        std::lock_guard<std::mutex> lock(mutex);
+        closed = true;
+        changed.notify_one();
+    }
+    // False once it is closed and empty.
+    bool pop(Item& item) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return closed || !items.empty(); });
+        if (items.empty()) return false;
+        item = std::move(items.front());
+        items.pop_front();
+        return true;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Item> items;
+    bool closed = false;
+};
+
 // Reads the finished segments in time order on a thread of its own and writes what the
 // importer's steps keep of them.
 class SegmentWriter {
@@ -195,33 +227,18 @@ public:
     SegmentWriter(const FetchSettings& settings, std::FILE* stream, bool holdUntilEnd)
         : settings(settings), stream(stream), holdUntilEnd(holdUntilEnd), thread([this] { run(); }) {}
     ~SegmentWriter() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            closed = true;
-            changed.notify_one();
-        }
+        queue.close();
         if (thread.joinable()) thread.join();
     }
 
-    void add(ReadySegment segment) {
-        std::lock_guard<std::mutex> lock(mutex);
-        queue.push_back(std::move(segment));
-        changed.notify_one();
-    }
+    void add(ReadySegment segment) { queue.push(std::move(segment)); }
     // Waits for the segments handed over to be written; rethrows what stopped the writing.
     void finish() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            closed = true;
-            changed.notify_one();
-        }
+        queue.close();
         if (thread.joinable()) thread.join();
         if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
     }
-    bool failed() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return stopped;
-    }
+    bool failed() const { return stopped.load(); }
     size_t written() const { return writtenEvents.load(); }
 
     QuakeCounts counts;
@@ -234,19 +251,9 @@ private:
     void run() {
         try {
             std::fprintf(stream, "%s\n", quakeFileHeader);
-            while (true) {
-                ReadySegment segment;
-                {
-                    std::unique_lock<std::mutex> lock(mutex);
-                    changed.wait(lock, [&] { return closed || !queue.empty(); });
-                    if (queue.empty()) break;
-                    segment = std::move(queue.front());
-                    queue.pop_front();
-                }
-                write(segment);
-            }
+            for (ReadySegment segment; queue.pop(segment);) write(segment);
         } catch (...) {
-            std::lock_guard<std::mutex> lock(mutex);
+            // Read by finish() once the thread has ended.
             failure = std::current_exception();
             stopped = true;
         }
@@ -313,11 +320,8 @@ private:
     bool holdUntilEnd;
     std::unordered_set<std::string> previousIds;
     std::atomic<size_t> writtenEvents{0};
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<ReadySegment> queue;
-    bool closed = false;
-    bool stopped = false;
+    HandOver<ReadySegment> queue;
+    std::atomic<bool> stopped{false};
     std::exception_ptr failure;
     std::thread thread;
 };
@@ -329,19 +333,11 @@ class CacheCommitter {
 public:
     explicit CacheCommitter(std::function<void()> wake) : wake(std::move(wake)), thread([this] { run(); }) {}
     ~CacheCommitter() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            closed = true;
-            changed.notify_one();
-        }
+        waiting.close();
         thread.join();
     }
     // Commits file; with tag above 0 the tag comes back from committed() once it is named.
-    void add(std::unique_ptr<AtomicFile> file, uint64_t tag = 0) {
-        std::lock_guard<std::mutex> lock(mutex);
-        waiting.push_back({tag, std::move(file)});
-        changed.notify_one();
-    }
+    void add(std::unique_ptr<AtomicFile> file, uint64_t tag = 0) { waiting.push(Job{tag, std::move(file)}); }
     // A small file of numbers, one a line, committed on the way.
     void add(const std::string& path, std::initializer_list<long long> values) {
         auto file = std::make_unique<AtomicFile>();
@@ -363,16 +359,8 @@ private:
     };
 
     void run() {
-        while (true) {
-            Job job;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return closed || !waiting.empty(); });
-                // What is waiting is whole: it is named before the thread ends.
-                if (waiting.empty()) return;
-                job = std::move(waiting.front());
-                waiting.pop_front();
-            }
+        // What is waiting when the run ends is whole: it is named before the thread ends.
+        for (Job job; waiting.pop(job);) {
             const bool named = job.file->commit(AtomicFile::AfterCommit::runGoesOn);
             {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -384,12 +372,10 @@ private:
     }
 
     std::function<void()> wake;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<Job> waiting;
+    HandOver<Job> waiting;
+    std::mutex mutex;  // guards done and problem
     std::vector<uint64_t> done;
     std::string problem;
-    bool closed = false;
     std::thread thread;
 };
 

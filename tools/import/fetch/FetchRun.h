@@ -40,6 +40,6 @@ struct FetchResult {
 FetchResult runFetch(const FetchSettings& settings, std::FILE* progress,
                      const std::function<void(const FetchResult&)>& beforeCommit);
 
-// The waits between tries are multiplied by $TREMVIS_FETCH_TIME_SCALE when it is set (a
-// positive number; the tests make them short with it).
+// The waits between tries and the time an answer may stall are multiplied by
+// $TREMVIS_FETCH_TIME_SCALE when it is set (a positive number; the tests make them short).
 double fetchTimeScale();
