@@ -171,4 +171,69 @@ TEST(FrameOverlay, LaysTextWhereTheLayoutSaysAndScalesIt) {
     }
 }
 
+bool meet(const PixelRect& a, const PixelRect& b) {
+    return a.width > 0 && b.width > 0 && a.left < b.left + b.width && b.left < a.left + a.width &&
+           a.top < b.top + b.height && b.top < a.top + a.height;
+}
+
+// The title and the date stamp share the top of the frame: at 650x650 a title of a
+// usual length met the stamp, one drawn over the other.
+TEST(OverlayLayout, TitleSubtitleAndStampNeverMeet) {
+    EXPECT_EQ(fittedTextSize(300, 40, 400, 20), 40);
+    EXPECT_EQ(fittedTextSize(400, 40, 300, 20), 30);
+    EXPECT_EQ(fittedTextSize(400, 40, 100, 20), 20);
+    EXPECT_EQ(fittedTextSize(400, 40, -5, 20), 20);
+
+    struct Row {
+        int width, height;
+        const char* title;
+        bool dateStamp, legend;
+        bool fullSize;    // the title keeps its size
+        bool stampMoves;  // the stamp stands below the title and subtitle
+    };
+    OverlayFont font(overlayFontPath);
+    const std::string longTitle = "Earthquakes of California and Nevada, forty years of the ANSS catalogue";
+    const Row rows[] = {
+        {650, 650, "California, 1979-2019", true, true, false, false},
+        {650, 650, "Landers", true, true, true, false},
+        {650, 650, longTitle.c_str(), true, true, false, true},
+        {650, 650, longTitle.c_str(), false, true, false, true},
+        {1920, 1080, "California, 1979-2019", true, true, true, false},
+        {3840, 2160, "California, 1979-2019", true, true, true, false},
+        {300, 400, "California, 1979-2019", true, false, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + " " + row.title);
+        OverlayContent content;
+        content.title = row.title;
+        content.subtitle = "ANSS ComCat, M2.5 and above";
+        content.dateStamp = row.dateStamp;
+        content.legend = row.legend;
+        content.looks.colourBy = ColourBy::depth;
+        const FrameOverlay overlay(content, row.width, row.height);
+        const OverlayPlaces& places = overlay.places();
+        const OverlaySizes sizes = overlaySizes(row.height);
+        EXPECT_EQ(places.titleSize == sizes.title, row.fullSize);
+        if (!row.stampMoves) {
+            EXPECT_GE(places.titleSize, sizes.subtitle);
+        }
+        const int headingWidth = font.textWidth(legendScale(content.looks, 30).heading, sizes.legend);
+        const PixelRect legend =
+            legendGeometry(row.width, row.height, places.legendTop, headingWidth, crossPixelsPerUnit(row.height, 1.0f))
+                .panel;
+        for (const PixelRect& text : {places.title, places.subtitle}) {
+            EXPECT_LE(text.left + text.width, row.width - sizes.margin);
+            EXPECT_FALSE(meet(text, places.stamp));
+            if (row.legend) {
+                EXPECT_FALSE(meet(text, legend));
+            }
+        }
+        const int rightTop = row.dateStamp ? places.stamp.top : places.legendTop;
+        EXPECT_EQ(rightTop > places.subtitle.top, row.stampMoves);
+        if (row.dateStamp) {
+            EXPECT_GE(places.legendTop, places.stamp.top + places.stamp.height);
+        }
+    }
+}
+
 }  // namespace

@@ -90,24 +90,75 @@ LegendGeometry legendGeometry(int frameWidth, int frameHeight, int top, int head
     return geometry;
 }
 
+int fittedTextSize(int width, int size, int room, int smallest) {
+    if (width <= room) return size;
+    const int fitted = room > 0 ? static_cast<int>(static_cast<long long>(size) * room / width) : 0;
+    return std::clamp(fitted, std::min(smallest, size), size);
+}
+
 FrameOverlay::FrameOverlay(const OverlayContent& content, int frameWidth, int frameHeight)
     : content(content), width(frameWidth), height(frameHeight), sizes(overlaySizes(frameHeight)),
       regular(overlayFontPath), bold(overlayBoldFontPath) {
     outlineRadius = std::max(1, static_cast<int>(std::lround(frameHeight / 540.0)));
+    // The right side of the top: the stamp, as wide as the widest month makes it (the
+    // digits are all one width), or without one the legend's panel.
+    int rightWidth = 0;
+    int stampHeight = 0;
+    if (content.dateStamp) {
+        static const char* const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        for (const char* month : months)
+            rightWidth = std::max(rightWidth, bold.textWidth(std::string("28 ") + month + " 2000", sizes.stamp));
+        stampHeight = bold.render("0", sizes.stamp).height;
+    } else if (content.legend) {
+        const int headingWidth = regular.textWidth(legendScale(content.looks, content.windowDays).heading, sizes.legend);
+        rightWidth = legendGeometry(width, height, sizes.margin, headingWidth, crossPixelsPerUnit(height, content.zoom))
+                         .panel.width;
+    }
+    const int room = rightWidth > 0 ? width - 3 * sizes.margin - rightWidth : width - 2 * sizes.margin;
+    placed.titleSize = sizes.title;
+    placed.subtitleSize = sizes.subtitle;
+    bool fits = true;
     if (!content.title.empty()) {
-        title = bold.render(content.title, sizes.title);
-        titleOutline = grownMask(title, outlineRadius);
+        placed.titleSize =
+            fittedTextSize(bold.textWidth(content.title, sizes.title), sizes.title, room, sizes.subtitle);
+        fits = fits && bold.textWidth(content.title, placed.titleSize) <= room;
     }
     if (!content.subtitle.empty()) {
-        subtitle = regular.render(content.subtitle, sizes.subtitle);
+        placed.subtitleSize =
+            fittedTextSize(regular.textWidth(content.subtitle, sizes.subtitle), sizes.subtitle, room, sizes.legend);
+        fits = fits && regular.textWidth(content.subtitle, placed.subtitleSize) <= room;
+    }
+    // Below the right side, the title and subtitle have the frame's width, and shrink
+    // to it as far as they must.
+    if (!fits) {
+        const int fullRoom = width - 2 * sizes.margin;
+        if (!content.title.empty())
+            placed.titleSize = fittedTextSize(bold.textWidth(content.title, sizes.title), sizes.title, fullRoom, 1);
+        if (!content.subtitle.empty())
+            placed.subtitleSize =
+                fittedTextSize(regular.textWidth(content.subtitle, sizes.subtitle), sizes.subtitle, fullRoom, 1);
+    }
+    int below = sizes.margin;
+    if (!content.title.empty()) {
+        title = bold.render(content.title, placed.titleSize);
+        titleOutline = grownMask(title, outlineRadius);
+        placed.title = {sizes.margin, below, title.width, title.height};
+        below += title.height;
+    }
+    if (!content.subtitle.empty()) {
+        subtitle = regular.render(content.subtitle, placed.subtitleSize);
         subtitleOutline = grownMask(subtitle, outlineRadius);
+        placed.subtitle = {sizes.margin, below, subtitle.width, subtitle.height};
+        below += subtitle.height;
     }
     if (!content.viewName.empty()) {
         viewName = regular.render(content.viewName, sizes.subtitle);
         viewNameOutline = grownMask(viewName, outlineRadius);
     }
-    stampRight = width - sizes.margin;
-    stampTop = sizes.margin;
+    const int rightTop = fits ? sizes.margin : below + sizes.margin / 2;
+    if (content.dateStamp) placed.stamp = {width - sizes.margin - rightWidth, rightTop, rightWidth, stampHeight};
+    placed.legendTop = content.dateStamp ? rightTop + proportion(sizes.stamp, 1.3) + sizes.margin / 2 : rightTop;
 }
 
 void FrameOverlay::drawOutlined(RgbaPicture picture, const TextMask& text, const TextMask& outline, int left,
@@ -120,9 +171,8 @@ void FrameOverlay::drawLegend(RgbaPicture picture) {
     const LegendScale scale = legendScale(content.looks, content.windowDays);
     const int em = sizes.legend;
     const TextMask heading = regular.render(scale.heading, em);
-    const int top = content.dateStamp ? stampTop + proportion(sizes.stamp, 1.3) + sizes.margin / 2 : sizes.margin;
     const LegendGeometry geometry =
-        legendGeometry(width, height, top, heading.width, crossPixelsPerUnit(height, content.zoom));
+        legendGeometry(width, height, placed.legendTop, heading.width, crossPixelsPerUnit(height, content.zoom));
     fillRect(picture, geometry.panel.left, geometry.panel.top, geometry.panel.width, geometry.panel.height,
              panelColour, panelOpacity);
     blendMask(picture, heading, geometry.headingLeft, geometry.headingTop, white);
@@ -153,15 +203,13 @@ void FrameOverlay::drawLegend(RgbaPicture picture) {
 }
 
 void FrameOverlay::draw(RgbaPicture picture, const CalendarDate& windowEnd) {
-    int below = sizes.margin;
-    if (!content.title.empty()) {
-        drawOutlined(picture, title, titleOutline, sizes.margin, below);
-        below += title.height;
-    }
-    if (!content.subtitle.empty()) drawOutlined(picture, subtitle, subtitleOutline, sizes.margin, below);
+    if (!content.title.empty()) drawOutlined(picture, title, titleOutline, placed.title.left, placed.title.top);
+    if (!content.subtitle.empty())
+        drawOutlined(picture, subtitle, subtitleOutline, placed.subtitle.left, placed.subtitle.top);
     if (content.dateStamp) {
         const TextMask stamp = bold.render(dateStampText(windowEnd), sizes.stamp);
-        drawOutlined(picture, stamp, grownMask(stamp, outlineRadius), stampRight - stamp.width, stampTop);
+        drawOutlined(picture, stamp, grownMask(stamp, outlineRadius),
+                     placed.stamp.left + placed.stamp.width - stamp.width, placed.stamp.top);
     }
     if (content.legend) drawLegend(picture);
     if (!content.viewName.empty())

@@ -68,6 +68,21 @@ struct LegendGeometry {
 };
 LegendGeometry legendGeometry(int frameWidth, int frameHeight, int top, int headingWidth, float pixelsPerUnit);
 
+// The size at which text measured width pixels wide at size fits in room pixels:
+// size itself when it fits, else smaller in proportion, but never below smallest.
+int fittedTextSize(int width, int size, int room, int smallest);
+
+// Where the top of the frame's text stands: the title and subtitle at the top left,
+// the date stamp (as wide as its widest date) at the top right, and the legend's top.
+// Where the two sides would meet, the title and subtitle shrink to fit beside the
+// stamp (or, without one, the legend); where they still do not fit, the right side
+// moves down below them.
+struct OverlayPlaces {
+    PixelRect title, subtitle, stamp;  // empty (0 wide) when not shown
+    int titleSize, subtitleSize;
+    int legendTop;
+};
+
 // Lays content over frames of one size; keeps its fonts and the masks that never
 // change between frames.
 class FrameOverlay {
@@ -77,6 +92,8 @@ public:
     // Lays the overlay over picture (frameWidth x frameHeight), the stamp for a
     // window ending on windowEnd.
     void draw(RgbaPicture picture, const CalendarDate& windowEnd);
+    // Where the title, subtitle, stamp and legend stand in these frames.
+    const OverlayPlaces& places() const { return placed; }
 
 private:
     void drawOutlined(RgbaPicture picture, const TextMask& text, const TextMask& outline, int left, int top);
@@ -88,6 +105,6 @@ private:
     OverlayFont regular;
     OverlayFont bold;
     TextMask title, titleOutline, subtitle, subtitleOutline, viewName, viewNameOutline;
-    int stampRight, stampTop;
+    OverlayPlaces placed;
     int outlineRadius;
 };
