@@ -66,7 +66,7 @@ void checkLoadedScene() {
         check(std::isfinite(quake.position.depth), "quake depth finite");
         check(std::isfinite(quake.magnitude) && quake.magnitude > 0.0f, "magnitude finite and above 0");
         check(quake.date.month >= 1 && quake.date.month <= 12, "month 1 to 12");
-        check(std::strlen(quake.date.text()) <= 10, "date text at most 10 characters");
+        check(std::strlen(CalendarDate(quake.date).text()) <= 10, "date text at most 10 characters");
         check(quake.time.hour >= -9 && quake.time.hour <= 99, "hour of two characters");
     }
     for (int i = 0; i < sceneArrays.cityCount; ++i) {

@@ -75,7 +75,7 @@ int appendNumber(char* out, int32_t value) {
     return length;
 }
 
-int64_t dayNumber(const CalendarDate& date) {
+int64_t dayNumber(const CalendarDay& date) {
     int32_t year = date.year;
     int32_t month = date.month;
     normaliseMonth(year, month);
@@ -101,20 +101,13 @@ int formatDateText(char out[11], int32_t year, int32_t month, int32_t day) {
     return length;
 }
 
-CalendarDate::CalendarDate() : year(1), month(1), day(1) { std::memcpy(textBuffer, "01/01/01", 9); }
-
-void CalendarDate::rebuildText() { formatDateText(textBuffer, year, month, day); }
-
-void CalendarDate::set(const CalendarDate& other) { setDay(other.year, other.month, other.day); }
-
-void CalendarDate::setDay(int32_t newYear, int32_t newMonth, int32_t newDay) {
+void CalendarDay::setDay(int32_t newYear, int32_t newMonth, int32_t newDay) {
     year = newYear;
     month = newMonth;
     day = newDay;
-    rebuildText();
 }
 
-void CalendarDate::moveForward(int32_t days) {
+void CalendarDay::advance(int32_t days) {
     normaliseMonth(year, month);
     int64_t rest = static_cast<int64_t>(days) - (daysInMonth[month] - static_cast<int64_t>(day));
     if (rest <= 0) {
@@ -136,7 +129,7 @@ void CalendarDate::moveForward(int32_t days) {
     day = static_cast<int32_t>(rest);
 }
 
-void CalendarDate::moveBack(int32_t days) {
+void CalendarDay::retreat(int32_t days) {
     normaliseMonth(year, month);
     int64_t rest = static_cast<int64_t>(days) - day;
     if (rest < 0) {
@@ -156,34 +149,42 @@ void CalendarDate::moveBack(int32_t days) {
     day = daysInMonth[month] - static_cast<int32_t>(rest);
 }
 
-void CalendarDate::advance(int32_t days) {
-    moveForward(days);
+CalendarDate::CalendarDate() { std::memcpy(textBuffer, "01/01/01", 9); }
+
+CalendarDate::CalendarDate(const CalendarDay& other) : CalendarDay(other) { rebuildText(); }
+
+void CalendarDate::rebuildText() { formatDateText(textBuffer, year, month, day); }
+
+void CalendarDate::set(const CalendarDay& other) { setDay(other.year, other.month, other.day); }
+
+void CalendarDate::setDay(int32_t newYear, int32_t newMonth, int32_t newDay) {
+    CalendarDay::setDay(newYear, newMonth, newDay);
     rebuildText();
 }
 
-void CalendarDate::advanceMonth() {
-    moveForward(30);
+void CalendarDate::advance(int32_t days) {
+    CalendarDay::advance(days);
     rebuildText();
 }
+
+void CalendarDate::advanceMonth() { advance(30); }
 
 void CalendarDate::retreat(int32_t days) {
-    moveBack(days);
+    CalendarDay::retreat(days);
     rebuildText();
 }
 
-bool CalendarDate::isBefore(const CalendarDate& other) const {
+bool CalendarDay::isBefore(const CalendarDay& other) const {
     if (year != other.year) return year < other.year;
     if (month != other.month) return month < other.month;
     return day < other.day;
 }
 
-bool CalendarDate::isAfter(const CalendarDate& other) const { return other.isBefore(*this); }
-
-bool CalendarDate::isSameDay(const CalendarDate& other) const {
+bool CalendarDay::isSameDay(const CalendarDay& other) const {
     return year == other.year && month == other.month && day == other.day;
 }
 
-int32_t daySpan(const CalendarDate& start, const CalendarDate& end) {
+int32_t daySpan(const CalendarDay& start, const CalendarDay& end) {
     return saturate(dayNumber(end) - dayNumber(start));
 }
 

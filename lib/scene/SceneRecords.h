@@ -30,12 +30,16 @@ struct SpacePoint {
 
 // One catalogue entry; stored only with a magnitude above 0.
 struct QuakeRecord {
-    CalendarDate date;
+    CalendarDay date;  // no text: the viewer shows only the time window's dates
     ClockTime time;
     SpacePoint position;
     float magnitude;
     float shade;  // (8 - magnitude) / 5: green of the cross colour, not clamped
 };
+
+// The viewer holds one of these per quake for its whole run: 48 bytes keeps ten
+// million quakes under half a gigabyte.
+static_assert(sizeof(QuakeRecord) == 48, "a quake record grows the viewer's memory by each byte ten million times");
 
 // One city: its map position (endsRing unused) and its name.
 struct CityRecord {

@@ -45,10 +45,6 @@ void prepareToolApp(CLI::App& app) {
     app.set_help_flag("-h,--help", "Print this help and exit");
 }
 
-std::string wrongCommandLine(const std::string& program, const std::string& what) {
-    return program + ": " + what + "; try --help";
-}
-
 std::optional<int> parseToolCommandLine(CLI::App& app, int argc, const char* const* argv, std::FILE* out,
                                         std::FILE* err) {
     try {

@@ -24,6 +24,3 @@ void prepareToolApp(CLI::App& app);
 // exitWrongCommandLine. Without either the tool goes on: the result is empty.
 std::optional<int> parseToolCommandLine(CLI::App& app, int argc, const char* const* argv, std::FILE* out,
                                         std::FILE* err);
-
-// The one line for a wrong command line, without its line feed.
-std::string wrongCommandLine(const std::string& program, const std::string& what);

@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include "common/CommandLine.h"
-
 int runTool(const char* name, const std::function<int()>& body) {
     try {
         return body();
@@ -15,4 +13,8 @@ int runTool(const char* name, const std::function<int()>& body) {
         std::fprintf(stderr, "%s\n", line.c_str());
         return error.status();
     }
+}
+
+std::string wrongCommandLine(const std::string& program, const std::string& what) {
+    return program + ": " + what + "; try --help";
 }

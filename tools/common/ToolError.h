@@ -32,3 +32,6 @@ private:
 // standard error, "name: message" ("name: message; try --help" for a wrong command line),
 // and the error's status. Other exceptions pass on.
 int runTool(const char* name, const std::function<int()>& body);
+
+// The one line for a wrong command line, without its line feed: "program: what; try --help".
+std::string wrongCommandLine(const std::string& program, const std::string& what);
