@@ -74,7 +74,7 @@ void drawCrosses(const QuakeRecord* quakes, QuakeRange range, float minMagnitude
 // given (the same pixels); few, or without one, in one pass here.
 static void drawQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window, SliceDrawer* slices) {
     const QuakeRange range = drawnQuakeRange(window.firstIndex, window.endIndex, scene.quakeCount);
-    if (slices != nullptr && range.end - range.first >= fewestSlicedCrosses &&
+    if (slices != nullptr && slices->slicesFor(range.end - range.first) &&
         drawCrossesInSlices(*slices, scene.quakes, range, view.minMagnitude, view.depthScale, scene.depthDivisor)) {
         return;
     }

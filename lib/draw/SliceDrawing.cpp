@@ -42,7 +42,7 @@ int sliceCountFor(int processors) {
     return std::clamp(processors, 1, 16);
 }
 
-SliceDrawer::SliceDrawer(int sliceCount) : sliceCount(sliceCount) {}
+SliceDrawer::SliceDrawer(int sliceCount, int fewestCrosses) : sliceCount(sliceCount), fewestCrosses(fewestCrosses) {}
 
 SliceDrawer::~SliceDrawer() {
     {

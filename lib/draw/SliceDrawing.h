@@ -22,8 +22,9 @@ int usableProcessorCount();
 int sliceCountFor(int processors);
 
 // Fewest crosses to draw for which slicing pays; below it one immediate-mode
-// pass is quicker than waking the threads.
-constexpr int fewestSlicedCrosses = 20000;
+// pass is as quick as waking the threads and putting the slices together, and
+// on a busy machine quicker.
+constexpr int fewestSlicedCrosses = 200000;
 
 // What a picture's crosses are drawn from: the records [range.first,
 // range.end) of quakes passing minMagnitude, at the heights depthScale and
@@ -44,13 +45,16 @@ struct CrossJob {
 class SliceDrawer {
 public:
     // Starts nothing yet: the threads and their contexts come with the first
-    // picture. sliceCount 1 or less never slices.
-    explicit SliceDrawer(int sliceCount);
+    // picture. sliceCount 1 or less never slices; pictures of fewer than
+    // fewestCrosses records are drawn in one pass.
+    explicit SliceDrawer(int sliceCount, int fewestCrosses = fewestSlicedCrosses);
     ~SliceDrawer();
     SliceDrawer(const SliceDrawer&) = delete;
     SliceDrawer& operator=(const SliceDrawer&) = delete;
 
     int slices() const { return sliceCount; }
+    // Whether a picture of this many records is drawn in slices.
+    bool slicesFor(int records) const { return sliceCount > 1 && records >= fewestCrosses; }
     // Pictures drawn in slices so far.
     int64_t picturesDrawn() const { return drawn; }
 
@@ -66,6 +70,7 @@ private:
     void runSlice(Slice& slice);
 
     int sliceCount;
+    int fewestCrosses;
     bool failed = false;
     std::vector<std::unique_ptr<Slice>> workers;
     std::mutex lock;

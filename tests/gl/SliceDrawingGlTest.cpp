@@ -109,8 +109,9 @@ TEST_P(SliceDrawingGlTest, SlicesPutTogetherGiveThePixelsOfOnePass) {
     setCoast({MapPoint{-4.0f, -4.0f, 0}, MapPoint{4.0f, -4.0f, 0}, MapPoint{4.0f, 4.0f, 0}, MapPoint{-4.0f, 4.0f, 1}});
     setCities({city(0.0f, 0.0f, "Middle"), city(-3.1f, 2.2f, "Swarm")});
     sceneArrays.depthDivisor = -40.0f;
-    // Seven slices, whatever the machine: the cut points fall inside swarms.
-    SliceDrawer drawer(7);
+    // Seven slices, whatever the machine, and whatever the catalogue's size: the
+    // cut points fall inside swarms.
+    SliceDrawer drawer(7, 0);
     for (const ViewState& state : states) {
         apply(state, quakeCount);
         for (int view = 0; view < viewCount; ++view) {

@@ -218,6 +218,39 @@ TEST(FetchBorderTest, AnEventAtASegmentBorderIsKeptOnce) {
     EXPECT_NE(server.log().front().find(" tremvis-import/" + version + " "), std::string::npos) << server.log().front();
 }
 
+// --out-dir writes the three files the viewer opens: the quakes as -o writes them, and the
+// landscape and cities of the box as region writes them; an older folder's files stay when
+// the fetch fails.
+TEST(FetchOutDirTest, WritesTheThreeFilesOfTheBox) {
+    ScratchFolder folder;
+    FdsnServer server(folder, {synthetic[0], synthetic[1], "--limit", "300"});
+    ASSERT_TRUE(server.started());
+    const std::vector<std::string> selection = {"--service", server.url(), "--box", "-125,30,-110,45", "--from",
+                                                "1990-01-01", "--cache", folder.path("cache")};
+    std::vector<std::string> arguments = selection;
+    arguments.insert(arguments.end(), {"--out-dir", folder.path("region")});
+    const ToolRun run = runFetch(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    arguments = selection;
+    arguments.insert(arguments.end(), {"-o", folder.path("quakes.txt")});
+    ASSERT_EQ(runFetch(arguments).status, 0);
+    EXPECT_EQ(readFile(folder.path("region/quakes.txt")), readFile(folder.path("quakes.txt")));
+    const ToolRun region = runImportTool({"region", "--box", "-125,30,-110,45", "--out-dir", folder.path("alone")});
+    ASSERT_EQ(region.status, 0) << region.err;
+    for (const char* name : {"landscape.txt", "cities.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readFile(folder.path("region/") + name), readFile(folder.path("alone/") + name));
+        EXPECT_GT(readFile(folder.path("region/") + name).size(), 100u);
+    }
+    EXPECT_NE(run.out.find("tremvis-import: wrote "), run.out.rfind("tremvis-import: wrote ")) << run.out;
+    // A fetch that keeps nothing leaves all three as they were.
+    arguments = {"--service", server.url(), "--box", "0,0,1,1", "--from", "1980-01-01", "--to", "1981-01-01",
+                 "--cache", folder.path("cache"), "--out-dir", folder.path("region")};
+    EXPECT_EQ(runFetch(arguments).status, 1);
+    EXPECT_EQ(readFile(folder.path("region/quakes.txt")), readFile(folder.path("quakes.txt")));
+    EXPECT_EQ(readFile(folder.path("region/cities.txt")), readFile(folder.path("alone/cities.txt")));
+}
+
 // No events is an empty answer, whether 204 or 404 "No data": the run keeps nothing and says
 // so, as quakes does, rather than blaming the service.
 TEST(FetchNoDataTest, AnEmptyAnswerIsNoEventsNotAFailure) {

@@ -11,8 +11,8 @@ const char* const description =
     "Records what pressing P in tremvis shows: a 30-day window opened at the first quake and\n"
     "stepped on until it has passed the last, one frame a step, drawn as the viewer draws it,\n"
     "without a display. OUTPUT ending in .mp4 gives H.264 video, .webm VP9 video, .gif a looping\n"
-    "GIF, and a .png name with a frame number (frames/%05d.png) one PNG per frame; with --at,\n"
-    "NAME.png is one picture.\n"
+    "GIF, and a .png name with a frame number (frames/%05d.png) one PNG per frame; with --at, a\n"
+    ".png name gives one picture.\n"
     "Exit status: 0 done, 1 bad input, 2 wrong command line, 3 output not written,\n"
     "4 no offscreen OpenGL, 130 interrupted (nothing is left behind).";
 
