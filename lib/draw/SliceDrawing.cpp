@@ -39,7 +39,7 @@ int usableProcessorCount() {
 }
 
 int sliceCountFor(int processors) {
-    return std::clamp(processors, 1, 16);
+    return processors <= 2 ? 1 : std::min(processors, 16);
 }
 
 SliceDrawer::SliceDrawer(int sliceCount, int fewestCrosses) : sliceCount(sliceCount), fewestCrosses(fewestCrosses) {}
@@ -103,6 +103,9 @@ static bool prepareSurface(EGLDisplay display, EGLConfig config, EGLContext cont
     return eglMakeCurrent(display, surface, surface, context) == EGL_TRUE;
 }
 
+// Crosses a slice draws between two waits for its rasteriser.
+static constexpr int crossesPerPiece = 65536;
+
 // One slice of the job: the same GL calls as the immediate-mode drawing, on a
 // transparent black picture, read back whole.
 static void drawSlice(const CrossJob& job, QuakeRange slice, std::vector<uint8_t>& pixels) {
@@ -111,7 +114,15 @@ static void drawSlice(const CrossJob& job, QuakeRange slice, std::vector<uint8_t
     glLoadMatrixf(job.projection);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawCrosses(job.quakes, slice, job.minMagnitude, job.depthScale, job.depthDivisor);
+    // A context keeps the vertices of every cross it is given (some 170 bytes a
+    // cross) until its rasteriser has drawn them, and every slice's context fills
+    // at once: drawn in pieces, each finished before the next, a slice holds one
+    // piece's vertices instead of all of its own.
+    for (int first = slice.first; first < slice.end; first += crossesPerPiece) {
+        const int end = slice.end - first > crossesPerPiece ? first + crossesPerPiece : slice.end;
+        drawCrosses(job.quakes, QuakeRange{first, end}, job.minMagnitude, job.depthScale, job.depthDivisor);
+        glFinish();
+    }
     pixels.resize(static_cast<size_t>(job.width) * job.height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, job.width, job.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
