@@ -39,7 +39,7 @@ int usableProcessorCount() {
 }
 
 int sliceCountFor(int processors) {
-    return std::clamp(processors, 1, 16);
+    return processors <= 2 ? 1 : std::min(processors, 16);
 }
 
 SliceDrawer::SliceDrawer(int sliceCount, int fewestCrosses) : sliceCount(sliceCount), fewestCrosses(fewestCrosses) {}

@@ -18,7 +18,8 @@
 int usableProcessorCount();
 
 // The slices a machine of this many usable processors draws in: one each, at
-// most 16; 1 (no slicing) on one processor.
+// most 16; 1 (no slicing) on one or two, where two slices drew no sooner than
+// one pass (llvmpipe's own threads already share the two).
 int sliceCountFor(int processors);
 
 // Fewest crosses to draw for which slicing pays; below it one immediate-mode

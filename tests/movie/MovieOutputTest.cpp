@@ -335,6 +335,8 @@ TEST(MovieOutput, AStillIsTheWindowEndingOnTheDay) {
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("recorded one picture: the 30-day window 2000/01/30 - 2000/03/01"), std::string::npos)
         << run.errors;
+    EXPECT_NE(run.errors.find("still.png: one 320x180 picture in "), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("frames/s"), std::string::npos) << run.errors;
     EXPECT_EQ(folder.names(), std::vector<std::string>{"still.png"});
     const RgbPicture still = readPng(folder.path("still.png"));
     EXPECT_EQ(still.width, 320);

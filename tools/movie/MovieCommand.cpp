@@ -375,7 +375,11 @@ int runMovie(const MovieSettings& settings) {
             if (!warning.empty()) std::fprintf(stderr, "tremvis-movie: %s\n", warning.c_str());
         }
     }
-    if (!settings.quiet)
+    // A still has no frame rate and no frames per second worth telling.
+    if (!settings.quiet && settings.at)
+        std::fprintf(stderr, "tremvis-movie: wrote %s: one %dx%d picture in %.1f s\n", settings.output.c_str(),
+                     size.width, size.height, seconds);
+    else if (!settings.quiet)
         std::fprintf(stderr,
                      "tremvis-movie: wrote %s: %lld frames of %dx%d at %s frames/s in %.1f s (%.0f frames/s; "
                      "drawing %.1f s and reading back %.1f s in %d processes, encoding %.1f s)\n",
