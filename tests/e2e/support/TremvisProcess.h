@@ -23,9 +23,9 @@
 //     }
 //
 // Poll for what you expect (waitForScreenshot, waitForOutput, waitForExit)
-// rather than sleeping: the windows redraw continuously, so the next frame
-// shows any change within a few milliseconds, but how soon varies. The
-// destructor kills the program by its PID if it is still running.
+// rather than sleeping: every change is drawn in the next frame of the windows
+// it touches, so the screen shows it within a few milliseconds, but how soon
+// varies. The destructor kills the program by its PID if it is still running.
 #pragma once
 
 #include <chrono>
