@@ -25,18 +25,23 @@ static PictureState framedState(int width, int height, const int viewport[4]) {
     return state;
 }
 
-PictureState mainPictureState(const View& view, const TimeWindow& window, int width, int height,
-                              const int viewport[4]) {
-    PictureState state = framedState(width, height, viewport);
-    state.view = view;
-    state.firstIndex = window.firstIndex;
-    state.endIndex = window.endIndex;
+// The time window's two dates, which the status line shows.
+static void setWindowDates(PictureState& state, const TimeWindow& window) {
     state.startYear = window.windowStart.year;
     state.startMonth = window.windowStart.month;
     state.startDay = window.windowStart.day;
     state.endYear = window.windowEnd.year;
     state.endMonth = window.windowEnd.month;
     state.endDay = window.windowEnd.day;
+}
+
+PictureState mainPictureState(const View& view, const TimeWindow& window, int width, int height,
+                              const int viewport[4]) {
+    PictureState state = framedState(width, height, viewport);
+    state.view = view;
+    state.firstIndex = window.firstIndex;
+    state.endIndex = window.endIndex;
+    setWindowDates(state, window);
     return state;
 }
 
@@ -56,12 +61,7 @@ void addLooksToState(PictureState& state, const SceneLooks& looks, bool legend, 
                   static_cast<uint32_t>(looks.labelsOnTop) << 4 | static_cast<uint32_t>(looks.cumulative) << 5 |
                   static_cast<uint32_t>(legend) << 6 | (static_cast<uint32_t>(looks.tailDays) & 0xFFFFu) << 8;
     if (looks.colourBy == ColourBy::age || looks.tailDays > 0) {
-        state.startYear = window.windowStart.year;
-        state.startMonth = window.windowStart.month;
-        state.startDay = window.windowStart.day;
-        state.endYear = window.windowEnd.year;
-        state.endMonth = window.windowEnd.month;
-        state.endDay = window.windowEnd.day;
+        setWindowDates(state, window);
     }
 }
 

@@ -73,8 +73,10 @@ bool readAll(int fd, void* data, size_t size) {
 int DrawingWorkers::suitableCount(size_t frameBytes) {
     // The processors this run may use (taskset narrows them), not the machine's.
     const int cores = usableProcessorCount();
-    // The encoder and llvmpipe's own threads need cores too: a worker for every three.
-    int wanted = std::clamp(cores / 3, 1, mostWorkers);
+    // The encoder and llvmpipe's own threads need cores too: a worker for every
+    // three, but two wherever there are two cores, so that a frame is drawn while
+    // the one before is read back and encoded.
+    int wanted = std::clamp(cores / 3, std::min(cores, 2), mostWorkers);
     const size_t fitting = mostSlotBytes / (frameBytes * slotsPerWorker);
     return std::max(1, std::min(wanted, static_cast<int>(std::min<size_t>(fitting, mostWorkers))));
 }
