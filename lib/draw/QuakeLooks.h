@@ -9,7 +9,7 @@
 
 #include "scene/CalendarDate.h"
 #include "scene/SceneRecords.h"
-#include "draw/SceneDrawing.h"
+#include "draw/Crosses.h"
 
 // What sets a cross's colour: its magnitude (the viewer's yellow-to-red ramp), its
 // depth (viridis over a depth range) or its age within the shown span.

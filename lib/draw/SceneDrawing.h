@@ -6,19 +6,12 @@
 
 #include <vector>
 
+#include "draw/Crosses.h"
 #include "draw/View.h"
 #include "scene/Scene.h"
 #include "scene/TimeWindowOps.h"
 
-struct Colour {
-    float red, green, blue;
-};
-
-// Makes colour the current GL colour.
-void setColour(const Colour& colour);
-
 // Fixed values of the drawing (scene units).
-constexpr float crossHalfLengthPerMagnitude = 0.026f;
 constexpr float citySquareHalfSide = 0.1f;
 // A label starts this far along +x from its city: at the square's right edge.
 constexpr float labelOffsetX = 0.1f;
@@ -28,44 +21,10 @@ constexpr Colour labelColour = {1.0f, 1.0f, 1.0f};
 // The dark edge of a label drawn on top of the quakes.
 constexpr Colour labelOutlineColour = {0.0f, 0.0f, 0.0f};
 
-// The six vertices (x, y, z each) of a quake cross: the x, the y and the z
-// segment through its centre, in that order.
-struct CrossVertices {
-    float vertex[6][3];
-};
-
-// The quake records [first, end) that drawScene reads.
-struct QuakeRange {
-    int first;
-    int end;  // first >= end: no quake
-};
-
-// The time window's [firstIndex, endIndex) cut to the records that exist, so a
-// wrong index can never make the drawing read outside the catalogue.
-QuakeRange drawnQuakeRange(int firstIndex, int endIndex, int quakeCount);
-
-// Whether a quake of this magnitude is drawn: not below the minimum (equal is drawn).
-bool quakePassesFilter(float magnitude, float minMagnitude);
-
-// Height of a cross: (depth * depthScale) / depthDivisor. A divisor of 0 (every
-// stored quake at depth 0) and any other non-finite result give 0.
-float quakeHeight(float depth, float depthScale, float depthDivisor);
-
-// Colour of a cross: (1, shade, 0), shade passed unchanged (GL clamps it).
-Colour crossColour(float shade);
-
-// Vertices of a cross centred on (x, y, z), half-length magnitude * 0.026.
-CrossVertices crossVertices(float x, float y, float z, float magnitude);
-
 // The GLUT bitmap font of a city label: HELVETICA_10 outside the main window;
 // in it, chosen by zoom (more than 3: TIMES_ROMAN_24; from 1.25: HELVETICA_18;
 // from 0.7: 9_BY_15; from 0.5: 8_BY_13; from 0.25: HELVETICA_12; below: HELVETICA_10).
 void* labelFont(float zoom, bool inMainWindow);
-
-// Draws the crosses of quakes[range.first, range.end) that pass minMagnitude,
-// one GL_LINES begin/end pair each, in immediate mode into the current context.
-void drawCrosses(const QuakeRecord* quakes, QuakeRange range, float minMagnitude, float depthScale,
-                 float depthDivisor);
 
 class SliceDrawer;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "scene/SceneRecords.h"
-#include "draw/SceneDrawing.h"
+#include "draw/Crosses.h"
 
 // How many processors this process may run on (its affinity mask, as taskset
 // sets it), at least 1.
