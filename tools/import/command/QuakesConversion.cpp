@@ -3,10 +3,10 @@
 #include "import/command/QuakesConversion.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <utility>
 
+#include "common/AsciiText.h"
 #include "common/GregorianTime.h"
 #include "import/input/BadInput.h"
 #include "import/ImportSteps.h"
@@ -103,7 +103,7 @@ void readTypesOption(const std::string& text, std::vector<std::string>& types, b
         std::string type = text.substr(start, comma - start);
         type.erase(0, type.find_first_not_of(' '));
         type.erase(type.find_last_not_of(' ') + 1);
-        for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        type = asciiLowered(type);
         if (type.empty()) badOptionValue("--types", "event types separated by commas, or all", text);
         if (type == "all") allTypes = true;
         else types.push_back(type);

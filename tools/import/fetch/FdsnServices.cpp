@@ -2,7 +2,7 @@
 // count and which write the FDSN text format.
 #include "import/fetch/FdsnServices.h"
 
-#include <cctype>
+#include "common/AsciiText.h"
 
 const std::vector<FdsnService>& knownFdsnServices() {
     // Only USGS documents its limit (20,000 events a query) and offers /count; the
@@ -24,8 +24,7 @@ const std::vector<FdsnService>& knownFdsnServices() {
 }
 
 bool findFdsnService(const std::string& nameOrUrl, FdsnService& service, std::string& problem) {
-    std::string lowered = nameOrUrl;
-    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lowered = asciiLowered(nameOrUrl);
     for (const FdsnService& known : knownFdsnServices()) {
         if (lowered == known.name) {
             service = known;

@@ -27,6 +27,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "common/AsciiText.h"
 #include "common/AtomicFile.h"
 #include "common/StrictNumbers.h"
 #include "format/InputFormats.h"
@@ -91,11 +92,6 @@ std::string segmentLabel(const Segment& segment) {
     return fdsnTime(segment.start) + " to " + fdsnTime(segment.end);
 }
 
-std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The service's own words from an error answer, on one line: tags dropped, the status line
 // ("Error 400: Bad Request", said already) left out, cut to the length of a quoted input.
 std::string serviceMessage(const std::string& body) {
@@ -125,7 +121,7 @@ std::string serviceMessage(const std::string& body) {
 // service states, 0 when it states none.
 size_t statedLimit(const std::string& text) {
     for (const char* key : {"search limit of ", "\"maxAllowed\":"}) {
-        const size_t at = lowered(text).find(lowered(key));
+        const size_t at = asciiLowered(text).find(asciiLowered(key));
         if (at == std::string::npos) continue;
         const char* digits = text.c_str() + at + std::string(key).size();
         while (*digits == ' ') ++digits;
@@ -146,7 +142,7 @@ size_t statedMatching(const std::string& text) {
 }
 
 bool looksLikeWebPage(const std::string& head) {
-    const std::string start = lowered(head.substr(head.find_first_not_of(" \t\r\n\xef\xbb\xbf") == std::string::npos
+    const std::string start = asciiLowered(head.substr(head.find_first_not_of(" \t\r\n\xef\xbb\xbf") == std::string::npos
                                                       ? 0
                                                       : head.find_first_not_of(" \t\r\n\xef\xbb\xbf"),
                                                   512));
@@ -165,7 +161,7 @@ std::string bodyProblem(const HttpAnswer& answer, bool& retry) {
     if (answer.head[first] == '<') {
         // QuakeML ends with its root's end tag; anything else has been cut short.
         const size_t last = answer.tail.find_last_not_of(" \t\r\n");
-        const std::string end = lowered(answer.tail.substr(0, last == std::string::npos ? 0 : last + 1));
+        const std::string end = asciiLowered(answer.tail.substr(0, last == std::string::npos ? 0 : last + 1));
         if (end.size() >= 8 && end.compare(end.size() - 8, 8, "quakeml>") == 0) return std::string();
         return "the QuakeML answer ends before its end tag";
     }
@@ -674,9 +670,9 @@ private:
         const std::string message = serviceMessage(answer.head);
         const std::string status = "HTTP " + std::to_string(answer.status);
         const bool noData = answer.status == 204 ||
-                            (answer.status == 404 && lowered(answer.head).find("no data") != std::string::npos);
+                            (answer.status == 404 && asciiLowered(answer.head).find("no data") != std::string::npos);
         const bool refused = answer.status == 413 ||
-                             (answer.status == 400 && lowered(answer.head).find("limit") != std::string::npos);
+                             (answer.status == 400 && asciiLowered(answer.head).find("limit") != std::string::npos);
         if (refused) {
             if (const size_t stated = statedLimit(answer.head)) limit = stated;
             const size_t matching = statedMatching(answer.head);
@@ -685,7 +681,7 @@ private:
             splitRefused(segment, matching);
             return;
         }
-        if (answer.status == 400 && format == "text" && lowered(message).find("format") != std::string::npos) {
+        if (answer.status == 400 && format == "text" && asciiLowered(message).find("format") != std::string::npos) {
             // A service that writes no FDSN text: QuakeML from here on.
             format = "xml";
             for (Segment& held : segments)

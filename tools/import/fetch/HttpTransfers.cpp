@@ -6,18 +6,14 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
+
+#include "common/AsciiText.h"
 
 namespace {
 
 constexpr size_t headBytes = 64 * 1024;
 constexpr size_t tailBytes = 256;
-
-std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string trimmedText(const std::string& text) {
     const size_t start = text.find_first_not_of(" \t\r\n");
@@ -131,10 +127,10 @@ struct HttpTransfers::Transfer {
         }
         const size_t colon = line.find(':');
         if (colon == std::string::npos) return;
-        const std::string name = lowered(line.substr(0, colon));
+        const std::string name = asciiLowered(line.substr(0, colon));
         const std::string value = trimmedText(line.substr(colon + 1));
-        if (name == "content-encoding") gzip = lowered(value).find("gzip") != std::string::npos;
-        if (name == "content-type") answer.contentType = lowered(value);
+        if (name == "content-encoding") gzip = asciiLowered(value).find("gzip") != std::string::npos;
+        if (name == "content-type") answer.contentType = asciiLowered(value);
         if (name == "retry-after") {
             char* end = nullptr;
             const long seconds = std::strtol(value.c_str(), &end, 10);

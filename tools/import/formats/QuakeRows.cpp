@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "common/AsciiText.h"
 #include "common/GregorianTime.h"
 #include "common/StrictNumbers.h"
 #include "import/IsoTime.h"
@@ -93,12 +94,9 @@ int findColumn(const std::vector<std::string>& keys, const std::vector<std::stri
 }
 
 std::vector<std::string> lowerCaseKeys(const std::vector<std::string>& names) {
-    std::vector<std::string> keys = names;
-    for (std::string& key : keys) {
-        for (char& c : key) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names) keys.push_back(asciiLowered(name));
     return keys;
 }
 

@@ -1,6 +1,7 @@
 // Event types and value ranges shared by the quake readers.
 #include "import/formats/QuakeValues.h"
 
+#include "common/AsciiText.h"
 #include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 
@@ -22,11 +23,7 @@ void checkMagnitudeAndDepth(const ImportedQuake& quake, const std::function<void
 }
 
 std::string normalType(std::string_view text) {
-    std::string type(trimmed(text));
-    // ASCII only, as std::tolower does in the C locale the importer runs in, without its call per byte.
-    for (char& c : type) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    std::string type = asciiLowered(std::string(trimmed(text)));
     // Older EMSC QuakeML writes <type>null</type> on every event: no type given, as when the
     // element is missing, so those events count as earthquakes.
     if (type == "null") type.clear();

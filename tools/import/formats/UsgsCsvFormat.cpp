@@ -2,7 +2,6 @@
 #include "import/formats/UsgsCsvFormat.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <sys/mman.h>
 
@@ -10,15 +9,14 @@
 #include <emmintrin.h>
 #endif
 
+#include "common/AsciiText.h"
 #include "common/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/formats/QuakeRows.h"
 #include "import/input/CsvInput.h"
 
 bool hasUsgsCsvHeader(const std::string& firstLine) {
-    std::string lowered = firstLine.substr(0, 33);
-    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lowered == "time,latitude,longitude,depth,mag";
+    return asciiLowered(firstLine.substr(0, 33)) == "time,latitude,longitude,depth,mag";
 }
 
 namespace {
