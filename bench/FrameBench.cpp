@@ -9,8 +9,8 @@
 //       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //       --benchmark_enable_random_interleaving=true
 //
-// BM_MainFrameSliced is the frame the viewer draws: the crosses in slices,
-// each on a thread of its own (draw/SliceDrawing.h).
+// BM_MainFrameRasterized is the frame the viewer draws: the crosses rasterised
+// on every usable processor (draw/RasterDrawing.h).
 //
 // llvmpipe rasterises on one thread per core, so on a shared machine the
 // figures move with the load; interleaving the runs of the two keeps their
@@ -27,7 +27,7 @@
 #include "SharedState.h"
 #include "draw/Cameras.h"
 #include "draw/SceneDrawing.h"
-#include "draw/SliceDrawing.h"
+#include "draw/RasterDrawing.h"
 #include "Windows.h"
 
 namespace {
@@ -144,22 +144,23 @@ void BM_MainFrameDrawArraysFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The frame as the viewer draws it: the crosses in slices on every usable
-// processor (as many slices as the viewer takes), put together over the frame.
-void BM_MainFrameSliced(benchmark::State& state) {
+// The frame as the viewer draws it: the crosses rasterised on every usable
+// processor and written over the frame.
+void BM_MainFrameRasterized(benchmark::State& state) {
     BenchScene& scene = sceneOf(static_cast<int>(state.range(0)));
     useScene(scene);
     restoreWindowIds();
-    SliceDrawer drawer(sliceCountFor(usableProcessorCount()));
-    sliceDrawer = &drawer;
+    CrossRasterizer rasterizer(usableProcessorCount());
+    crossRasterizer = &rasterizer;
     mainFrame();
     for (auto _ : state) mainFrame();
-    sliceDrawer = nullptr;
-    state.counters["slices"] = drawer.slices();
+    crossRasterizer = nullptr;
+    state.counters["threads"] = rasterizer.threadCount();
+    state.counters["rasterized"] = static_cast<double>(rasterizer.picturesDrawn());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_MainFrameSliced)->Arg(100000)->Arg(1000000)->Arg(10000000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainFrameRasterized)->Arg(100000)->Arg(1000000)->Arg(10000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainFrameImmediate)->Arg(10000)->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainFrameDrawArraysFloor)->Arg(10000)->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 

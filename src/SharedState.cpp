@@ -5,7 +5,7 @@ SceneArrays sceneArrays;
 ViewSettings viewSettings;
 TimeWindow timeWindow;
 KeptPictures keptPictures;
-SliceDrawer* sliceDrawer = nullptr;
+CrossRasterizer* crossRasterizer = nullptr;
 
 int mainWindow = 0;
 int topDownWindow = 0;
@@ -37,7 +37,7 @@ void resetSharedState() {
     viewSettings = ViewSettings();
     timeWindow = TimeWindow();
     keptPictures = KeptPictures();
-    sliceDrawer = nullptr;
+    crossRasterizer = nullptr;
     mainWindow = 0;
     topDownWindow = 0;
     southWindow = 0;

@@ -36,10 +36,10 @@ struct KeptPictures {
     bool redrawEveryFrame = false;
 };
 
-// Draws many quake crosses in slices on every processor (draw/SliceDrawing.h);
+// Rasterises many quake crosses on every processor (draw/RasterDrawing.h);
 // main makes one, and without it (nullptr) crosses are drawn in one pass.
-class SliceDrawer;
-extern SliceDrawer* sliceDrawer;
+class CrossRasterizer;
+extern CrossRasterizer* crossRasterizer;
 
 extern SceneArrays sceneArrays;
 extern ViewSettings viewSettings;

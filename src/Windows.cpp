@@ -41,11 +41,11 @@ static PictureState currentState(int view, const PictureState& frame) {
 }
 
 // The viewer's windows under the looks its command line asked for; none asked,
-// the viewer's own picture. Large catalogues are drawn through its slice drawer.
+// the viewer's own picture. Large catalogues are rasterised by its cross rasteriser.
 static PictureOptions viewerPictureOptions() {
     PictureOptions options;
     if (!looksArePlain(sceneLooks)) options.looks = &sceneLooks;
-    options.slices = sliceDrawer;
+    options.rasterizer = crossRasterizer;
     return options;
 }
 

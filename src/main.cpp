@@ -2,7 +2,7 @@
 #include "SharedState.h"
 #include "Startup.h"
 #include "Windows.h"
-#include "draw/SliceDrawing.h"
+#include "draw/RasterDrawing.h"
 
 int main(int argc, char** argv) {
     SceneStore store;
@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     if (!startUp(argc, argv, store)) return -1;
     if (!depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, sceneLooks);
     // Large catalogues are drawn on every processor the process may use.
-    SliceDrawer drawer(sliceCountFor(usableProcessorCount()));
-    sliceDrawer = &drawer;
+    CrossRasterizer rasterizer(usableProcessorCount());
+    crossRasterizer = &rasterizer;
     setUpWindows(argc, argv);
     shutDown();
     return 0;

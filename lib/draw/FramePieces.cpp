@@ -58,7 +58,7 @@ void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindo
     glScalef(view.zoom, view.zoom, view.zoom);
     if (options.orbitDegrees != 0.0f) glRotatef(options.orbitDegrees, 0.0f, 0.0f, 1.0f);
     if (options.looks == nullptr) {
-        drawScene(scene, view, window, true, options.slices);
+        drawScene(scene, view, window, true, options.rasterizer);
     } else {
         drawScene(scene, view, window, true, *options.looks, options.pastFrom);
     }
@@ -75,7 +75,7 @@ void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view,
     applyCamera(viewIndex, options.aspect);
     glPushMatrix();
     if (options.looks == nullptr) {
-        drawScene(scene, view, window, false, options.slices);
+        drawScene(scene, view, window, false, options.rasterizer);
     } else {
         drawScene(scene, view, window, false, *options.looks, options.pastFrom);
     }

@@ -11,7 +11,7 @@
 #include "scene/TimeWindowOps.h"
 
 struct SceneLooks;
-class SliceDrawer;
+class CrossRasterizer;
 
 // What a picture drawn outside the viewer's windows may show beyond the viewer's
 // own; the defaults draw exactly the viewer's picture.
@@ -19,9 +19,9 @@ struct PictureOptions {
     MagnitudeLabel label = MagnitudeLabel::wholePart;  // how the status line shows the minimum
     const SceneLooks* looks = nullptr;  // when given, the scene as drawScene(..., *looks, pastFrom) draws it
     int pastFrom = 0;
-    // When given, many crosses are drawn in slices on its threads (draw/SliceDrawing.h):
+    // When given, many crosses are rasterised on its threads (draw/RasterDrawing.h):
     // the same pixels, sooner.
-    SliceDrawer* slices = nullptr;
+    CrossRasterizer* rasterizer = nullptr;
     // The map turned about its vertical axis, after the user's turns: positive
     // turns it anticlockwise as seen from above.
     float orbitDegrees = 0.0f;

@@ -11,7 +11,7 @@
 
 #include "draw/BitmapFonts.h"
 #include "draw/QuakeLooks.h"
-#include "draw/SliceDrawing.h"
+#include "draw/RasterDrawing.h"
 
 void* labelFont(float zoom, bool inMainWindow) {
     if (!inMainWindow) return GLUT_BITMAP_HELVETICA_10;
@@ -23,12 +23,14 @@ void* labelFont(float zoom, bool inMainWindow) {
     return GLUT_BITMAP_HELVETICA_10;
 }
 
-// Many crosses are drawn in slices on every processor when a slice drawer is
-// given (the same pixels); few, or without one, in one pass here.
-static void drawQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window, SliceDrawer* slices) {
+// Many crosses are rasterised on every processor when a rasteriser is given
+// (the same pixels); few, or without one, are drawn in one pass here.
+static void drawQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window,
+                       CrossRasterizer* rasterizer) {
     const QuakeRange range = drawnQuakeRange(window.firstIndex, window.endIndex, scene.quakeCount);
-    if (slices != nullptr && slices->slicesFor(range.end - range.first) &&
-        drawCrossesInSlices(*slices, scene.quakes, range, view.minMagnitude, view.depthScale, scene.depthDivisor)) {
+    if (rasterizer != nullptr && rasterizer->rasterizesFor(range.end - range.first) &&
+        drawCrossesRasterized(*rasterizer,
+                              CrossSource{scene.quakes, range, view.minMagnitude, view.depthScale, scene.depthDivisor})) {
         return;
     }
     drawCrosses(scene.quakes, range, view.minMagnitude, view.depthScale, scene.depthDivisor);
@@ -58,10 +60,10 @@ static void drawCities(const SceneArrays& scene, float zoom, bool inMainWindow) 
 }
 
 void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow,
-               SliceDrawer* slices) {
+               CrossRasterizer* rasterizer) {
     // Without a depth test the order decides what covers what: cities over
     // coast lines over quake crosses.
-    drawQuakes(scene, view, window, slices);
+    drawQuakes(scene, view, window, rasterizer);
     drawCoast(scene);
     drawCities(scene, view.zoom, inMainWindow);
 }

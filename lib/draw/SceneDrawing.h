@@ -26,15 +26,15 @@ constexpr Colour labelOutlineColour = {0.0f, 0.0f, 0.0f};
 // from 0.7: 9_BY_15; from 0.5: 8_BY_13; from 0.25: HELVETICA_12; below: HELVETICA_10).
 void* labelFont(float zoom, bool inMainWindow);
 
-class SliceDrawer;
+class CrossRasterizer;
 
 // Draws the quakes of window that pass view's magnitude filter, then the coast
 // loops, then the cities of scene into the current GL context, with the city
-// labels of the main window (inMainWindow) or of a fixed view. With slices
-// (draw/SliceDrawing.h), many crosses are drawn in slices on its threads: the
-// same pixels.
+// labels of the main window (inMainWindow) or of a fixed view. With a rasteriser
+// (draw/RasterDrawing.h), many crosses are rasterised on its threads: the same
+// pixels.
 void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow,
-               SliceDrawer* slices = nullptr);
+               CrossRasterizer* rasterizer = nullptr);
 
 struct SceneLooks;
 

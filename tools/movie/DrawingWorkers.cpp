@@ -21,7 +21,7 @@
 #include "common/StopSignals.h"
 #include "common/ToolError.h"
 #include "movie/OffscreenContext.h"
-#include "draw/SliceDrawing.h"
+#include "draw/RasterDrawing.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
-// The crosses drawn in slices on several threads and put together give the very
-// pixels of the one immediate-mode pass, in every window, on catalogues large
-// enough to be sliced and dense enough that crosses cover each other, through a
-// table of the states the controls reach.
+// The crosses rasterised on several threads give the very pixels of the one
+// immediate-mode pass, in every window, on catalogues dense enough that
+// crosses cover each other, through a table of the states the controls reach.
 #include <gtest/gtest.h>
 
 #include <GL/glut.h>
@@ -16,14 +15,16 @@
 #include "Windows.h"
 #include "draw/Cameras.h"
 #include "draw/FramePieces.h"
-#include "draw/SliceDrawing.h"
+#include "draw/RasterDrawing.h"
 #include "gl/support/GlWindowsTest.h"
 
 namespace {
 
 // Half the quakes in a dozen tight swarms, where thousands of crosses of
 // every colour overlap and only the last drawn may show, the rest spread over
-// the map; depths 0 to 40, magnitudes 0.5 to 9 (shades from 1.5 to -0.2).
+// the map; depths 0 to 40, magnitudes 0.5 to 9 (shades from 1.5 to -0.2), half
+// of them in tenths as catalogues give them: at 3.5, 4.5, ... the green of a
+// cross lies half-way between two bytes, and rounds by its place on the screen.
 std::vector<QuakeRecord> denseCatalogue(int count) {
     uint64_t state = 0x2545f4914f6cdd1du;
     const auto uniform = [&state] {
@@ -40,8 +41,9 @@ std::vector<QuakeRecord> denseCatalogue(int count) {
         } else {
             quake.position = SpacePoint{uniform() * 16.0f - 8.0f, uniform() * 16.0f - 8.0f, uniform() * 40.0f};
         }
-        quake.magnitude = 0.5f + uniform() * 8.5f;
-        quake.shade = (8.0f - quake.magnitude) / 5.0f;
+        const double magnitude = 0.5 + uniform() * 8.5;
+        quake.magnitude = static_cast<float>(i % 4 < 2 ? std::round(magnitude * 10.0) / 10.0 : magnitude);
+        quake.shade = static_cast<float>((8.0 - quake.magnitude) / 5.0);
     }
     return quakes;
 }
@@ -65,7 +67,7 @@ const ViewState states[] = {
     {"a time window, magnitude 3, dragged", 20.4f, -8.0f, 0, 0, 1.5f, 11.0f, 3, 0.6, 1.0},
 };
 
-class SliceDrawingGlTest : public GlWindowsTest, public ::testing::WithParamInterface<int> {
+class RasterDrawingGlTest : public GlWindowsTest, public ::testing::WithParamInterface<int> {
 protected:
     static int windowOf(int view) {
         const int windows[viewCount] = {mainWindow, topDownWindow, southWindow, eastWindow};
@@ -103,33 +105,34 @@ protected:
     }
 };
 
-TEST_P(SliceDrawingGlTest, SlicesPutTogetherGiveThePixelsOfOnePass) {
+TEST_P(RasterDrawingGlTest, RasterisedCrossesAreThePixelsOfOnePass) {
     const int quakeCount = GetParam();
     setQuakes(denseCatalogue(quakeCount));
     setCoast({MapPoint{-4.0f, -4.0f, 0}, MapPoint{4.0f, -4.0f, 0}, MapPoint{4.0f, 4.0f, 0}, MapPoint{-4.0f, 4.0f, 1}});
     setCities({city(0.0f, 0.0f, "Middle"), city(-3.1f, 2.2f, "Swarm")});
     sceneArrays.depthDivisor = -40.0f;
-    // Seven slices, whatever the machine, and whatever the catalogue's size: the
-    // cut points fall inside swarms.
-    SliceDrawer drawer(7, 0);
+    // Seven threads, whatever the machine, and whatever the catalogue's size: the
+    // shares of the chunks fall inside swarms.
+    CrossRasterizer rasterizer(7, 0);
     for (const ViewState& state : states) {
         apply(state, quakeCount);
         for (int view = 0; view < viewCount; ++view) {
             SCOPED_TRACE(std::string(state.what) + ", " + viewLayouts[view].title);
-            sliceDrawer = nullptr;
+            crossRasterizer = nullptr;
             const std::vector<unsigned char> onePass = picture(view);
-            sliceDrawer = &drawer;
-            const std::vector<unsigned char> sliced = picture(view);
-            sliceDrawer = nullptr;
+            crossRasterizer = &rasterizer;
+            const std::vector<unsigned char> rasterised = picture(view);
+            crossRasterizer = nullptr;
             size_t differing = 0;
-            for (size_t i = 0; i < onePass.size(); ++i) differing += onePass[i] != sliced[i];
+            for (size_t i = 0; i < onePass.size(); ++i) differing += onePass[i] != rasterised[i];
             EXPECT_EQ(differing, 0u);
             EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         }
     }
-    EXPECT_EQ(drawer.picturesDrawn(), static_cast<int64_t>(std::size(states)) * viewCount) << "every picture sliced";
+    EXPECT_EQ(rasterizer.picturesDrawn(), static_cast<int64_t>(std::size(states)) * viewCount)
+        << "every picture rasterised";
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogues, SliceDrawingGlTest, ::testing::Values(100000, 1000000));
+INSTANTIATE_TEST_SUITE_P(Catalogues, RasterDrawingGlTest, ::testing::Values(100000, 1000000));
 
 }  // namespace

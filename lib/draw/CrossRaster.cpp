@@ -1,0 +1,363 @@
+// Every float operation here is the one Mesa performs, in its order: a fused
+// multiply-add only where Mesa's generated code fuses, two roundings where it
+// rounds twice. The file is built with floating-point contraction off so the
+// compiler fuses nothing on its own.
+#include "draw/CrossRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int fixedOrder = 8;  // 1/256 pixel
+constexpr int fixedOne = 1 << fixedOrder;
+// Past this many pixels from the origin the 24.8 arithmetic below would need
+// more than 32 bits for an edge's slope.
+constexpr float farthestCoordinate = 1048576.0f;
+// How far (relatively) the perspective interpolation of a constant colour may
+// stray from it: some ulps of float, well inside this.
+constexpr float greenTolerance = 1.0e-5f;
+
+struct WindowPoint {
+    float x, y;
+};
+
+int roundToInt(float value) {
+    return value >= 0.0f ? static_cast<int>(value + 0.5f) : static_cast<int>(value - 0.5f);
+}
+
+int snapped(float value) {
+    return roundToInt(static_cast<float>(fixedOne) * value);
+}
+
+float fractionOf(float value) {
+    return value - std::floor(value);
+}
+
+// The viewport transform of a vertex the vertex program left unclipped: its
+// multiply and add are fused in the generated code.
+WindowPoint windowPointOf(const RasterView& view, const ClipPoint& p, float& inverseW) {
+    inverseW = 1.0f / p.w;
+    return WindowPoint{std::fma(p.x * inverseW, view.scale[0], view.translate[0]),
+                       std::fma(p.y * inverseW, view.scale[1], view.translate[1])};
+}
+
+// The same transform of a vertex the clipper made, in plain C: rounded twice.
+WindowPoint clippedWindowPointOf(const RasterView& view, const ClipPoint& p, float& inverseW) {
+    inverseW = 1.0f / p.w;
+    const float x = p.x * inverseW * view.scale[0];
+    const float y = p.y * inverseW * view.scale[1];
+    return WindowPoint{x + view.translate[0], y + view.translate[1]};
+}
+
+// Which planes of the view volume a point lies outside: bits 0-3 the sides,
+// 4 the near plane, 5 the far one.
+unsigned outsideMask(const ClipPoint& p, SideClipping sides) {
+    unsigned mask = 0;
+    if (sides == SideClipping::clipped) {
+        if (p.x > p.w) mask |= 1u;
+        if (-p.w > p.x) mask |= 2u;
+        if (p.y > p.w) mask |= 4u;
+        if (-p.w > p.y) mask |= 8u;
+    }
+    if (-p.w > p.z) mask |= 16u;
+    if (p.z > p.w) mask |= 32u;
+    return mask;
+}
+
+// A point's signed distance inside plane i, as a four-term dot product with the
+// plane (w - x, w + x, w - y, w + y, w + z, w - z).
+float insideDistance(const ClipPoint& p, int plane) {
+    static const float planes[6][4] = {{-1, 0, 0, 1}, {1, 0, 0, 1}, {0, -1, 0, 1},
+                                       {0, 1, 0, 1},  {0, 0, 1, 1}, {0, 0, -1, 1}};
+    const float* q = planes[plane];
+    return p.x * q[0] + p.y * q[1] + p.z * q[2] + p.w * q[3];
+}
+
+ClipPoint along(const ClipPoint& from, const ClipPoint& to, float t) {
+    return ClipPoint{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y), from.z + t * (to.z - from.z),
+                     from.w + t * (to.w - from.w)};
+}
+
+bool isInfOrNan(float value) {
+    return !std::isfinite(value);
+}
+
+}  // namespace
+
+RasterView rasterViewOf(const float projection[16], const int viewport[4], int width, int height,
+                        SideClipping sides) {
+    RasterView view{};
+    std::copy(projection, projection + 16, view.projection);
+    const float halfWidth = static_cast<float>(viewport[2]) / 2.0f;
+    const float halfHeight = static_cast<float>(viewport[3]) / 2.0f;
+    view.scale[0] = halfWidth;
+    view.translate[0] = halfWidth + static_cast<float>(viewport[0]);
+    // The framebuffer's rows run downwards: y is mirrored about its middle.
+    view.scale[1] = -halfHeight;
+    view.translate[1] = static_cast<float>(height) - (halfHeight + static_cast<float>(viewport[1]));
+    view.width = width;
+    view.height = height;
+    view.sides = sides;
+    return view;
+}
+
+ClipPoint clipPointOf(const float m[16], float x, float y, float z) {
+    return ClipPoint{((m[0] * x + m[4] * y) + m[8] * z) + m[12], ((m[1] * x + m[5] * y) + m[9] * z) + m[13],
+                     ((m[2] * x + m[6] * y) + m[10] * z) + m[14], ((m[3] * x + m[7] * y) + m[11] * z) + m[15]};
+}
+
+uint8_t unormByteOf(float value) {
+    // Rounded to even, as the conversion instruction does; NaN and negatives give 0.
+    const float scaled = std::fmin(value, 1.0f) * 255.0f;
+    if (!(scaled > 0.0f)) return 0;
+    return static_cast<uint8_t>(std::nearbyint(scaled));
+}
+
+namespace {
+
+// The four corners of a one-pixel-wide line from a to b in 24.8 fixed point,
+// after the diamond-exit rule has decided whether each end's pixel is drawn: an
+// end whose pixel the rule drops (or adds) has its edge moved half a pixel.
+void lineCorners(WindowPoint a, WindowPoint b, int x[4], int y[4]) {
+    const float pixelOffset = 0.5f;
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    float x1diff = a.x - std::floor(a.x) - 0.5f;
+    float y1diff = a.y - std::floor(a.y) - 0.5f;
+    float x2diff = b.x - std::floor(b.x) - 0.5f;
+    float y2diff = b.y - std::floor(b.y) - 0.5f;
+    const WindowPoint* first = &a;
+    const WindowPoint* second = &b;
+    float startShiftX = 0, startShiftY = 0, endShiftX = 0, endShiftY = 0;
+    const auto nonNegative = [](float v) { return v >= 0; };
+    const int halfWidth = fixedOne / 2;
+    if (std::fabs(dx) >= std::fabs(dy)) {
+        const float dydx = dy / dx;
+        if (y2diff == -0.5f && dy < 0.0f) y2diff = 0.5f;
+        bool drawStart;
+        if (std::fabs(x1diff) + std::fabs(y1diff) < 0.5f) {
+            drawStart = true;
+        } else if (nonNegative(x1diff) == nonNegative(-dx)) {
+            drawStart = false;
+        } else if (nonNegative(-y1diff) != nonNegative(dy)) {
+            drawStart = true;
+        } else {
+            const float crossing = fractionOf(a.y) + x1diff * dydx;
+            drawStart = crossing < 1.0f && crossing > 0.0f;
+        }
+        bool drawEnd;
+        if (std::fabs(x2diff) + std::fabs(y2diff) < 0.5f) {
+            drawEnd = false;
+        } else if (nonNegative(x2diff) != nonNegative(-dx)) {
+            drawEnd = false;
+        } else if (nonNegative(-y2diff) == nonNegative(dy)) {
+            drawEnd = true;
+        } else {
+            const float crossing = fractionOf(b.y) + x2diff * dydx;
+            drawEnd = crossing < 1.0f && crossing > 0.0f;
+        }
+        if (dx < 0.0f) {
+            std::swap(first, second);
+            if ((x1diff <= 0.f) != drawStart) {
+                endShiftX = -x1diff - 0.5f;
+                endShiftY = endShiftX * dydx;
+            }
+            if ((x2diff > 0.f) != drawEnd) {
+                startShiftX = -x2diff - 0.5f;
+                startShiftY = startShiftX * dydx;
+            }
+        } else {
+            if ((x1diff > 0.f) != drawStart) {
+                startShiftX = -x1diff + 0.5f;
+                startShiftY = startShiftX * dydx;
+            }
+            if ((x2diff <= 0.f) != drawEnd) {
+                endShiftX = -x2diff + 0.5f;
+                endShiftY = endShiftX * dydx;
+            }
+        }
+        x[0] = x[3] = snapped(first->x + startShiftX - pixelOffset);
+        x[1] = x[2] = snapped(second->x + endShiftX - pixelOffset);
+        const int startY = snapped(first->y + startShiftY - pixelOffset);
+        const int endY = snapped(second->y + endShiftY - pixelOffset);
+        y[0] = startY - halfWidth;
+        y[1] = endY - halfWidth;
+        y[2] = endY + halfWidth;
+        y[3] = startY + halfWidth;
+    } else {
+        const float dxdy = dx / dy;
+        if (x2diff == -0.5f && dx < 0.0f) x2diff = 0.5f;
+        bool drawStart;
+        if (std::fabs(x1diff) + std::fabs(y1diff) < 0.5f) {
+            drawStart = true;
+        } else if (nonNegative(-y1diff) == nonNegative(dy)) {
+            drawStart = false;
+        } else if (nonNegative(x1diff) != nonNegative(-dx)) {
+            drawStart = true;
+        } else {
+            const float crossing = fractionOf(a.x) + y1diff * dxdy;
+            drawStart = crossing < 1.0f && crossing > 0.0f;
+        }
+        bool drawEnd;
+        if (std::fabs(x2diff) + std::fabs(y2diff) < 0.5f) {
+            drawEnd = false;
+        } else if (nonNegative(-y2diff) != nonNegative(dy)) {
+            drawEnd = false;
+        } else if (nonNegative(x2diff) == nonNegative(-dx)) {
+            drawEnd = true;
+        } else {
+            const float crossing = fractionOf(b.x) + y2diff * dxdy;
+            drawEnd = crossing < 1.0f && crossing >= 0.0f;
+        }
+        // The bottom-left fill convention: GL's rows run upwards, the framebuffer's down.
+        if (dy > 0.0f) {
+            std::swap(first, second);
+            if ((y1diff >= 0.f) != drawStart) {
+                endShiftY = -y1diff + 0.5f;
+                endShiftX = endShiftY * dxdy;
+            }
+            if ((y2diff < 0.f) != drawEnd) {
+                startShiftY = -y2diff + 0.5f;
+                startShiftX = startShiftY * dxdy;
+            }
+        } else {
+            if ((y1diff < 0.f) != drawStart) {
+                startShiftY = -y1diff - 0.5f;
+                startShiftX = startShiftY * dxdy;
+            }
+            if ((y2diff >= 0.f) != drawEnd) {
+                endShiftY = -y2diff - 0.5f;
+                endShiftX = endShiftY * dxdy;
+            }
+        }
+        const int startX = snapped(first->x + startShiftX - pixelOffset);
+        const int endX = snapped(second->x + endShiftX - pixelOffset);
+        x[0] = startX - halfWidth;
+        x[1] = endX - halfWidth;
+        x[2] = endX + halfWidth;
+        x[3] = startX + halfWidth;
+        y[0] = y[3] = snapped(first->y + startShiftY - pixelOffset);
+        y[1] = y[2] = snapped(second->y + endShiftY - pixelOffset);
+    }
+}
+
+}  // namespace
+
+bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, float shade, LineSetup& line,
+               bool& ok) {
+    const unsigned outsideA = outsideMask(a, view.sides);
+    const unsigned outsideB = outsideMask(b, view.sides);
+    if ((outsideA & outsideB) != 0) return false;
+    float inverseWA = 0.0f, inverseWB = 0.0f;
+    WindowPoint p = windowPointOf(view, a, inverseWA);
+    WindowPoint q = windowPointOf(view, b, inverseWB);
+    if ((outsideA | outsideB) != 0) {
+        float cutA = 0.0f, cutB = 0.0f;
+        for (int plane = 0; plane < 6; ++plane) {
+            if (((outsideA | outsideB) & (1u << plane)) == 0) continue;
+            const float da = insideDistance(a, plane);
+            const float db = insideDistance(b, plane);
+            if (isInfOrNan(da) || isInfOrNan(db)) return false;
+            if (db < 0.0f) cutB = std::max(cutB, db / (db - da));
+            if (da < 0.0f) cutA = std::max(cutA, da / (da - db));
+            if (cutA + cutB >= 1.0f) return false;
+        }
+        if (outsideA != 0) p = clippedWindowPointOf(view, along(a, b, cutA), inverseWA);
+        if (outsideB != 0) q = clippedWindowPointOf(view, along(b, a, cutB), inverseWB);
+    }
+    if (!(std::fabs(p.x) < farthestCoordinate && std::fabs(p.y) < farthestCoordinate &&
+          std::fabs(q.x) < farthestCoordinate && std::fabs(q.y) < farthestCoordinate)) {
+        ok = false;
+        return false;
+    }
+    const float dx = p.x - q.x;
+    const float dy = p.y - q.y;
+    if (dx * dx + dy * dy == 0) return false;
+
+    int x[4], y[4];
+    lineCorners(p, q, x, y);
+    const int left = (std::min({x[0], x[1], x[2], x[3]}) + (fixedOne - 1)) >> fixedOrder;
+    const int right = ((std::max({x[0], x[1], x[2], x[3]}) + (fixedOne - 1)) >> fixedOrder) - 1;
+    const int top = (std::min({y[0], y[1], y[2], y[3]}) + fixedOne) >> fixedOrder;
+    const int bottom = ((std::max({y[0], y[1], y[2], y[3]}) + fixedOne) >> fixedOrder) - 1;
+    line.left = std::max(left, 0);
+    line.top = std::max(top, 0);
+    line.right = std::min(right, view.width - 1);
+    line.bottom = std::min(bottom, view.height - 1);
+    if (line.left > line.right || line.top > line.bottom) return false;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) & 3;
+        line.dcdy[i] = x[i] - x[j];
+        line.dcdx[i] = y[i] - y[j];
+        int64_t c = static_cast<int64_t>(line.dcdx[i]) * x[i] - static_cast<int64_t>(line.dcdy[i]) * y[i];
+        // Left edges, and with the bottom-left convention horizontal edges below,
+        // own the pixel centres they pass through.
+        if (line.dcdx[i] < 0 || (line.dcdx[i] == 0 && line.dcdy[i] < 0)) ++c;
+        line.c[i] = c;
+    }
+    // The vertex colour is clamped before it is interpolated, with perspective,
+    // across the line. Green alone can round either way at some pixels: red is
+    // interpolated from the same planes as w and comes out 1, blue is 0.
+    const float green = shade > 0.0f ? (shade < 1.0f ? shade : 1.0f) : 0.0f;
+    line.rgba = 0xff0000ffu | static_cast<uint32_t>(unormByteOf(green)) << 8;
+    line.greenVaries = unormByteOf(green * (1.0f - greenTolerance)) != unormByteOf(green * (1.0f + greenTolerance));
+    if (line.greenVaries) {
+        // The plane equations of green / w and 1 / w, from the first vertex as
+        // given (not the one the corners start from), stretched along the major
+        // axis only, as the line setup interpolates.
+        float alongX = dx, alongY = dy;
+        if (std::fabs(dx) >= std::fabs(dy)) {
+            const float dydx = dy / dx;
+            alongX = dx * (1.0f + dydx * dydx);
+            alongY = 0.0f;
+        } else {
+            const float dxdy = dx / dy;
+            alongX = 0.0f;
+            alongY = dy * (1.0f + dxdy * dxdy);
+        }
+        const float inverseArea = 1.0f / (dx * dx + dy * dy);
+        const auto plane = [&](float atA, float atB, float& a0, float& perX, float& perY) {
+            const float difference = atA - atB;
+            perX = difference * alongX * inverseArea;
+            perY = difference * alongY * inverseArea;
+            a0 = atA - (perX * (p.x - 0.5f) + perY * (p.y - 0.5f));
+        };
+        plane(green * inverseWA, green * inverseWB, line.greenA0, line.greenDx, line.greenDy);
+        plane(inverseWA, inverseWB, line.wA0, line.wDx, line.wDy);
+    }
+    return true;
+}
+
+// The colour at a pixel where green varies: the fragment's interpolation of
+// green / w and of 1 / w at the pixel's corner (the half pixel is in the
+// planes), fused as the generated code fuses them.
+static uint32_t varyingColour(const LineSetup& line, int column, int row) {
+    const float x = static_cast<float>(column);
+    const float y = static_cast<float>(row);
+    const float greenOverW = std::fma(line.greenDy, y, std::fma(line.greenDx, x, line.greenA0));
+    const float inverseW = std::fma(line.wDy, y, std::fma(line.wDx, x, line.wA0));
+    float green = greenOverW * (1.0f / inverseW);
+    green = std::fmin(std::fmax(green, 0.0f), 1.0f);
+    return (line.rgba & 0xffff00ffu) | static_cast<uint32_t>(unormByteOf(green)) << 8;
+}
+
+void rasterizeLine(const LineSetup& line, int width, int height, int firstRow, int endRow, uint32_t* picture) {
+    const int top = std::max(line.top, firstRow);
+    const int bottom = std::min(line.bottom, endRow - 1);
+    (void)width;
+    for (int row = top; row <= bottom; ++row) {
+        uint32_t* out = picture + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(width);
+        int64_t c[4];
+        for (int i = 0; i < 4; ++i) {
+            c[i] = line.c[i] + static_cast<int64_t>(line.dcdy[i]) * fixedOne * row -
+                   static_cast<int64_t>(line.dcdx[i]) * fixedOne * line.left;
+        }
+        for (int column = line.left; column <= line.right; ++column) {
+            if (c[0] > 0 && c[1] > 0 && c[2] > 0 && c[3] > 0) {
+                out[column] = line.greenVaries ? varyingColour(line, column, row) : line.rgba;
+            }
+            for (int i = 0; i < 4; ++i) c[i] -= static_cast<int64_t>(line.dcdx[i]) * fixedOne;
+        }
+    }
+}

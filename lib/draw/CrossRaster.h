@@ -1,0 +1,75 @@
+// The quake crosses rasterised on the processor, pixel for pixel as Mesa's
+// llvmpipe draws the same GL_LINES: its vertex arithmetic, its clipping, its
+// line rules (diamond exit, 1/256 pixel fixed point, the bottom-left fill
+// convention) and its colour interpolation and rounding, reproduced operation
+// for operation. No GL here: the GL side (which context follows which rules,
+// and handing the picture over) is RasterDrawing.
+#pragma once
+
+#include <cstdint>
+
+#include "draw/Crosses.h"
+#include "scene/SceneRecords.h"
+
+// Whether a context clips lines at the four sides of the view volume, or only at
+// its near and far planes, drawing the rest to the edge of the framebuffer (a
+// guard band). Mesa's llvmpipe does the first in a GLX window and the second in
+// a surfaceless EGL pbuffer; RasterDrawing finds out which by drawing.
+enum class SideClipping : uint8_t { clipped, guardBand };
+
+// Everything of the GL state a cross's pixels depend on: the projection (the
+// model-view matrix is the identity), the viewport transform in the
+// framebuffer's top-down rows, the framebuffer's size and the side clipping.
+struct RasterView {
+    float projection[16];  // column-major, as glGetFloatv gives it
+    float scale[2];        // viewport scale, y negative (rows run downwards)
+    float translate[2];
+    int width;   // framebuffer, pixels
+    int height;
+    SideClipping sides;
+};
+
+// The view for glViewport(x, y, w, h) in a framebuffer of width x height.
+RasterView rasterViewOf(const float projection[16], const int viewport[4], int width, int height,
+                        SideClipping sides);
+
+// A position in clip space.
+struct ClipPoint {
+    float x, y, z, w;
+};
+
+// The projection applied to (x, y, z, 1) as the fixed-function vertex program does.
+ClipPoint clipPointOf(const float projection[16], float x, float y, float z);
+
+// One line ready to rasterise: its four edges in 24.8 fixed point (a pixel is
+// covered where all four are positive at its centre), its pixel bounds (inclusive)
+// and its colour.
+struct LineSetup {
+    int64_t c[4];
+    int32_t dcdx[4];
+    int32_t dcdy[4];
+    int32_t left, right, top, bottom;  // rows counted from the top
+    // The colour: constant (red, green, blue, alpha bytes in that order), or,
+    // where the green channel's perspective interpolation may round either way,
+    // the plane equations of green / w and 1 / w to evaluate at each pixel.
+    uint32_t rgba;
+    bool greenVaries;
+    float greenA0, greenDx, greenDy;
+    float wA0, wDx, wDy;
+};
+
+// Sets up the line from a to b (clip space) in colour (1, shade, 0): false when
+// it draws nothing (outside the view volume, no length, or off the framebuffer).
+// ok is cleared when the line is beyond what the reproduction covers (a
+// coordinate not finite or past a million pixels); the caller then draws the
+// picture through GL instead.
+bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, float shade, LineSetup& line,
+               bool& ok);
+
+// Writes the line's pixels in rows [firstRow, endRow) (top-down) of a picture of
+// view.width x view.height RGBA pixels stored bottom row first, as glDrawPixels
+// takes them.
+void rasterizeLine(const LineSetup& line, int width, int height, int firstRow, int endRow, uint32_t* picture);
+
+// The byte llvmpipe stores for a fragment colour channel of value v.
+uint8_t unormByteOf(float value);

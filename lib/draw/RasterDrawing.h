@@ -1,0 +1,95 @@
+// The quake crosses of a picture rasterised on every processor instead of by
+// GL: the same pixels as the immediate-mode drawing (CrossRaster reproduces
+// llvmpipe's rules), written into the frame with one glDrawPixels. Each context
+// is first tried on a probe picture drawn both ways; one whose lines come out
+// differently (another driver, another Mesa) keeps drawing through GL.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "draw/CrossRaster.h"
+#include "draw/Crosses.h"
+#include "scene/SceneRecords.h"
+
+// How many processors this process may run on (its affinity mask, as taskset
+// sets it), at least 1.
+int usableProcessorCount();
+
+// Fewest crosses for which rasterising pays: below it GL draws them as quickly.
+constexpr int fewestRasterizedCrosses = 20000;
+
+// What a picture's crosses are drawn from: the records [range.first,
+// range.end) of quakes passing minMagnitude, at the heights depthScale and
+// depthDivisor give.
+struct CrossSource {
+    const QuakeRecord* quakes = nullptr;
+    QuakeRange range{0, 0};
+    float minMagnitude = 0.0f;
+    float depthScale = 0.0f;
+    float depthDivisor = 0.0f;
+};
+
+class CrossRasterizer {
+public:
+    // threads workers in all (the calling thread among them); pictures of fewer
+    // than fewestCrosses records are left to GL.
+    explicit CrossRasterizer(int threads, int fewestCrosses = fewestRasterizedCrosses);
+    ~CrossRasterizer();
+    CrossRasterizer(const CrossRasterizer&) = delete;
+    CrossRasterizer& operator=(const CrossRasterizer&) = delete;
+
+    int threadCount() const { return threads; }
+    bool rasterizesFor(int records) const { return records >= fewestCrosses; }
+    // Pictures rasterised so far.
+    int64_t picturesDrawn() const { return drawn; }
+
+    // Rasterises source's crosses in view into a picture of view.width x
+    // view.height RGBA pixels, bottom row first: a cross pixel holds the colour
+    // of the last cross over it and alpha 255, every other pixel 0. nullptr when
+    // a cross lies beyond what the reproduction covers. The picture lasts until
+    // the next call.
+    const uint32_t* rasterize(const CrossSource& source, const RasterView& view);
+
+    // What a context was found to do on the probe: its side clipping, or that
+    // its lines are not llvmpipe's and GL draws them.
+    struct ContextRules {
+        bool reproduced = false;
+        SideClipping sides = SideClipping::clipped;
+    };
+    // The rules of the current GL context, probed on its first picture.
+    ContextRules rulesOfCurrentContext();
+
+private:
+    void runOnAll(const std::function<void(int)>& work);
+    void workerLoop(int index);
+
+    int threads;
+    int fewestCrosses;
+    std::vector<std::thread> workers;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    const std::function<void(int)>* currentWork = nullptr;
+    uint64_t generation = 0;
+    int pending = 0;
+    bool ending = false;
+
+    std::vector<uint32_t> picture;
+    std::vector<std::vector<LineSetup>> lines;             // per worker, this chunk's lines
+    std::vector<std::vector<std::vector<uint32_t>>> bands;  // per worker, per band: its lines there
+    std::map<const void*, ContextRules> contexts;
+    int64_t drawn = 0;
+};
+
+// Draws the crosses of the current GL context's picture through rasterizer:
+// reads the projection and viewport in force and writes the cross pixels into
+// the colour buffer with glDrawPixels, leaving every other pixel as it was.
+// False (nothing drawn) when the context's rules are not reproduced or the state
+// is not the one the reproduction covers; the caller then draws in immediate mode.
+bool drawCrossesRasterized(CrossRasterizer& rasterizer, const CrossSource& source);
