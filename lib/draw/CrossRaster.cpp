@@ -163,7 +163,8 @@ void lineCorners(WindowPoint a, WindowPoint b, int x[4], int y[4]) {
                 endShiftX = -x1diff - 0.5f;
                 endShiftY = endShiftX * dydx;
             }
-            if ((x2diff > 0.f) != drawEnd) {
+            // An end exactly on a pixel centre counts as drawn on either side.
+            if ((x2diff >= 0.f) != drawEnd) {
                 startShiftX = -x2diff - 0.5f;
                 startShiftY = startShiftX * dydx;
             }
@@ -217,7 +218,7 @@ void lineCorners(WindowPoint a, WindowPoint b, int x[4], int y[4]) {
                 endShiftY = -y1diff + 0.5f;
                 endShiftX = endShiftY * dxdy;
             }
-            if ((y2diff < 0.f) != drawEnd) {
+            if ((y2diff <= 0.f) != drawEnd) {
                 startShiftY = -y2diff + 0.5f;
                 startShiftX = startShiftY * dxdy;
             }
@@ -244,8 +245,11 @@ void lineCorners(WindowPoint a, WindowPoint b, int x[4], int y[4]) {
 
 }  // namespace
 
-bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, float shade, LineSetup& line,
-               bool& ok) {
+// Built twice, for processors with and without fused multiply-add: the FMA
+// instructions are what makes the fused operations cheap.
+__attribute__((target_clones("fma", "default"))) bool setUpLine(const RasterView& view, const ClipPoint& a,
+                                                                 const ClipPoint& b, float shade, LineSetup& line,
+                                                                 GreenPlanes& planes, bool& ok) {
     const unsigned outsideA = outsideMask(a, view.sides);
     const unsigned outsideB = outsideMask(b, view.sides);
     if ((outsideA & outsideB) != 0) return false;
@@ -275,34 +279,27 @@ bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, f
     const float dy = p.y - q.y;
     if (dx * dx + dy * dy == 0) return false;
 
-    int x[4], y[4];
+    int* x = line.x;
+    int* y = line.y;
     lineCorners(p, q, x, y);
-    const int left = (std::min({x[0], x[1], x[2], x[3]}) + (fixedOne - 1)) >> fixedOrder;
-    const int right = ((std::max({x[0], x[1], x[2], x[3]}) + (fixedOne - 1)) >> fixedOrder) - 1;
-    const int top = (std::min({y[0], y[1], y[2], y[3]}) + fixedOne) >> fixedOrder;
-    const int bottom = ((std::max({y[0], y[1], y[2], y[3]}) + fixedOne) >> fixedOrder) - 1;
-    line.left = std::max(left, 0);
-    line.top = std::max(top, 0);
-    line.right = std::min(right, view.width - 1);
-    line.bottom = std::min(bottom, view.height - 1);
-    if (line.left > line.right || line.top > line.bottom) return false;
-    for (int i = 0; i < 4; ++i) {
-        const int j = (i + 1) & 3;
-        line.dcdy[i] = x[i] - x[j];
-        line.dcdx[i] = y[i] - y[j];
-        int64_t c = static_cast<int64_t>(line.dcdx[i]) * x[i] - static_cast<int64_t>(line.dcdy[i]) * y[i];
-        // Left edges, and with the bottom-left convention horizontal edges below,
-        // own the pixel centres they pass through.
-        if (line.dcdx[i] < 0 || (line.dcdx[i] == 0 && line.dcdy[i] < 0)) ++c;
-        line.c[i] = c;
-    }
+    const int left = std::max((std::min({x[0], x[1], x[2], x[3]}) + (fixedOne - 1)) >> fixedOrder, 0);
+    const int right =
+        std::min(((std::max({x[0], x[1], x[2], x[3]}) + (fixedOne - 1)) >> fixedOrder) - 1, view.width - 1);
+    const int top = std::max((std::min({y[0], y[1], y[2], y[3]}) + fixedOne) >> fixedOrder, 0);
+    const int bottom = std::min(((std::max({y[0], y[1], y[2], y[3]}) + fixedOne) >> fixedOrder) - 1, view.height - 1);
+    if (left > right || top > bottom) return false;
+    line.left = static_cast<int16_t>(left);
+    line.right = static_cast<int16_t>(right);
+    line.top = static_cast<int16_t>(top);
+    line.bottom = static_cast<int16_t>(bottom);
     // The vertex colour is clamped before it is interpolated, with perspective,
     // across the line. Green alone can round either way at some pixels: red is
     // interpolated from the same planes as w and comes out 1, blue is 0.
     const float green = shade > 0.0f ? (shade < 1.0f ? shade : 1.0f) : 0.0f;
     line.rgba = 0xff0000ffu | static_cast<uint32_t>(unormByteOf(green)) << 8;
-    line.greenVaries = unormByteOf(green * (1.0f - greenTolerance)) != unormByteOf(green * (1.0f + greenTolerance));
-    if (line.greenVaries) {
+    const bool varies = unormByteOf(green * (1.0f - greenTolerance)) != unormByteOf(green * (1.0f + greenTolerance));
+    line.greenPlanes = varies ? 0 : -1;
+    if (varies) {
         // The plane equations of green / w and 1 / w, from the first vertex as
         // given (not the one the corners start from), stretched along the major
         // axis only, as the line setup interpolates.
@@ -323,8 +320,8 @@ bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, f
             perY = difference * alongY * inverseArea;
             a0 = atA - (perX * (p.x - 0.5f) + perY * (p.y - 0.5f));
         };
-        plane(green * inverseWA, green * inverseWB, line.greenA0, line.greenDx, line.greenDy);
-        plane(inverseWA, inverseWB, line.wA0, line.wDx, line.wDy);
+        plane(green * inverseWA, green * inverseWB, planes.greenA0, planes.greenDx, planes.greenDy);
+        plane(inverseWA, inverseWB, planes.wA0, planes.wDx, planes.wDy);
     }
     return true;
 }
@@ -332,32 +329,43 @@ bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, f
 // The colour at a pixel where green varies: the fragment's interpolation of
 // green / w and of 1 / w at the pixel's corner (the half pixel is in the
 // planes), fused as the generated code fuses them.
-static uint32_t varyingColour(const LineSetup& line, int column, int row) {
+static uint32_t varyingColour(uint32_t rgba, const GreenPlanes& planes, int column, int row) {
     const float x = static_cast<float>(column);
     const float y = static_cast<float>(row);
-    const float greenOverW = std::fma(line.greenDy, y, std::fma(line.greenDx, x, line.greenA0));
-    const float inverseW = std::fma(line.wDy, y, std::fma(line.wDx, x, line.wA0));
+    const float greenOverW = std::fma(planes.greenDy, y, std::fma(planes.greenDx, x, planes.greenA0));
+    const float inverseW = std::fma(planes.wDy, y, std::fma(planes.wDx, x, planes.wA0));
     float green = greenOverW * (1.0f / inverseW);
     green = std::fmin(std::fmax(green, 0.0f), 1.0f);
-    return (line.rgba & 0xffff00ffu) | static_cast<uint32_t>(unormByteOf(green)) << 8;
+    return (rgba & 0xffff00ffu) | static_cast<uint32_t>(unormByteOf(green)) << 8;
 }
 
-void rasterizeLine(const LineSetup& line, int width, int height, int firstRow, int endRow, uint32_t* picture) {
-    const int top = std::max(line.top, firstRow);
-    const int bottom = std::min(line.bottom, endRow - 1);
-    (void)width;
+__attribute__((target_clones("fma", "default"))) void rasterizeLine(const LineSetup& line, const GreenPlanes* planes,
+                                                                     int width, int height, int firstRow, int endRow,
+                                                                     uint32_t* picture) {
+    // The four edges: a pixel centre is inside where each is positive. Left
+    // edges, and with the bottom-left convention horizontal edges below, own
+    // the centres they pass through.
+    int64_t c[4], stepX[4], stepY[4];
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) & 3;
+        const int64_t dcdy = line.x[i] - line.x[j];
+        const int64_t dcdx = line.y[i] - line.y[j];
+        c[i] = dcdx * line.x[i] - dcdy * line.y[i];
+        if (dcdx < 0 || (dcdx == 0 && dcdy < 0)) ++c[i];
+        stepX[i] = dcdx * fixedOne;
+        stepY[i] = dcdy * fixedOne;
+    }
+    const int top = std::max<int>(line.top, firstRow);
+    const int bottom = std::min<int>(line.bottom, endRow - 1);
     for (int row = top; row <= bottom; ++row) {
         uint32_t* out = picture + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(width);
-        int64_t c[4];
-        for (int i = 0; i < 4; ++i) {
-            c[i] = line.c[i] + static_cast<int64_t>(line.dcdy[i]) * fixedOne * row -
-                   static_cast<int64_t>(line.dcdx[i]) * fixedOne * line.left;
-        }
+        int64_t e[4];
+        for (int i = 0; i < 4; ++i) e[i] = c[i] + stepY[i] * row - stepX[i] * line.left;
         for (int column = line.left; column <= line.right; ++column) {
-            if (c[0] > 0 && c[1] > 0 && c[2] > 0 && c[3] > 0) {
-                out[column] = line.greenVaries ? varyingColour(line, column, row) : line.rgba;
+            if (e[0] > 0 && e[1] > 0 && e[2] > 0 && e[3] > 0) {
+                out[column] = planes == nullptr ? line.rgba : varyingColour(line.rgba, *planes, column, row);
             }
-            for (int i = 0; i < 4; ++i) c[i] -= static_cast<int64_t>(line.dcdx[i]) * fixedOne;
+            for (int i = 0; i < 4; ++i) e[i] -= stepX[i];
         }
     }
 }

@@ -41,35 +41,39 @@ struct ClipPoint {
 // The projection applied to (x, y, z, 1) as the fixed-function vertex program does.
 ClipPoint clipPointOf(const float projection[16], float x, float y, float z);
 
-// One line ready to rasterise: its four edges in 24.8 fixed point (a pixel is
-// covered where all four are positive at its centre), its pixel bounds (inclusive)
-// and its colour.
+// One line ready to rasterise: the corners of its one-pixel-wide quadrilateral
+// in 24.8 fixed point (a pixel is covered where it lies inside all four edges
+// at its centre), its pixel bounds (inclusive) and its colour: red, green, blue
+// and alpha bytes in that order, or, where green's perspective interpolation may
+// round either way from pixel to pixel, GreenPlanes to evaluate at each.
 struct LineSetup {
-    int64_t c[4];
-    int32_t dcdx[4];
-    int32_t dcdy[4];
-    int32_t left, right, top, bottom;  // rows counted from the top
-    // The colour: constant (red, green, blue, alpha bytes in that order), or,
-    // where the green channel's perspective interpolation may round either way,
-    // the plane equations of green / w and 1 / w to evaluate at each pixel.
+    int32_t x[4];
+    int32_t y[4];
+    int16_t left, right, top, bottom;  // rows counted from the top
     uint32_t rgba;
-    bool greenVaries;
+    int32_t greenPlanes;  // index of its GreenPlanes, or -1 when green is the same everywhere
+};
+
+// The plane equations of green / w and 1 / w over the framebuffer.
+struct GreenPlanes {
     float greenA0, greenDx, greenDy;
     float wA0, wDx, wDy;
 };
 
 // Sets up the line from a to b (clip space) in colour (1, shade, 0): false when
 // it draws nothing (outside the view volume, no length, or off the framebuffer).
-// ok is cleared when the line is beyond what the reproduction covers (a
-// coordinate not finite or past a million pixels); the caller then draws the
-// picture through GL instead.
+// When green varies, planes receives its planes and line.greenPlanes is 0 (the
+// caller files them and sets the index). ok is cleared when the line is beyond
+// what the reproduction covers (a coordinate not finite or past a million
+// pixels); the caller then draws the picture through GL instead.
 bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, float shade, LineSetup& line,
-               bool& ok);
+               GreenPlanes& planes, bool& ok);
 
-// Writes the line's pixels in rows [firstRow, endRow) (top-down) of a picture of
-// view.width x view.height RGBA pixels stored bottom row first, as glDrawPixels
-// takes them.
-void rasterizeLine(const LineSetup& line, int width, int height, int firstRow, int endRow, uint32_t* picture);
+// Writes the line's pixels in rows [firstRow, endRow) (top-down) into a picture
+// of width x height RGBA pixels stored bottom row first, as glDrawPixels takes
+// them. planes are the line's green planes when it has them, else nullptr.
+void rasterizeLine(const LineSetup& line, const GreenPlanes* planes, int width, int height, int firstRow, int endRow,
+                   uint32_t* picture);
 
 // The byte llvmpipe stores for a fragment colour channel of value v.
 uint8_t unormByteOf(float value);

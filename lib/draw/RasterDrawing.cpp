@@ -1,8 +1,9 @@
 // The catalogue is cut into chunks. For each chunk every worker first sets up
 // the lines of a consecutive share of its crosses and files each under the
-// bands of rows it touches; then the workers take bands, and each writes its
-// band's lines in catalogue order. Every pixel so ends with the last cross
-// drawn over it, as in GL, and no two workers write the same row.
+// workers whose rows it reaches; then each worker writes its rows of the lines
+// filed for it, in catalogue order. Every pixel so ends with the last cross
+// drawn over it, as in GL, and no two workers write the same row. The rows are
+// dealt out in stripes of four, in turn, so that a dense swarm is shared by all.
 #include "draw/RasterDrawing.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -20,9 +21,9 @@
 
 namespace {
 
-// Crosses set up between two passes of the bands: some 19 MB of lines.
+// Crosses set up between two passes over the rows: some 10 MB of lines.
 constexpr int crossesPerChunk = 65536;
-constexpr int rowsPerBand = 8;
+constexpr int rowsPerStripe = 4;
 
 }  // namespace
 
@@ -35,8 +36,7 @@ int usableProcessorCount() {
 
 CrossRasterizer::CrossRasterizer(int threads, int fewestCrosses)
     : threads(std::max(1, threads)), fewestCrosses(fewestCrosses) {
-    lines.resize(static_cast<size_t>(this->threads));
-    bands.resize(static_cast<size_t>(this->threads));
+    made.resize(static_cast<size_t>(this->threads));
 }
 
 CrossRasterizer::~CrossRasterizer() {
@@ -91,21 +91,21 @@ void CrossRasterizer::runOnAll(const std::function<void(int)>& work) {
 
 const uint32_t* CrossRasterizer::rasterize(const CrossSource& source, const RasterView& view) {
     picture.assign(static_cast<size_t>(view.width) * static_cast<size_t>(view.height), 0u);
-    const int bandCount = (view.height + rowsPerBand - 1) / rowsPerBand;
-    for (auto& own : bands) own.resize(static_cast<size_t>(bandCount));
+    for (WorkerLines& own : made) own.forWorker.resize(static_cast<size_t>(threads));
     std::atomic<bool> ok{true};
     for (int chunkFirst = source.range.first; chunkFirst < source.range.end; chunkFirst += crossesPerChunk) {
         const int chunkEnd = std::min(source.range.end, chunkFirst + crossesPerChunk);
         const int64_t chunkCount = chunkEnd - chunkFirst;
         runOnAll([&](int worker) {
-            std::vector<LineSetup>& own = lines[static_cast<size_t>(worker)];
-            std::vector<std::vector<uint32_t>>& filed = bands[static_cast<size_t>(worker)];
-            own.clear();
-            for (auto& band : filed) band.clear();
+            WorkerLines& own = made[static_cast<size_t>(worker)];
+            own.lines.clear();
+            own.planes.clear();
+            for (auto& filed : own.forWorker) filed.clear();
             const int first = chunkFirst + static_cast<int>(chunkCount * worker / threads);
             const int end = chunkFirst + static_cast<int>(chunkCount * (worker + 1) / threads);
             bool fine = true;
             LineSetup line;
+            GreenPlanes planes;
             for (int i = first; i < end; ++i) {
                 const QuakeRecord& quake = source.quakes[i];
                 if (!quakePassesFilter(quake.magnitude, source.minMagnitude)) continue;
@@ -115,28 +115,40 @@ const uint32_t* CrossRasterizer::rasterize(const CrossSource& source, const Rast
                     const float* a = cross.vertex[2 * segment];
                     const float* b = cross.vertex[2 * segment + 1];
                     if (!setUpLine(view, clipPointOf(view.projection, a[0], a[1], a[2]),
-                                   clipPointOf(view.projection, b[0], b[1], b[2]), quake.shade, line, fine)) {
+                                   clipPointOf(view.projection, b[0], b[1], b[2]), quake.shade, line, planes, fine)) {
                         continue;
                     }
-                    const uint32_t index = static_cast<uint32_t>(own.size());
-                    own.push_back(line);
-                    for (int band = line.top / rowsPerBand; band <= line.bottom / rowsPerBand; ++band) {
-                        filed[static_cast<size_t>(band)].push_back(index);
+                    if (line.greenPlanes >= 0) {
+                        line.greenPlanes = static_cast<int32_t>(own.planes.size());
+                        own.planes.push_back(planes);
+                    }
+                    const uint32_t index = static_cast<uint32_t>(own.lines.size());
+                    own.lines.push_back(line);
+                    const int firstStripe = line.top / rowsPerStripe;
+                    const int lastStripe = std::min(line.bottom / rowsPerStripe, firstStripe + threads - 1);
+                    for (int stripe = firstStripe; stripe <= lastStripe; ++stripe) {
+                        own.forWorker[static_cast<size_t>(stripe % threads)].push_back(index);
                     }
                 }
             }
             if (!fine) ok = false;
         });
         if (!ok) return nullptr;
-        std::atomic<int> nextBand{0};
-        runOnAll([&](int) {
-            for (int band = nextBand++; band < bandCount; band = nextBand++) {
-                const int firstRow = band * rowsPerBand;
-                const int endRow = std::min(view.height, firstRow + rowsPerBand);
-                for (int producer = 0; producer < threads; ++producer) {
-                    const std::vector<LineSetup>& made = lines[static_cast<size_t>(producer)];
-                    for (uint32_t index : bands[static_cast<size_t>(producer)][static_cast<size_t>(band)]) {
-                        rasterizeLine(made[index], view.width, view.height, firstRow, endRow, picture.data());
+        runOnAll([&](int worker) {
+            for (const WorkerLines& from : made) {
+                const std::vector<uint32_t>& filed = from.forWorker[static_cast<size_t>(worker)];
+                for (size_t k = 0; k < filed.size(); ++k) {
+                    // Another worker set these lines up: ask for them early.
+                    if (k + 16 < filed.size()) __builtin_prefetch(&from.lines[filed[k + 16]]);
+                    const LineSetup& line = from.lines[filed[k]];
+                    const GreenPlanes* planes =
+                        line.greenPlanes >= 0 ? &from.planes[static_cast<size_t>(line.greenPlanes)] : nullptr;
+                    // The line's stripes that are this worker's.
+                    int stripe = line.top / rowsPerStripe;
+                    stripe += (worker - stripe % threads + threads) % threads;
+                    for (; stripe * rowsPerStripe <= line.bottom; stripe += threads) {
+                        rasterizeLine(line, planes, view.width, view.height, stripe * rowsPerStripe,
+                                      (stripe + 1) * rowsPerStripe, picture.data());
                     }
                 }
             }
@@ -292,18 +304,20 @@ std::vector<uint32_t> probeByRaster(const std::vector<ProbeLine>& probe, bool nu
     std::vector<uint32_t> pixels(static_cast<size_t>(view.width) * static_cast<size_t>(view.height), 0u);
     bool ok = true;
     LineSetup line;
+    GreenPlanes planes;
     for (size_t i = 0; i < probe.size(); ++i) {
         const float* a = probe[i].a;
         const float* b = probe[i].b;
         if (!setUpLine(view, clipPointOf(view.projection, a[0], a[1], a[2]),
-                       clipPointOf(view.projection, b[0], b[1], b[2]), probe[i].shade, line, ok)) {
+                       clipPointOf(view.projection, b[0], b[1], b[2]), probe[i].shade, line, planes, ok)) {
             continue;
         }
         if (numbered) {
             line.rgba = numberColour(i);
-            line.greenVaries = false;
+            line.greenPlanes = -1;
         }
-        rasterizeLine(line, view.width, view.height, 0, view.height, pixels.data());
+        rasterizeLine(line, line.greenPlanes >= 0 ? &planes : nullptr, view.width, view.height, 0, view.height,
+                      pixels.data());
     }
     for (uint32_t& pixel : pixels) pixel &= 0x00ffffffu;
     return pixels;

@@ -80,9 +80,15 @@ private:
     int pending = 0;
     bool ending = false;
 
+    // What one worker set up of the current chunk. Each on cache lines of its
+    // own: the workers grow them at once.
+    struct alignas(64) WorkerLines {
+        std::vector<LineSetup> lines;
+        std::vector<GreenPlanes> planes;
+        std::vector<std::vector<uint32_t>> forWorker;  // per worker: the lines that reach its rows
+    };
     std::vector<uint32_t> picture;
-    std::vector<std::vector<LineSetup>> lines;             // per worker, this chunk's lines
-    std::vector<std::vector<std::vector<uint32_t>>> bands;  // per worker, per band: its lines there
+    std::vector<WorkerLines> made;
     std::map<const void*, ContextRules> contexts;
     int64_t drawn = 0;
 };
