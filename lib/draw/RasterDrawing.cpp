@@ -1,9 +1,8 @@
-// The catalogue is cut into chunks. For each chunk every worker first sets up
-// the lines of a consecutive share of its crosses and files each under the
-// workers whose rows it reaches; then each worker writes its rows of the lines
-// filed for it, in catalogue order. Every pixel so ends with the last cross
-// drawn over it, as in GL, and no two workers write the same row. The rows are
-// dealt out in stripes of four, in turn, so that a dense swarm is shared by all.
+// Each worker rasterises a consecutive share of the crosses, in catalogue
+// order, on a picture of its own; the pictures are then laid over each other
+// in the order of the shares, each pixel taking the last share that drew it.
+// That pixel so holds the last cross drawn over it, as in GL. A worker touches
+// only its own lines and picture until the pictures are put together.
 #include "draw/RasterDrawing.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -19,14 +18,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-// Crosses set up between two passes over the rows: some 10 MB of lines.
-constexpr int crossesPerChunk = 65536;
-constexpr int rowsPerStripe = 4;
-
-}  // namespace
-
 int usableProcessorCount() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -36,7 +27,7 @@ int usableProcessorCount() {
 
 CrossRasterizer::CrossRasterizer(int threads, int fewestCrosses)
     : threads(std::max(1, threads)), fewestCrosses(fewestCrosses) {
-    made.resize(static_cast<size_t>(this->threads));
+    slices.resize(static_cast<size_t>(this->threads));
 }
 
 CrossRasterizer::~CrossRasterizer() {
@@ -90,70 +81,49 @@ void CrossRasterizer::runOnAll(const std::function<void(int)>& work) {
 }
 
 const uint32_t* CrossRasterizer::rasterize(const CrossSource& source, const RasterView& view) {
-    picture.assign(static_cast<size_t>(view.width) * static_cast<size_t>(view.height), 0u);
-    for (WorkerLines& own : made) own.forWorker.resize(static_cast<size_t>(threads));
+    const size_t pixelCount = static_cast<size_t>(view.width) * static_cast<size_t>(view.height);
     std::atomic<bool> ok{true};
-    for (int chunkFirst = source.range.first; chunkFirst < source.range.end; chunkFirst += crossesPerChunk) {
-        const int chunkEnd = std::min(source.range.end, chunkFirst + crossesPerChunk);
-        const int64_t chunkCount = chunkEnd - chunkFirst;
-        runOnAll([&](int worker) {
-            WorkerLines& own = made[static_cast<size_t>(worker)];
-            own.lines.clear();
-            own.planes.clear();
-            for (auto& filed : own.forWorker) filed.clear();
-            const int first = chunkFirst + static_cast<int>(chunkCount * worker / threads);
-            const int end = chunkFirst + static_cast<int>(chunkCount * (worker + 1) / threads);
-            bool fine = true;
-            LineSetup line;
-            GreenPlanes planes;
-            for (int i = first; i < end; ++i) {
-                const QuakeRecord& quake = source.quakes[i];
-                if (!quakePassesFilter(quake.magnitude, source.minMagnitude)) continue;
-                const float z = quakeHeight(quake.position.depth, source.depthScale, source.depthDivisor);
-                const CrossVertices cross = crossVertices(quake.position.x, quake.position.y, z, quake.magnitude);
-                for (int segment = 0; segment < 3; ++segment) {
-                    const float* a = cross.vertex[2 * segment];
-                    const float* b = cross.vertex[2 * segment + 1];
-                    if (!setUpLine(view, clipPointOf(view.projection, a[0], a[1], a[2]),
-                                   clipPointOf(view.projection, b[0], b[1], b[2]), quake.shade, line, planes, fine)) {
-                        continue;
-                    }
-                    if (line.greenPlanes >= 0) {
-                        line.greenPlanes = static_cast<int32_t>(own.planes.size());
-                        own.planes.push_back(planes);
-                    }
-                    const uint32_t index = static_cast<uint32_t>(own.lines.size());
-                    own.lines.push_back(line);
-                    const int firstStripe = line.top / rowsPerStripe;
-                    const int lastStripe = std::min(line.bottom / rowsPerStripe, firstStripe + threads - 1);
-                    for (int stripe = firstStripe; stripe <= lastStripe; ++stripe) {
-                        own.forWorker[static_cast<size_t>(stripe % threads)].push_back(index);
-                    }
+    const int64_t count = source.range.end > source.range.first ? source.range.end - source.range.first : 0;
+    runOnAll([&](int worker) {
+        std::vector<uint32_t>& pixels = slices[static_cast<size_t>(worker)].pixels;
+        pixels.assign(pixelCount, 0u);
+        const int first = source.range.first + static_cast<int>(count * worker / threads);
+        const int end = source.range.first + static_cast<int>(count * (worker + 1) / threads);
+        bool fine = true;
+        LineSetup line;
+        GreenPlanes planes;
+        for (int i = first; i < end && fine; ++i) {
+            const QuakeRecord& quake = source.quakes[i];
+            if (!quakePassesFilter(quake.magnitude, source.minMagnitude)) continue;
+            const float z = quakeHeight(quake.position.depth, source.depthScale, source.depthDivisor);
+            const CrossVertices cross = crossVertices(quake.position.x, quake.position.y, z, quake.magnitude);
+            for (int segment = 0; segment < 3; ++segment) {
+                const float* a = cross.vertex[2 * segment];
+                const float* b = cross.vertex[2 * segment + 1];
+                if (setUpLine(view, clipPointOf(view.projection, a[0], a[1], a[2]),
+                              clipPointOf(view.projection, b[0], b[1], b[2]), quake.shade, line, planes, fine)) {
+                    rasterizeLine(line, line.greenPlanes >= 0 ? &planes : nullptr, view.width, view.height, 0,
+                                  view.height, pixels.data());
                 }
             }
-            if (!fine) ok = false;
-        });
-        if (!ok) return nullptr;
-        runOnAll([&](int worker) {
-            for (const WorkerLines& from : made) {
-                const std::vector<uint32_t>& filed = from.forWorker[static_cast<size_t>(worker)];
-                for (size_t k = 0; k < filed.size(); ++k) {
-                    // Another worker set these lines up: ask for them early.
-                    if (k + 16 < filed.size()) __builtin_prefetch(&from.lines[filed[k + 16]]);
-                    const LineSetup& line = from.lines[filed[k]];
-                    const GreenPlanes* planes =
-                        line.greenPlanes >= 0 ? &from.planes[static_cast<size_t>(line.greenPlanes)] : nullptr;
-                    // The line's stripes that are this worker's.
-                    int stripe = line.top / rowsPerStripe;
-                    stripe += (worker - stripe % threads + threads) % threads;
-                    for (; stripe * rowsPerStripe <= line.bottom; stripe += threads) {
-                        rasterizeLine(line, planes, view.width, view.height, stripe * rowsPerStripe,
-                                      (stripe + 1) * rowsPerStripe, picture.data());
-                    }
-                }
+        }
+        if (!fine) ok = false;
+    });
+    if (!ok) return nullptr;
+    picture.resize(pixelCount);
+    runOnAll([&](int worker) {
+        const size_t first = pixelCount * static_cast<size_t>(worker) / static_cast<size_t>(threads);
+        const size_t end = pixelCount * static_cast<size_t>(worker + 1) / static_cast<size_t>(threads);
+        uint32_t* out = picture.data();
+        std::copy(slices[0].pixels.begin() + static_cast<std::ptrdiff_t>(first),
+                  slices[0].pixels.begin() + static_cast<std::ptrdiff_t>(end), out + first);
+        for (size_t s = 1; s < slices.size(); ++s) {
+            const uint32_t* in = slices[s].pixels.data();
+            for (size_t p = first; p < end; ++p) {
+                if (in[p] != 0) out[p] = in[p];
             }
-        });
-    }
+        }
+    });
     ++drawn;
     return picture.data();
 }

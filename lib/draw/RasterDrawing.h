@@ -80,15 +80,13 @@ private:
     int pending = 0;
     bool ending = false;
 
-    // What one worker set up of the current chunk. Each on cache lines of its
-    // own: the workers grow them at once.
-    struct alignas(64) WorkerLines {
-        std::vector<LineSetup> lines;
-        std::vector<GreenPlanes> planes;
-        std::vector<std::vector<uint32_t>> forWorker;  // per worker: the lines that reach its rows
+    // Each worker's picture of its share of the crosses. Its own cache lines:
+    // the workers fill them at once.
+    struct alignas(64) SlicePicture {
+        std::vector<uint32_t> pixels;
     };
-    std::vector<uint32_t> picture;
-    std::vector<WorkerLines> made;
+    std::vector<SlicePicture> slices;
+    std::vector<uint32_t> picture;  // the slices laid over each other
     std::map<const void*, ContextRules> contexts;
     int64_t drawn = 0;
 };
