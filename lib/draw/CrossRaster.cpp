@@ -340,7 +340,7 @@ static uint32_t varyingColour(uint32_t rgba, const GreenPlanes& planes, int colu
 }
 
 __attribute__((target_clones("fma", "default"))) void rasterizeLine(const LineSetup& line, const GreenPlanes* planes,
-                                                                     int width, int height, int firstRow, int endRow,
+                                                                     int width, int height, bool keepDrawn,
                                                                      uint32_t* picture) {
     // The four edges: a pixel centre is inside where each is positive. Left
     // edges, and with the bottom-left convention horizontal edges below, own
@@ -355,17 +355,55 @@ __attribute__((target_clones("fma", "default"))) void rasterizeLine(const LineSe
         stepX[i] = dcdx * fixedOne;
         stepY[i] = dcdy * fixedOne;
     }
-    const int top = std::max<int>(line.top, firstRow);
-    const int bottom = std::min<int>(line.bottom, endRow - 1);
-    for (int row = top; row <= bottom; ++row) {
+    for (int row = line.top; row <= line.bottom; ++row) {
         uint32_t* out = picture + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(width);
         int64_t e[4];
         for (int i = 0; i < 4; ++i) e[i] = c[i] + stepY[i] * row - stepX[i] * line.left;
         for (int column = line.left; column <= line.right; ++column) {
-            if (e[0] > 0 && e[1] > 0 && e[2] > 0 && e[3] > 0) {
+            if (e[0] > 0 && e[1] > 0 && e[2] > 0 && e[3] > 0 && !(keepDrawn && out[column] != 0)) {
                 out[column] = planes == nullptr ? line.rgba : varyingColour(line.rgba, *planes, column, row);
             }
             for (int i = 0; i < 4; ++i) e[i] -= stepX[i];
         }
     }
+}
+
+__attribute__((target_clones("fma", "default"))) bool pixelBoxOf(const RasterView& view, const ClipPoint* points,
+                                                                  int count, PixelBox& box) {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    for (int i = 0; i < count; ++i) {
+        if (outsideMask(points[i], view.sides) != 0) return false;
+        float inverseW = 0.0f;
+        const WindowPoint p = windowPointOf(view, points[i], inverseW);
+        if (!(std::fabs(p.x) < farthestCoordinate && std::fabs(p.y) < farthestCoordinate)) return false;
+        left = i == 0 ? p.x : std::min(left, p.x);
+        right = i == 0 ? p.x : std::max(right, p.x);
+        top = i == 0 ? p.y : std::min(top, p.y);
+        bottom = i == 0 ? p.y : std::max(bottom, p.y);
+    }
+    // The diamond rule moves an end less than a pixel along the line, which moves
+    // it less than a pixel across too; the line is half a pixel wide either side
+    // and its corners are rounded to 1/256: the pixel centres it covers lie
+    // within two pixels of the points.
+    box.left = std::max(static_cast<int>(std::floor(left)) - 2, 0);
+    box.right = std::min(static_cast<int>(std::floor(right)) + 2, view.width - 1);
+    box.top = std::max(static_cast<int>(std::floor(top)) - 2, 0);
+    box.bottom = std::min(static_cast<int>(std::floor(bottom)) + 2, view.height - 1);
+    return box.left <= box.right && box.top <= box.bottom;
+}
+
+bool boxIsDrawn(const PixelBox& box, int width, int height, const uint32_t* picture) {
+    // The middle first: where it is still empty the rest need not be looked at.
+    const int middleRow = (box.top + box.bottom) / 2;
+    const int middleColumn = (box.left + box.right) / 2;
+    if (picture[static_cast<size_t>(height - 1 - middleRow) * static_cast<size_t>(width) + middleColumn] == 0) {
+        return false;
+    }
+    for (int row = box.top; row <= box.bottom; ++row) {
+        const uint32_t* pixels = picture + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(width);
+        for (int column = box.left; column <= box.right; ++column) {
+            if (pixels[column] == 0) return false;
+        }
+    }
+    return true;
 }

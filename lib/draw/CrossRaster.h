@@ -69,11 +69,26 @@ struct GreenPlanes {
 bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, float shade, LineSetup& line,
                GreenPlanes& planes, bool& ok);
 
-// Writes the line's pixels in rows [firstRow, endRow) (top-down) into a picture
-// of width x height RGBA pixels stored bottom row first, as glDrawPixels takes
-// them. planes are the line's green planes when it has them, else nullptr.
-void rasterizeLine(const LineSetup& line, const GreenPlanes* planes, int width, int height, int firstRow, int endRow,
+// Writes the line's pixels into a picture of width x height RGBA pixels stored
+// bottom row first, as glDrawPixels takes them; with keepDrawn, only into
+// pixels still 0 (for lines drawn last to first). planes are the line's green
+// planes when it has them, else nullptr.
+void rasterizeLine(const LineSetup& line, const GreenPlanes* planes, int width, int height, bool keepDrawn,
                    uint32_t* picture);
+
+// Pixels from left to right and top to bottom (rows counted from the top), inclusive.
+struct PixelBox {
+    int left, right, top, bottom;
+};
+
+// A box holding every pixel the lines between these points can cover, when all
+// of them lie inside the view volume (false otherwise, or when the box would
+// hold no pixel of the framebuffer).
+bool pixelBoxOf(const RasterView& view, const ClipPoint* points, int count, PixelBox& box);
+
+// Whether every pixel of box is already drawn (not 0) in a picture laid out as
+// rasterizeLine's.
+bool boxIsDrawn(const PixelBox& box, int width, int height, const uint32_t* picture);
 
 // The byte llvmpipe stores for a fragment colour channel of value v.
 uint8_t unormByteOf(float value);

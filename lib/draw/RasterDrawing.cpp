@@ -1,8 +1,13 @@
-// Each worker rasterises a consecutive share of the crosses, in catalogue
-// order, on a picture of its own; the pictures are then laid over each other
-// in the order of the shares, each pixel taking the last share that drew it.
-// That pixel so holds the last cross drawn over it, as in GL. A worker touches
-// only its own lines and picture until the pictures are put together.
+// Each worker rasterises a consecutive share of the crosses on a picture of its
+// own; the pictures are then laid over each other in the order of the shares,
+// each pixel taking the last share that drew it. That pixel so holds the last
+// cross drawn over it, as in GL. A worker touches only its own lines and
+// picture until the pictures are put together.
+//
+// A worker goes through its share last cross first and writes only pixels not
+// yet drawn, which gives the same picture; and a cross whose every pixel is
+// already drawn is passed over without its lines being set up, which on a dense
+// catalogue is most of them.
 #include "draw/RasterDrawing.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -92,18 +97,21 @@ const uint32_t* CrossRasterizer::rasterize(const CrossSource& source, const Rast
         bool fine = true;
         LineSetup line;
         GreenPlanes planes;
-        for (int i = first; i < end && fine; ++i) {
+        for (int i = end - 1; i >= first && fine; --i) {
             const QuakeRecord& quake = source.quakes[i];
             if (!quakePassesFilter(quake.magnitude, source.minMagnitude)) continue;
             const float z = quakeHeight(quake.position.depth, source.depthScale, source.depthDivisor);
             const CrossVertices cross = crossVertices(quake.position.x, quake.position.y, z, quake.magnitude);
-            for (int segment = 0; segment < 3; ++segment) {
-                const float* a = cross.vertex[2 * segment];
-                const float* b = cross.vertex[2 * segment + 1];
-                if (setUpLine(view, clipPointOf(view.projection, a[0], a[1], a[2]),
-                              clipPointOf(view.projection, b[0], b[1], b[2]), quake.shade, line, planes, fine)) {
-                    rasterizeLine(line, line.greenPlanes >= 0 ? &planes : nullptr, view.width, view.height, 0,
-                                  view.height, pixels.data());
+            ClipPoint points[6];
+            for (int v = 0; v < 6; ++v) {
+                points[v] = clipPointOf(view.projection, cross.vertex[v][0], cross.vertex[v][1], cross.vertex[v][2]);
+            }
+            PixelBox box;
+            if (pixelBoxOf(view, points, 6, box) && boxIsDrawn(box, view.width, view.height, pixels.data())) continue;
+            for (int segment = 2; segment >= 0; --segment) {
+                if (setUpLine(view, points[2 * segment], points[2 * segment + 1], quake.shade, line, planes, fine)) {
+                    rasterizeLine(line, line.greenPlanes >= 0 ? &planes : nullptr, view.width, view.height, true,
+                                  pixels.data());
                 }
             }
         }
@@ -286,8 +294,7 @@ std::vector<uint32_t> probeByRaster(const std::vector<ProbeLine>& probe, bool nu
             line.rgba = numberColour(i);
             line.greenPlanes = -1;
         }
-        rasterizeLine(line, line.greenPlanes >= 0 ? &planes : nullptr, view.width, view.height, 0, view.height,
-                      pixels.data());
+        rasterizeLine(line, line.greenPlanes >= 0 ? &planes : nullptr, view.width, view.height, false, pixels.data());
     }
     for (uint32_t& pixel : pixels) pixel &= 0x00ffffffu;
     return pixels;
