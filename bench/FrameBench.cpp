@@ -160,6 +160,28 @@ void BM_MainFrameRasterized(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The top-down view's frame as the viewer draws it, rasterised: the whole
+// catalogue on 200 x 200 pixels, where most crosses cover others.
+void BM_TopDownFrameRasterized(benchmark::State& state) {
+    BenchScene& scene = sceneOf(static_cast<int>(state.range(0)));
+    useScene(scene);
+    restoreWindowIds();
+    CrossRasterizer rasterizer(usableProcessorCount());
+    crossRasterizer = &rasterizer;
+    const auto frame = [] {
+        glutSetWindow(topDownWindow);
+        beginFrame();
+        drawFixedPicture(topDownView);
+        glFinish();
+    };
+    frame();
+    for (auto _ : state) frame();
+    crossRasterizer = nullptr;
+    state.counters["rasterized"] = static_cast<double>(rasterizer.picturesDrawn());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_TopDownFrameRasterized)->Arg(1000000)->Arg(10000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainFrameRasterized)->Arg(100000)->Arg(1000000)->Arg(10000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainFrameImmediate)->Arg(10000)->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainFrameDrawArraysFloor)->Arg(10000)->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 int usableProcessorCount() {
     cpu_set_t set;
@@ -138,10 +139,18 @@ const uint32_t* CrossRasterizer::rasterize(const CrossSource& source, const Rast
 
 namespace {
 
-const void* currentContextKey() {
-    if (const void* context = glXGetCurrentContext()) return context;
-    const EGLContext context = eglGetCurrentContext();
-    return context == EGL_NO_CONTEXT ? nullptr : context;
+// What decides how a context draws lines: its window system (GLX windows and
+// EGL pbuffers clip differently) and its renderer and version. Every context of
+// one kind draws alike, so one probe serves them all. Empty without a context.
+std::string currentContextKind() {
+    const char* platform = glXGetCurrentContext() != nullptr       ? "GLX"
+                           : eglGetCurrentContext() != EGL_NO_CONTEXT ? "EGL"
+                                                                      : nullptr;
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (platform == nullptr || renderer == nullptr || version == nullptr) return std::string();
+    return std::string(platform) + "\n" + reinterpret_cast<const char*>(renderer) + "\n" +
+           reinterpret_cast<const char*>(version);
 }
 
 // The size of the framebuffer the current context draws into; false when the
@@ -345,8 +354,8 @@ CrossRasterizer::ContextRules probeRules(const RasterView& fromView) {
 }  // namespace
 
 CrossRasterizer::ContextRules CrossRasterizer::rulesOfCurrentContext() {
-    const void* key = currentContextKey();
-    const auto found = contexts.find(key);
+    const std::string kind = currentContextKind();
+    const auto found = contexts.find(kind);
     if (found != contexts.end()) return found->second;
     ContextRules rules;
     int width = 0, height = 0;
@@ -354,10 +363,10 @@ CrossRasterizer::ContextRules CrossRasterizer::rulesOfCurrentContext() {
     int viewport[4];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (key != nullptr && currentFramebufferSize(width, height)) {
+    if (!kind.empty() && currentFramebufferSize(width, height)) {
         rules = probeRules(rasterViewOf(projection, viewport, width, height, SideClipping::clipped));
     }
-    contexts[key] = rules;
+    contexts[kind] = rules;
     return rules;
 }
 

@@ -1,8 +1,9 @@
 // The quake crosses of a picture rasterised on every processor instead of by
 // GL: the same pixels as the immediate-mode drawing (CrossRaster reproduces
-// llvmpipe's rules), written into the frame with one glDrawPixels. Each context
-// is first tried on a probe picture drawn both ways; one whose lines come out
-// differently (another driver, another Mesa) keeps drawing through GL.
+// llvmpipe's rules), written into the frame with one glDrawPixels. Each kind of
+// context (window system, renderer, version) is first tried on a probe picture
+// drawn both ways; one whose lines come out differently (another driver,
+// another Mesa) keeps drawing through GL.
 #pragma once
 
 #include <condition_variable>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,7 +64,7 @@ public:
         bool reproduced = false;
         SideClipping sides = SideClipping::clipped;
     };
-    // The rules of the current GL context, probed on its first picture.
+    // The rules of the current GL context, probed on the first picture of its kind.
     ContextRules rulesOfCurrentContext();
 
 private:
@@ -87,7 +89,7 @@ private:
     };
     std::vector<SlicePicture> slices;
     std::vector<uint32_t> picture;  // the slices laid over each other
-    std::map<const void*, ContextRules> contexts;
+    std::map<std::string, ContextRules> contexts;  // by kind of context
     int64_t drawn = 0;
 };
 
