@@ -178,7 +178,9 @@ bool currentFramebufferSize(int& width, int& height) {
 
 // Whether the GL state is the one the reproduction covers: the model-view
 // matrix the identity, one-pixel lines without smoothing or stipple, and nothing
-// between a fragment and its pixel (blending, depth, stencil, scissor, logic op).
+// between a fragment and its pixel (blending, depth, stencil, logic op) but the
+// scissor test, which keeps the written pixels inside its box just as it keeps
+// the lines' fragments (a frame of several views, each in its own box).
 bool stateIsReproduced() {
     GLint renderMode = 0, matrixMode = 0;
     glGetIntegerv(GL_RENDER_MODE, &renderMode);
@@ -189,7 +191,7 @@ bool stateIsReproduced() {
     for (int i = 0; i < 16; ++i) {
         if (modelView[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
     }
-    for (GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_LINE_SMOOTH,
+    for (GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_LINE_SMOOTH,
                               GL_LINE_STIPPLE, GL_COLOR_LOGIC_OP, GL_ALPHA_TEST, GL_LIGHTING,
                               GL_TEXTURE_2D, GL_FOG, GL_CLIP_PLANE0}) {
         if (glIsEnabled(capability)) return false;
@@ -310,7 +312,8 @@ std::vector<uint32_t> probeByRaster(const std::vector<ProbeLine>& probe, bool nu
 }
 
 // Draws the probe both ways under each side clipping and keeps the one that
-// agrees on every pixel. The colour buffer is put back as it was.
+// agrees on every pixel. The colour buffer is put back as it was. The probe
+// covers the whole framebuffer, whatever scissor box is in force.
 CrossRasterizer::ContextRules probeRules(const RasterView& fromView) {
     CrossRasterizer::ContextRules rules;
     int viewport[4];
@@ -324,7 +327,8 @@ CrossRasterizer::ContextRules probeRules(const RasterView& fromView) {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
     std::vector<uint32_t> saved(static_cast<size_t>(width) * static_cast<size_t>(height));
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, saved.data());
 
