@@ -164,12 +164,13 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
     try {
         // llvmpipe starts a drawing thread per processor in every worker; the
         // workers share the processors instead, unless LP_NUM_THREADS says otherwise.
-        if (std::getenv("LP_NUM_THREADS") == nullptr) {
-            const int threads = std::max(1, usableProcessorCount() / count);
-            setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
-        }
+        // The worker's cross rasteriser takes the same share: it draws while
+        // llvmpipe's threads wait for its picture, never at the same time.
+        const int share = std::max(1, usableProcessorCount() / count);
+        if (std::getenv("LP_NUM_THREADS") == nullptr) setenv("LP_NUM_THREADS", std::to_string(share).c_str(), 1);
         const PictureSize size = layoutSize(layout, mainSize);
         OffscreenContext context(size.width, size.height);
+        CrossRasterizer rasterizer(share);
         const FramePreparer preparer(kind, size.width, size.height);
         std::vector<uint8_t> picture(static_cast<size_t>(size.width) * size.height * 4);
         std::optional<FrameOverlay> overlay;
@@ -181,7 +182,7 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
                 char token = 0;
                 if (!readAll(freeFd, &token, 1)) _exit(0);
                 const Clock::time_point begun = Clock::now();
-                drawMovieFrame(layout, mainSize, scene, view, window, looks, frame, total);
+                drawMovieFrame(layout, mainSize, scene, view, window, looks, frame, total, &rasterizer);
                 context.finishDrawing();
                 const Clock::time_point drawn = Clock::now();
                 context.readPicture(picture.data());

@@ -1,7 +1,7 @@
 // Frames drawn in parallel: worker processes forked from the loaded run, each with
-// its own offscreen GL context and its own walk of the time window, draw every
-// count-th frame into picture slots of memory shared with the run, which takes them
-// in order.
+// its own offscreen GL context, its own cross rasteriser and its own walk of the
+// time window, draw every count-th frame into picture slots of memory shared with
+// the run, which takes them in order.
 #pragma once
 
 #include <sys/types.h>

@@ -119,13 +119,15 @@ static void drawViewAt(int viewIndex, int x, int y, int width, int height, int f
 }
 
 void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& startView,
-                    const TimeWindow& window, const MovieLooks& looks, int64_t frame, int64_t total) {
+                    const TimeWindow& window, const MovieLooks& looks, int64_t frame, int64_t total,
+                    CrossRasterizer* rasterizer) {
     const PictureSize size = layoutSize(layout, mainSize);
     PictureOptions options;
     options.label = MagnitudeLabel::asFiltered;
     // Plain looks go the viewer's own way, so such frames are its pictures.
     if (!looksArePlain(looks.scene)) options.looks = &looks.scene;
     options.pastFrom = looks.pastFrom;
+    options.rasterizer = rasterizer;
     View view = startView;
     if (cameraMoves(looks.path)) {
         const FramePose pose = framePose(startView, looks.path, frame, total);

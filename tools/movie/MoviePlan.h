@@ -13,6 +13,8 @@
 #include "scene/SceneRecords.h"
 #include "scene/TimeWindowOps.h"
 
+class CrossRasterizer;
+
 // Which windows a frame shows: the main view alone, all four laid out as the
 // viewer places them on the screen, or one of the small views alone, drawn at the
 // frame's size with its name.
@@ -116,7 +118,8 @@ bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays);
 
 // Draws frame (of total) of layout into the current GL context, whose framebuffer
 // is layoutSize(layout, mainSize): scene through window, seen with view at the
-// frame's pose along looks.path, the quakes under looks.
+// frame's pose along looks.path, the quakes under looks. With a rasterizer, the
+// crosses of plain looks are rasterised on its threads (the same pixels).
 void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& view,
                     const TimeWindow& window, const MovieLooks& looks = MovieLooks{}, int64_t frame = 0,
-                    int64_t total = 1);
+                    int64_t total = 1, CrossRasterizer* rasterizer = nullptr);

@@ -1,0 +1,87 @@
+// A movie frame whose crosses are rasterised against the same frame drawn in
+// one immediate-mode pass, in the movie's own offscreen context (an EGL
+// pbuffer, probed as a drawing worker probes it): pixel for pixel, for every
+// layout, the four views side by side in their scissor boxes among them, and
+// poses that throw crosses over the views' edges.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "draw/Cameras.h"
+#include "draw/RasterDrawing.h"
+#include "movie/MoviePlan.h"
+#include "movie/OffscreenContext.h"
+#include "scene/PrepareScene.h"
+
+namespace {
+
+struct FrameCase {
+    const char* what;
+    MovieLayout layout;
+    float rotationX, rotationY, zoom, panX, minMagnitude;
+    float orbitDegrees;
+};
+
+const FrameCase frameCases[] = {
+    {"main view", MovieLayout::mainView, 0, 0, 1, 0, 0, 0},
+    {"main view zoomed past its edges, orbited", MovieLayout::mainView, -30, 12, 2.6f, 0.4f, 0, 35},
+    {"top-down view alone", MovieLayout::topDownView, 0, 0, 1, 0, 0, 0},
+    {"south view alone, magnitude 3", MovieLayout::southView, 0, 0, 1, 0, 3, 0},
+    {"four views", MovieLayout::allViews, 0, 0, 1, 0, 0, 0},
+    {"four views, main zoomed past its edges", MovieLayout::allViews, 20, -15, 3.1f, -0.6f, 0, 0},
+};
+
+std::vector<uint8_t> drawnFrame(OffscreenContext& context, const FrameCase& state, const PreparedScene& prepared,
+                                const TimeWindow& window, CrossRasterizer* rasterizer) {
+    View view = startUpView;
+    view.rotationX = state.rotationX;
+    view.rotationY = state.rotationY;
+    view.zoom = state.zoom;
+    view.panX = state.panX;
+    view.minMagnitude = state.minMagnitude;
+    MovieLooks looks;
+    looks.path.orbitDegrees = state.orbitDegrees;
+    drawMovieFrame(state.layout, PictureSize{650, 650}, prepared.scene, view, window, looks, 1, 2, rasterizer);
+    context.finishDrawing();
+    std::vector<uint8_t> rgba(static_cast<size_t>(context.width()) * context.height() * 4);
+    context.readPicture(rgba.data());
+    return rgba;
+}
+
+TEST(MovieRaster, RasterisedFramesAreThePixelsOfOnePass) {
+    // The bundled catalogue, all 40 years in one window: crosses over crosses
+    // wherever the faults run.
+    SceneStore store;
+    PreparedScene prepared;
+    const std::string data = std::string(TREMVIS_SOURCE_DIR) + "/data/";
+    const std::string landscape = data + "landscape.txt", quakes = data + "quakes.txt", cities = data + "cities.txt";
+    ASSERT_TRUE(prepareScene({landscape.c_str(), quakes.c_str(), cities.c_str()}, store, prepared));
+    TimeWindow window = prepared.window;
+    window.endIndex = prepared.scene.quakeCount;
+
+    for (const FrameCase& state : frameCases) {
+        SCOPED_TRACE(state.what);
+        const PictureSize size = layoutSize(state.layout, PictureSize{650, 650});
+        OffscreenContext context(size.width, size.height);
+        // Three threads, so the shares meet inside the swarms; every picture
+        // rasterised, however few its crosses.
+        CrossRasterizer rasterizer(3, 0);
+        const std::vector<uint8_t> onePass = drawnFrame(context, state, prepared, window, nullptr);
+        const std::vector<uint8_t> rasterised = drawnFrame(context, state, prepared, window, &rasterizer);
+        size_t differing = 0;
+        for (size_t i = 0; i < onePass.size(); i += 4) {
+            differing += onePass[i] != rasterised[i] || onePass[i + 1] != rasterised[i + 1] ||
+                         onePass[i + 2] != rasterised[i + 2];
+        }
+        EXPECT_EQ(differing, 0u) << "of " << onePass.size() / 4 << " pixels";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(rasterizer.picturesDrawn(), state.layout == MovieLayout::allViews ? viewCount : 1)
+            << "every view's crosses rasterised";
+    }
+}
+
+}  // namespace
