@@ -122,8 +122,11 @@ public:
     static bool readsInPieces(std::FILE* file);
     static ReadOutcome readQuakesInPieces(SceneStore& store, int descriptor, SceneExtents& extents);
     static ReadOutcome finishPieces(SceneStore& store, ReadOutcome outcome);
+    // Below this a file reads line by line about as soon.
     static constexpr off_t fewestBytesInPieces = off_t{16} << 20;
-    static constexpr size_t windowBytes = size_t{32} << 20;
+    // A window and its pieces' records are held besides the catalogue while it
+    // is read; larger windows read no sooner.
+    static constexpr size_t windowBytes = size_t{8} << 20;
     static ReadOutcome readCities(SceneStore& store, std::FILE* file);
     // Reads the three open files in order, reporting skipped lines after each, then centres the scene.
     static bool readAll(SceneStore& store, std::FILE* const files[3], const char* const paths[3]);
