@@ -430,7 +430,8 @@ TEST_F(SceneStoreTest, ALargeFileReadInPiecesGivesWhatReadingLineByLineGives) {
             if (r % 1013 == 0) quakes += "1990,01\n";
         }
     };
-    const size_t window = size_t{32} << 20;
+    // The reader's windows are 8 MB; from 16 MB a file is read in pieces.
+    const size_t window = size_t{8} << 20;
     addLines(window - 3 * LineReader::longestLine / 2);
     // A line too long for a record across the first window's end (begun more
     // than the bound before it), one inside the next window, and lines of
@@ -439,7 +440,7 @@ TEST_F(SceneStoreTest, ALargeFileReadInPiecesGivesWhatReadingLineByLineGives) {
     quakes += "1990,01,01,000000.00,1,1,3.0,1" + std::string(LineReader::longestLine, ' ') + "\n";
     quakes += std::string(LineReader::longestLine - 10, '7') + ",1,1,1,1\n";
     quakes += std::string(LineReader::longestLine - 9, '7') + ",1,1,1,1\n";
-    addLines(2 * window + 1000);
+    addLines(5 * window / 2);
     // The last line ends without a line feed, in a carriage return.
     quakes += "2001,02,03,040506.07,34.5,-118.5,4.5,10.0\r";
 
@@ -475,7 +476,7 @@ TEST_F(SceneStoreTest, ALargeFileReadInPiecesGivesWhatReadingLineByLineGives) {
     EXPECT_EQ(afterOpening(inPiecesConsole), afterOpening(lineByLineConsole));
     EXPECT_NE(afterOpening(lineByLineConsole).find("Skipped "), std::string::npos) << lineByLineConsole;
     ASSERT_EQ(inPieces.quakeCount(), lineByLine.quakeCount());
-    ASSERT_GT(inPieces.quakeCount(), 1000000);
+    ASSERT_GT(inPieces.quakeCount(), 300000);
     EXPECT_EQ(std::memcmp(inPieces.quakeRecords(), lineByLine.quakeRecords(),
                           sizeof(QuakeRecord) * static_cast<size_t>(inPieces.quakeCount())),
               0);
