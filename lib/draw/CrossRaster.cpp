@@ -326,6 +326,12 @@ __attribute__((target_clones("fma", "default"))) bool setUpLine(const RasterView
     return true;
 }
 
+// The largest integer not above a / b, for b > 0.
+static int64_t floorDivision(int64_t a, int64_t b) {
+    const int64_t quotient = a / b;
+    return quotient * b > a ? quotient - 1 : quotient;
+}
+
 // The colour at a pixel where green varies: the fragment's interpolation of
 // green / w and of 1 / w at the pixel's corner (the half pixel is in the
 // planes), fused as the generated code fuses them.
@@ -355,16 +361,42 @@ __attribute__((target_clones("fma", "default"))) void rasterizeLine(const LineSe
         stepX[i] = dcdx * fixedOne;
         stepY[i] = dcdy * fixedOne;
     }
-    for (int row = line.top; row <= line.bottom; ++row) {
-        uint32_t* out = picture + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(width);
-        int64_t e[4];
-        for (int i = 0; i < 4; ++i) e[i] = c[i] + stepY[i] * row - stepX[i] * line.left;
-        for (int column = line.left; column <= line.right; ++column) {
-            if (e[0] > 0 && e[1] > 0 && e[2] > 0 && e[3] > 0 && !(keepDrawn && out[column] != 0)) {
-                out[column] = planes == nullptr ? line.rgba : varyingColour(line.rgba, *planes, column, row);
+    const auto write = [&](uint32_t* out, int column, int row) {
+        if (keepDrawn && out[column] != 0) return;
+        out[column] = planes == nullptr ? line.rgba : varyingColour(line.rgba, *planes, column, row);
+    };
+    // A narrow line is tested pixel by pixel across its bounds; a wide one (a
+    // long slanting line) would spend most of that on pixels it misses.
+    constexpr int narrowest = 12;
+    if (line.right - line.left < narrowest) {
+        for (int row = line.top; row <= line.bottom; ++row) {
+            uint32_t* out = picture + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(width);
+            int64_t e[4];
+            for (int i = 0; i < 4; ++i) e[i] = c[i] + stepY[i] * row - stepX[i] * line.left;
+            for (int column = line.left; column <= line.right; ++column) {
+                if (e[0] > 0 && e[1] > 0 && e[2] > 0 && e[3] > 0) write(out, column, row);
+                for (int i = 0; i < 4; ++i) e[i] -= stepX[i];
             }
-            for (int i = 0; i < 4; ++i) e[i] -= stepX[i];
         }
+        return;
+    }
+    for (int row = line.top; row <= line.bottom; ++row) {
+        // Each edge bounds the row's covered columns on one side: those where
+        // it is positive, found by division.
+        int first = line.left;
+        int last = line.right;
+        for (int i = 0; i < 4 && first <= last; ++i) {
+            const int64_t atRowStart = c[i] + stepY[i] * row;  // the edge at column 0
+            if (stepX[i] > 0) {
+                last = static_cast<int>(std::min<int64_t>(last, floorDivision(atRowStart - 1, stepX[i])));
+            } else if (stepX[i] < 0) {
+                first = static_cast<int>(std::max<int64_t>(first, floorDivision(-atRowStart, -stepX[i]) + 1));
+            } else if (atRowStart <= 0) {
+                last = first - 1;
+            }
+        }
+        uint32_t* out = picture + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(width);
+        for (int column = first; column <= last; ++column) write(out, column, row);
     }
 }
 

@@ -16,20 +16,12 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 #include <GL/glx.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
-
-int usableProcessorCount() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return std::max(1, CPU_COUNT(&set));
-}
 
 CrossRasterizer::CrossRasterizer(int threads, int fewestCrosses)
     : threads(std::max(1, threads)), fewestCrosses(fewestCrosses) {

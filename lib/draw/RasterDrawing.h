@@ -17,11 +17,8 @@
 
 #include "draw/CrossRaster.h"
 #include "draw/Crosses.h"
+#include "scene/Processors.h"
 #include "scene/SceneRecords.h"
-
-// How many processors this process may run on (its affinity mask, as taskset
-// sets it), at least 1.
-int usableProcessorCount();
 
 // Fewest crosses for which rasterising pays: below it GL draws them as quickly.
 constexpr int fewestRasterizedCrosses = 20000;

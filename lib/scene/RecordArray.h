@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -28,6 +29,19 @@ public:
     Record* append() {
         if (count == capacity && !grow()) return nullptr;
         return new (&records[count++]) Record;
+    }
+
+    // Copies n records to the end, the storage doubling as often as appending
+    // them one by one would double it; false when memory runs out (the records
+    // stored before stay valid, and none of these is added).
+    bool appendAll(const Record* added, int n) {
+        if (n > INT_MAX - count) return false;
+        while (count + n > capacity) {
+            if (!grow()) return false;
+        }
+        if (n > 0) std::memcpy(static_cast<void*>(records + count), added, sizeof(Record) * static_cast<size_t>(n));
+        count += n;
+        return true;
     }
 
     // Cuts the storage to exactly the records held; where memory for that is lacking

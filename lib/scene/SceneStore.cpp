@@ -2,6 +2,7 @@
 #include "scene/SceneStore.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -12,38 +13,19 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "scene/Console.h"
+#include "scene/Processors.h"
+#include "scene/QuakeLines.h"
+#include "scene/SceneExtents.h"
 #include "format/FieldSplitter.h"
 #include "format/LineReader.h"
 #include "format/LenientNumbers.h"
 
 namespace {
-
-// Running minimum and maximum of one axis over every value seen so far.
-struct AxisExtent {
-    bool seen = false;
-    double minimum = 0.0;
-    double maximum = 0.0;
-
-    void include(float value) {
-        if (!seen) {
-            minimum = maximum = value;
-            seen = true;
-        } else {
-            minimum = std::min(minimum, static_cast<double>(value));
-            maximum = std::max(maximum, static_cast<double>(value));
-        }
-    }
-    // The middle of the range; an axis without any value centres at 0.
-    float centre() const { return seen ? static_cast<float>((maximum + minimum) / 2.0) : 0.0f; }
-};
-
-struct SceneExtents {
-    AxisExtent x;
-    AxisExtent y;
-    AxisExtent depth;
-};
 
 // Counts the lines a reader could not use and remembers the first.
 void noteSkipped(SceneStore::SkippedLines& skipped, int64_t lineNumber) {
@@ -137,6 +119,14 @@ class SceneFileReaders {
 public:
     static ReadOutcome readLandscape(SceneStore& store, std::FILE* file, SceneExtents& extents);
     static ReadOutcome readQuakes(SceneStore& store, std::FILE* file, SceneExtents& extents);
+    static bool readsInPieces(std::FILE* file);
+    static ReadOutcome readQuakesInPieces(SceneStore& store, int descriptor, SceneExtents& extents);
+    static ReadOutcome finishPieces(SceneStore& store, ReadOutcome outcome);
+    // Below this a file reads line by line about as soon.
+    static constexpr off_t fewestBytesInPieces = off_t{16} << 20;
+    // A window and its pieces' records are held besides the catalogue while it
+    // is read; larger windows read no sooner.
+    static constexpr size_t windowBytes = size_t{8} << 20;
     static ReadOutcome readCities(SceneStore& store, std::FILE* file);
     // Reads the three open files in order, reporting skipped lines after each, then centres the scene.
     static bool readAll(SceneStore& store, std::FILE* const files[3], const char* const paths[3]);
@@ -192,6 +182,7 @@ ReadOutcome SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, 
 }
 
 ReadOutcome SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, SceneExtents& extents) {
+    if (readsInPieces(file)) return readQuakesInPieces(store, fileno(file), extents);
     LineReader reader(file);
     RecordArray<QuakeRecord>& quakes = store.quakes;
     int64_t lineNumber = 1;
@@ -202,45 +193,141 @@ ReadOutcome SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, Sce
                 noteSkipped(store.skippedQuakes, lineNumber);
                 continue;
             }
-            if (!hasComma(line)) continue;
-            char* fields[quakeFieldCount];
-            if (splitFields(line, fields, quakeFieldCount) < quakeFieldCount) {
-                noteSkipped(store.skippedQuakes, lineNumber);
-                continue;
+            QuakeRecord quake;
+            switch (readQuakeLine(line, quake)) {
+            case QuakeLineOutcome::stored: {
+                QuakeRecord* stored = quakes.append();
+                if (stored == nullptr) return ReadOutcome::outOfMemory;
+                *stored = quake;
+                extents.y.include(quake.position.y);
+                extents.x.include(quake.position.x);
+                extents.depth.include(quake.position.depth);
+                break;
             }
-            int32_t month = lenientAtoi(fields[quakeMonth]);
-            if (month < 1 || month > 12) {
+            case QuakeLineOutcome::skipped:
                 noteSkipped(store.skippedQuakes, lineNumber);
-                continue;
+                break;
+            case QuakeLineOutcome::ignored:
+                break;
             }
-            float y = fieldAsFloat(fields[quakeLatitude]);
-            float x = fieldAsFloat(fields[quakeLongitude]);
-            float magnitude = fieldAsFloat(fields[quakeMagnitude]);
-            float depth = fieldAsFloat(fields[quakeDepth]);
-            if (!allFinite(x, y) || !allFinite(magnitude, depth)) {
-                noteSkipped(store.skippedQuakes, lineNumber);
-                continue;
-            }
-            if (!(magnitude > 0.0f)) continue;
-
-            QuakeRecord* stored = quakes.append();
-            if (stored == nullptr) return ReadOutcome::outOfMemory;
-            QuakeRecord& quake = *stored;
-            quake.date.setDay(lenientAtoi(fields[quakeYear]), month, lenientAtoi(fields[quakeDay]));
-            // The time is read by position: HH MM SS . hh; a short field reads as absent digits.
-            const char* time = fields[quakeTime];
-            size_t timeLength = std::strlen(time);
-            auto piece = [&](size_t from) { return from < timeLength ? lenientAtoiPiece(time + from, 2) : 0; };
-            quake.time = ClockTime{piece(0), piece(2), piece(4), piece(7)};
-            quake.position = SpacePoint{x, y, depth};
-            quake.magnitude = magnitude;
-            quake.shade = static_cast<float>((8.0 - magnitude) / 5.0);
-            extents.y.include(y);
-            extents.x.include(x);
-            extents.depth.include(depth);
         }
     }
     return finish(reader, quakes);
+}
+
+// A large catalogue is read in windows of the file, each cut at line feeds into
+// one piece per processor and its pieces read at once; the pieces' quakes are
+// then stored in file order. The records, the skipped lines and the messages are
+// those of the line-by-line reading, which smaller files, pipes and FIFOs keep.
+bool SceneFileReaders::readsInPieces(std::FILE* file) {
+    struct stat status;
+    return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= fewestBytesInPieces &&
+           usableProcessorCount() >= 3;
+}
+
+ReadOutcome SceneFileReaders::readQuakesInPieces(SceneStore& store, int descriptor, SceneExtents& extents) {
+    const int pieceCount = usableProcessorCount();
+    // A window, behind the start of a line carried over from the window before
+    // (at most longestLine bytes), and one byte for the zero after a last line.
+    std::unique_ptr<char, decltype(&std::free)> buffer(
+        static_cast<char*>(std::malloc(LineReader::longestLine + windowBytes + 1)), &std::free);
+    if (buffer == nullptr) return finishPieces(store, ReadOutcome::outOfMemory);
+    std::vector<QuakePiece> pieces(static_cast<size_t>(pieceCount));
+    size_t carried = 0;
+    off_t offset = 0;
+    int64_t linesBefore = 0;     // lines of the file wholly read so far, the header included
+    bool inHeader = true;        // the first line is the header, whatever it holds
+    bool inLongLine = false;     // inside a line already past longestLine
+    for (;;) {
+        ssize_t got;
+        do {
+            got = pread(descriptor, buffer.get() + carried, windowBytes, offset);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) return finishPieces(store, ReadOutcome::readError);
+        offset += got;
+        const bool atEnd = got == 0;
+        char* const begin = buffer.get();
+        char* const filled = begin + carried + static_cast<size_t>(got);
+        // The whole lines: up to the last line feed, or at the end everything.
+        char* end = filled;
+        if (!atEnd) {
+            void* lastFeed = memrchr(begin, '\n', static_cast<size_t>(filled - begin));
+            end = lastFeed != nullptr ? static_cast<char*>(lastFeed) + 1 : begin;
+        }
+        char* start = begin;
+        // A line begun in an earlier window and not kept: the header, whatever it
+        // holds, or a line too long to be a record.
+        if (inHeader || inLongLine) {
+            char* lineFeed = static_cast<char*>(std::memchr(start, '\n', static_cast<size_t>(filled - start)));
+            if (lineFeed == nullptr && !atEnd) {
+                carried = 0;
+                continue;
+            }
+            ++linesBefore;
+            if (inLongLine) noteSkipped(store.skippedQuakes, linesBefore);
+            inHeader = inLongLine = false;
+            if (lineFeed == nullptr) break;
+            start = lineFeed + 1;
+        }
+        if (start < end) {
+            // One piece per processor, each cut just after a line feed.
+            std::vector<char*> cuts(static_cast<size_t>(pieceCount) + 1, end);
+            cuts[0] = start;
+            for (int i = 1; i < pieceCount; ++i) {
+                char* from = cuts[static_cast<size_t>(i) - 1];
+                char* guess = start + (end - start) * i / pieceCount;
+                if (guess < from) guess = from;
+                char* lineFeed = guess < end ? static_cast<char*>(std::memchr(guess, '\n', static_cast<size_t>(end - guess)))
+                                             : nullptr;
+                cuts[static_cast<size_t>(i)] = lineFeed != nullptr ? lineFeed + 1 : end;
+            }
+            std::vector<std::thread> readers;
+            bool started = true;
+            try {
+                for (int i = 0; i < pieceCount; ++i) {
+                    QuakePiece& piece = pieces[static_cast<size_t>(i)];
+                    piece.clear();
+                    readers.emplace_back(readQuakePiece, cuts[static_cast<size_t>(i)],
+                                         cuts[static_cast<size_t>(i) + 1], std::ref(piece));
+                }
+            } catch (const std::exception&) {
+                started = false;  // no memory for a thread's stack
+            }
+            for (std::thread& reader : readers) reader.join();
+            if (!started) return finishPieces(store, ReadOutcome::outOfMemory);
+            for (const QuakePiece& piece : pieces) {
+                if (piece.outOfMemory) return finishPieces(store, ReadOutcome::outOfMemory);
+                if (!store.quakes.appendAll(piece.quakes.data(), static_cast<int>(piece.quakes.size()))) {
+                    return finishPieces(store, ReadOutcome::outOfMemory);
+                }
+                extents.x.include(piece.extents.x);
+                extents.y.include(piece.extents.y);
+                extents.depth.include(piece.extents.depth);
+                if (piece.skippedCount > 0) {
+                    SceneStore::SkippedLines& skipped = store.skippedQuakes;
+                    if (skipped.count == 0) skipped.firstLine = linesBefore + piece.firstSkipped;
+                    skipped.count += piece.skippedCount;
+                }
+                linesBefore += piece.lines;
+            }
+        }
+        if (atEnd) break;
+        // The start of the next line goes to the front; past longestLine it is
+        // dropped as it streams by, and the line counted as skipped at its end.
+        carried = static_cast<size_t>(filled - end);
+        if (carried > LineReader::longestLine) {
+            inLongLine = true;
+            carried = 0;
+        } else {
+            std::memmove(begin, end, carried);
+        }
+    }
+    return finishPieces(store, ReadOutcome::complete);
+}
+
+ReadOutcome SceneFileReaders::finishPieces(SceneStore& store, ReadOutcome outcome) {
+    store.quakes.trim();
+    return outcome;
 }
 
 ReadOutcome SceneFileReaders::readCities(SceneStore& store, std::FILE* file) {

@@ -135,4 +135,91 @@ TEST_P(RasterDrawingGlTest, RasterisedCrossesAreThePixelsOfOnePass) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogues, RasterDrawingGlTest, ::testing::Values(100000, 1000000));
 
+
+// Single lines, drawn by GL and by the rasteriser alone, on a grid of 1/512
+// pixel where window coordinates are exact: ends on pixel centres and pixel
+// edges and on halves of the 1/256 snap, which is where the diamond-exit rule
+// and the rounding decide, with lines running off the viewport's left and top
+// sides, short and long. Each line has a colour of its own, so the pixels show
+// which line covers which.
+class LineRulesGlTest : public GlWindowsTest {};
+
+TEST_F(LineRulesGlTest, LinesOnAnExactGridCoverThePixelsGlCovers) {
+    glutSetWindow(mainWindow);
+    const int size = 256;
+    const int viewport[4] = {0, 0, size, size};
+    glViewport(0, 0, size, size);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, size, 0.0, size, -1.0, 1.0);
+    float projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    CrossRasterizer rasterizer(1, 0);
+    const CrossRasterizer::ContextRules rules = rasterizer.rulesOfCurrentContext();
+    ASSERT_TRUE(rules.reproduced) << "llvmpipe's lines, as the probe finds them";
+    const int width = viewLayouts[mainView].width;
+    const int height = viewLayouts[mainView].height;
+    const RasterView view = rasterViewOf(projection, viewport, width, height, rules.sides);
+
+    uint64_t state = 0x853c49e6748fea9bu;
+    const auto below = [&state](int n) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+    };
+    // A coordinate in 1/512 pixel, now and then moved onto a pixel centre, a
+    // pixel edge or an odd 1/512.
+    const auto onGrid = [&](int k) {
+        switch (below(6)) {
+        case 0:
+        case 1: return (k / 512) * 512 + 256;
+        case 2: return (k / 512) * 512;
+        case 3: return (k / 2) * 2 + 1;
+        default: return k;
+        }
+    };
+    for (int reach : {12, 200}) {
+        SCOPED_TRACE("lines up to " + std::to_string(reach) + " pixels");
+        std::vector<float> ends;
+        const int lineCount = 20000;
+        for (int i = 0; i < lineCount; ++i) {
+            const int x = onGrid(-6 * 512 + below(26 * 512)), y = onGrid(-6 * 512 + below(26 * 512));
+            const int x2 = onGrid(x + below(2 * reach * 512) - reach * 512);
+            const int y2 = onGrid(below(8) == 0 ? y : y + below(2 * reach * 512) - reach * 512);
+            ends.insert(ends.end(), {x / 512.0f, y / 512.0f, x2 / 512.0f, y2 / 512.0f});
+        }
+        const auto colourOf = [](int i) { return 0xff000000u | static_cast<uint32_t>(i + 1); };
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBegin(GL_LINES);
+        for (int i = 0; i < lineCount; ++i) {
+            const uint32_t colour = colourOf(i);
+            glColor3f((colour & 0xffu) / 255.0f, ((colour >> 8) & 0xffu) / 255.0f, 0.0f);
+            glVertex2f(ends[4 * i], ends[4 * i + 1]);
+            glVertex2f(ends[4 * i + 2], ends[4 * i + 3]);
+        }
+        glEnd();
+        std::vector<uint32_t> drawn(static_cast<size_t>(width) * height);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+        std::vector<uint32_t> rasterised(drawn.size(), 0u);
+        bool ok = true;
+        for (int i = 0; i < lineCount; ++i) {
+            LineSetup line;
+            GreenPlanes planes;
+            const float* e = &ends[4 * i];
+            if (!setUpLine(view, clipPointOf(projection, e[0], e[1], 0.0f), clipPointOf(projection, e[2], e[3], 0.0f),
+                           0.0f, line, planes, ok)) {
+                continue;
+            }
+            line.rgba = colourOf(i);
+            rasterizeLine(line, nullptr, width, height, false, rasterised.data());
+        }
+        ASSERT_TRUE(ok);
+        size_t differing = 0;
+        for (size_t p = 0; p < drawn.size(); ++p) differing += (drawn[p] & 0xffffu) != (rasterised[p] & 0xffffu);
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 }  // namespace

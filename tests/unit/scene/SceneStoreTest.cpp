@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "format/LineReader.h"
@@ -402,5 +404,85 @@ TEST_F(SceneStoreTest, AnEndlessLineThroughAPipeIsSkippedInBoundedMemory) {
     EXPECT_NE(printed.find("Skipped 1 line of the earthquake file (first: line 2)\n"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Out of memory"), std::string::npos) << printed;
 }
+
+// A large catalogue file is read in pieces on every processor, a FIFO line by
+// line; the same bytes must give the same store and the same console lines,
+// whatever falls on the edges between the windows and pieces the file is cut in.
+TEST_F(SceneStoreTest, ALargeFileReadInPiecesGivesWhatReadingLineByLineGives) {
+    std::string quakes = std::string("year,month,day,time,lat,lon,mag,depth") + "\r\n";
+    uint64_t state = 0x2545f4914f6cdd1du;
+    const auto next = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return state >> 33;
+    };
+    const auto addLines = [&](size_t untilBytes) {
+        while (quakes.size() < untilBytes) {
+            const uint64_t r = next();
+            char line[160];
+            std::snprintf(line, sizeof line, "%d,%02d,%02d,%06d.%02d,%.4f,%.4f,%.1f,%.2f%s", 1980 + static_cast<int>(r % 40),
+                          static_cast<int>(r % 14), static_cast<int>(1 + r % 28), static_cast<int>(r % 235959),
+                          static_cast<int>(r % 100), 30.0 + (r % 10000) / 1000.0, -120.0 + (r % 7777) / 1000.0,
+                          (r % 80) / 10.0, (r % 3000) / 100.0, r % 5 == 0 ? "\r\n" : "\n");
+            quakes += line;
+            // Now and then a line with a NUL inside, one without a comma, a short one.
+            if (r % 997 == 0) quakes += std::string("1990,01,02,000000.00,3", 22) + std::string(1, '\0') + "5,-117,2.0,5\n";
+            if (r % 1009 == 0) quakes += "no comma here\n";
+            if (r % 1013 == 0) quakes += "1990,01\n";
+        }
+    };
+    // The reader's windows are 8 MB; from 16 MB a file is read in pieces.
+    const size_t window = size_t{8} << 20;
+    addLines(window - 3 * LineReader::longestLine / 2);
+    // A line too long for a record across the first window's end (begun more
+    // than the bound before it), one inside the next window, and lines of
+    // exactly the bound and one past it.
+    quakes += "1990,01,01,000000.00,1,1,3.0,1" + std::string(3 * LineReader::longestLine, ' ') + "\n";
+    quakes += "1990,01,01,000000.00,1,1,3.0,1" + std::string(LineReader::longestLine, ' ') + "\n";
+    quakes += std::string(LineReader::longestLine - 10, '7') + ",1,1,1,1\n";
+    quakes += std::string(LineReader::longestLine - 9, '7') + ",1,1,1,1\n";
+    addLines(5 * window / 2);
+    // The last line ends without a line feed, in a carriage return.
+    quakes += "2001,02,03,040506.07,34.5,-118.5,4.5,10.0\r";
+
+    std::string coastPath = files.write("coast.txt", "h\n1,1\n2,2\n");
+    std::string cityPath = files.write("cities.txt", "h\n3,3,Town\n");
+    std::string quakePath = files.write("quakes.txt", quakes);
+    std::string fifo = files.path("quakes.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        int descriptor = open(fifo.c_str(), O_WRONLY);
+        size_t written = 0;
+        while (descriptor >= 0 && written < quakes.size()) {
+            ssize_t put = write(descriptor, quakes.data() + written, quakes.size() - written);
+            if (put <= 0) _exit(1);
+            written += static_cast<size_t>(put);
+        }
+        _exit(0);
+    }
+    SceneStore lineByLine;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(lineByLine.load(coastPath.c_str(), fifo.c_str(), cityPath.c_str()));
+    std::string lineByLineConsole = testing::internal::GetCapturedStdout();
+    int writerStatus = 0;
+    waitpid(writer, &writerStatus, 0);
+    ASSERT_TRUE(WIFEXITED(writerStatus) && WEXITSTATUS(writerStatus) == 0);
+    SceneStore inPieces;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(inPieces.load(coastPath.c_str(), quakePath.c_str(), cityPath.c_str()));
+    std::string inPiecesConsole = testing::internal::GetCapturedStdout();
+
+    const auto afterOpening = [](const std::string& text) { return text.substr(text.find("\n\n") + 2); };
+    EXPECT_EQ(afterOpening(inPiecesConsole), afterOpening(lineByLineConsole));
+    EXPECT_NE(afterOpening(lineByLineConsole).find("Skipped "), std::string::npos) << lineByLineConsole;
+    ASSERT_EQ(inPieces.quakeCount(), lineByLine.quakeCount());
+    ASSERT_GT(inPieces.quakeCount(), 300000);
+    EXPECT_EQ(std::memcmp(inPieces.quakeRecords(), lineByLine.quakeRecords(),
+                          sizeof(QuakeRecord) * static_cast<size_t>(inPieces.quakeCount())),
+              0);
+    EXPECT_EQ(inPieces.depthSpan(), lineByLine.depthSpan());
+    EXPECT_EQ(inPieces.coastPointRecords()[0].x, lineByLine.coastPointRecords()[0].x) << "the same centre";
+}
+
 }  // namespace
 #endif
