@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 namespace {
@@ -16,28 +17,43 @@ void twoDigits(char*& at, int value) {
 // it cannot say for sure: then the caller asks std::to_chars. The value is scaled to a count
 // of its last decimal in a double; below 1e9 that product is off the exact one by less than
 // 1e-7, so unless it lies within a millionth of a half (where the exact value, and printf's
-// tie to even, could fall on the other side) it rounds to the count printf writes.
-char* fixedQuickly(char* at, char* end, double value, int decimals) {
-    constexpr double scales[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
-    constexpr int64_t integerScales[] = {1, 10, 100, 1000, 10000};
-    const double magnitude = std::fabs(value) * scales[decimals];
+// tie to even, could fall on the other side) it rounds to the count printf writes. The
+// decimals are a constant here and the count fits 32 bits, so splitting it at the point
+// takes multiplications rather than divisions, four times on every line.
+template <int decimals>
+char* fixedQuickly(char* at, char* end, double value) {
+    static_assert(decimals >= 0 && decimals <= 4);
+    constexpr uint32_t integerScales[] = {1, 10, 100, 1000, 10000};
+    constexpr uint32_t integerScale = integerScales[decimals];
+    const double magnitude = std::fabs(value) * static_cast<double>(integerScale);
     if (!(magnitude < 1e9)) return nullptr;
     const double whole = std::floor(magnitude);
     const double fraction = magnitude - whole;
     if (std::fabs(fraction - 0.5) < 1e-6) return nullptr;
-    const int64_t count = static_cast<int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    const uint32_t count = static_cast<uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
     if (end - at < 24 + decimals) return nullptr;
     // printf keeps the sign of a negative value that rounds to zero ("-0.0000").
     if (std::signbit(value)) *at++ = '-';
-    at = std::to_chars(at, end, count / integerScales[decimals]).ptr;
-    if (decimals == 0) return at;
+    at = std::to_chars(at, end, count / integerScale).ptr;
+    if constexpr (decimals == 0) return at;
     *at++ = '.';
-    int64_t rest = count % integerScales[decimals];
+    uint32_t rest = count % integerScale;
     for (int i = decimals - 1; i >= 0; --i) {
         at[i] = static_cast<char>('0' + rest % 10);
         rest /= 10;
     }
     return at + decimals;
+}
+
+char* fixedQuickly(char* at, char* end, double value, int decimals) {
+    switch (decimals) {
+    case 0: return fixedQuickly<0>(at, end, value);
+    case 1: return fixedQuickly<1>(at, end, value);
+    case 2: return fixedQuickly<2>(at, end, value);
+    case 3: return fixedQuickly<3>(at, end, value);
+    case 4: return fixedQuickly<4>(at, end, value);
+    default: return nullptr;
+    }
 }
 
 }  // namespace
@@ -53,7 +69,7 @@ int formatQuakeLine(const QuakeLineTime& time, double latitude, double longitude
     const auto number = [&](auto value, int decimals) {
         std::to_chars_result result{};
         if constexpr (std::is_floating_point_v<decltype(value)>) {
-            if (char* written = decimals <= 4 ? fixedQuickly(at, end, value, decimals) : nullptr)
+            if (char* written = fixedQuickly(at, end, value, decimals))
                 result = {written, std::errc()};
             else
                 result = std::to_chars(at, end, value, std::chars_format::fixed, decimals);

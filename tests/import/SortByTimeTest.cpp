@@ -37,8 +37,12 @@ TEST(SortByTime, IsAStableSortForEveryOrder) {
     for (int run = 0; run < 9; ++run) {
         for (int64_t i = 0; i < 40; ++i) runs.push_back(run % 2 == 0 ? (i * 7 + run) % 90 / 3 * 3 : 120 - i * 3 - run);
     }
-    const std::vector<std::vector<int64_t>> cases = {{}, {7}, ascending, descending, strictlyDescending, shuffled,
-                                                     pages, runs};
+    // Halves of a newest-first catalogue swapped, cut inside a stretch of equal times and
+    // starting on one; and the same runs a step out of order, which must still be merged.
+    const std::vector<int64_t> tiedPages = {5, 5, 3, 3, 3, 9, 9, 8, 8, 5, 5};
+    const std::vector<int64_t> pagesOverlapping = {5, 5, 3, 3, 3, 9, 9, 8, 8, 4, 4};
+    const std::vector<std::vector<int64_t>> cases = {{},     {7},  ascending, descending, strictlyDescending, shuffled,
+                                                     pages, runs, tiedPages, pagesOverlapping};
     for (const std::vector<int64_t>& times : cases) {
         SCOPED_TRACE(times.size());
         std::vector<ImportedQuake> ours = withTimes(times);

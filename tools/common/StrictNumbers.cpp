@@ -6,12 +6,6 @@
 
 #include <fast_float/fast_float.h>
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-    return text;
-}
-
 namespace {
 
 // The plain decimals catalogues write ("-118.6273040"): at most 15 digits, so the digits are

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <unordered_map>
 
@@ -133,7 +134,9 @@ std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes,
 
 bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection) {
     if (selection.allTypes) return true;
-    const std::string& type = eventType.empty() ? std::string(earthquakeType) : eventType;
+    // A view, as a conditional between a string and a temporary one would copy the type of
+    // every quake.
+    const std::string_view type = eventType.empty() ? std::string_view(earthquakeType) : std::string_view(eventType);
     if (selection.types.empty()) return type == earthquakeType;
     return std::find(selection.types.begin(), selection.types.end(), type) != selection.types.end();
 }
@@ -182,22 +185,46 @@ std::vector<std::pair<int64_t, size_t>> timeOrder(const std::vector<ImportedQuak
     return order;
 }
 
+// Catalogues come oldest first, newest first (ComCat), or as pages of either put together
+// in any order: runs each in time order or in reverse, each lying at or after the one
+// before it. Those are sorted in place, with no order array and no moves beyond their own:
+// each falling run is reversed, and then each stretch of equal times in it reversed back
+// into file order. False, with nothing moved, for any other order.
+bool sortedByReversingRuns(std::vector<ImportedQuake>& quakes) {
+    std::vector<std::pair<size_t, size_t>> fallingRuns;
+    int64_t latestBefore = INT64_MIN;
+    for (size_t start = 0; start < quakes.size();) {
+        // Equal times at a run's start fit either way; the first different one decides.
+        size_t end = start + 1;
+        while (end < quakes.size() && quakes[end].hundredths == quakes[start].hundredths) ++end;
+        const bool falling = end < quakes.size() && quakes[end].hundredths < quakes[start].hundredths;
+        while (end < quakes.size() && (falling ? quakes[end].hundredths <= quakes[end - 1].hundredths
+                                               : quakes[end].hundredths >= quakes[end - 1].hundredths))
+            ++end;
+        const int64_t earliest = quakes[falling ? end - 1 : start].hundredths;
+        if (earliest < latestBefore) return false;
+        latestBefore = quakes[falling ? start : end - 1].hundredths;
+        if (falling) fallingRuns.emplace_back(start, end);
+        start = end;
+    }
+    for (const auto& [start, end] : fallingRuns) {
+        const auto runStart = quakes.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto runEnd = quakes.begin() + static_cast<std::ptrdiff_t>(end);
+        std::reverse(runStart, runEnd);
+        for (auto equal = runStart; equal != runEnd;) {
+            const auto equalEnd =
+                std::find_if(equal, runEnd, [&](const ImportedQuake& q) { return q.hundredths != equal->hundredths; });
+            std::reverse(equal, equalEnd);
+            equal = equalEnd;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void sortByTime(std::vector<ImportedQuake>& quakes) {
-    // Catalogues come oldest first or (ComCat) newest first: those need no sorting. Newest
-    // first is reversed, and then each run of equal times reversed back into file order.
-    const auto earlier = [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths < b.hundredths; };
-    if (std::is_sorted(quakes.begin(), quakes.end(), earlier)) return;
-    if (std::is_sorted(quakes.rbegin(), quakes.rend(), earlier)) {
-        std::reverse(quakes.begin(), quakes.end());
-        for (auto run = quakes.begin(); run != quakes.end();) {
-            const auto runEnd = std::find_if(run, quakes.end(), [&](const ImportedQuake& q) { return q.hundredths != run->hundredths; });
-            std::reverse(run, runEnd);
-            run = runEnd;
-        }
-        return;
-    }
+    if (sortedByReversingRuns(quakes)) return;
     // Else the times are ordered with their positions (ties keep file order), and the quakes
     // moved along the cycles of that order: each moves once, and no second array of them
     // is needed.

@@ -52,6 +52,28 @@ size_t nextCommaOrQuote(std::string_view line, size_t at) {
     return at;
 }
 
+// The commas in text, or npos when it holds a quote: what the columns after the last one
+// read need, counted sixteen bytes at a time as the fields before them are split.
+size_t commasWithoutQuote(std::string_view text) {
+    size_t commas = 0;
+    size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)) != 0) return std::string_view::npos;
+        const unsigned commaMarks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
+        commas += static_cast<size_t>(__builtin_popcount(commaMarks));
+    }
+#endif
+    for (; at < text.size(); ++at) {
+        if (text[at] == '"') return std::string_view::npos;
+        if (text[at] == ',') ++commas;
+    }
+    return commas;
+}
+
 // Splits one line of a USGS CSV the way libcsv would, for the lines that need none of its
 // care: false when the line holds a quote out of place, a quoted field that does not end on
 // this line, a carriage return or fewer fields than the header, or when a column that is read
@@ -65,9 +87,8 @@ bool splitPlainLine(std::string_view line, size_t wanted, const std::vector<bool
     const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
     while (true) {
         if (fields.size() == readCount) {
-            const std::string_view rest = line.substr(at);
-            if (rest.find('"') == std::string_view::npos)
-                return fields.size() + static_cast<size_t>(std::count(rest.begin(), rest.end(), ',')) + 1 >= wanted;
+            const size_t commas = commasWithoutQuote(line.substr(at));
+            if (commas != std::string_view::npos) return fields.size() + commas + 1 >= wanted;
         }
         while (at < line.size() && isSpace(line[at])) ++at;
         if (at < line.size() && line[at] == '"') {
