@@ -3,13 +3,18 @@
 // rings, quakes and messages as one whose members come in an order that cannot stream.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ImportTestSupport.h"
 #include "import/input/BadInput.h"
 #include "import/input/JsonInput.h"
+#include "common/ToolError.h"
+#include "import/formats/FdsnTextFormat.h"
 #include "import/formats/GeoJsonFormat.h"
+#include "import/input/InputSource.h"
 #include "import/formats/TopoJsonFormat.h"
 
 namespace {
@@ -149,3 +154,59 @@ TEST(StreamingReadTest, ReportsTheSameBadValueEitherWay) {
 }
 
 }  // namespace
+
+// FDSN text read a block at a time, as the fetch reads its answers, against the whole text.
+std::vector<ImportedQuake> fdsnTextInBlocks(std::string text) {
+    std::FILE* stream = fmemopen(text.data(), text.size(), "rb");
+    EXPECT_NE(stream, nullptr);
+    InputSource input(stream, "answer");
+    std::vector<ImportedQuake> quakes;
+    readFdsnText("answer", input, [&](ImportedQuake& quake) { quakes.push_back(std::move(quake)); });
+    return quakes;
+}
+
+std::string outcome(const std::function<std::vector<ImportedQuake>()>& read) {
+    try {
+        std::string lines;
+        for (const ImportedQuake& quake : read())
+            lines += quake.id + "|" + std::to_string(quake.hundredths) + "|" + std::to_string(quake.latitude) + "|" +
+                     std::to_string(quake.longitude) + "|" + std::to_string(quake.depthKm) + "|" +
+                     std::to_string(quake.magnitude) + "|" + std::to_string(quake.hasMagnitude) + "|" +
+                     quake.eventType + "\n";
+        return lines;
+    } catch (const ToolError& error) {
+        return std::string("error: ") + error.what();
+    }
+}
+
+TEST(StreamingReadTest, FdsnTextInBlocksGivesWhatTheWholeTextGives) {
+    const std::string header = "#EventID|Time|Latitude|Longitude|Depth/km|Author|Catalog|Contributor|ContributorID|"
+                               "MagType|Magnitude|MagAuthor|EventLocationName|EventType\n";
+    const std::string event = "ev1|2020-01-02T03:04:05.67|10.5|-20.25|7.5|||||mb|4.2|||earthquake\n";
+    const std::string other = "ev2|2020-01-02T03:04:06|11|21|8|||||ml|3.1|||quarry blast\n";
+    // A comment long enough that the event after it crosses the first block's end.
+    const std::string padding = "#" + std::string(65536 - header.size() - 1 - 20, 'x') + "\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"header and events", header + event + other},
+        {"no header", event + other},
+        {"no final line feed", header + event + other.substr(0, other.size() - 1)},
+        {"CRLF lines and blank ones", header + "\r\n" + event.substr(0, event.size() - 1) + "\r\n\n" + other},
+        {"an event across the block's end", header + padding + event + other},
+        {"a header after the events is a comment", event + header + other},
+        {"a bad value past the block's end", header + padding + event + "ev3|2020-01-02|95|0|1|||||mb|1|||\n"},
+        {"too few fields", header + event + "ev3|2020-01-02|1|2\n"},
+        {"a header without a time", "#EventID|Latitude|Longitude|Depth/km|Magnitude\n" + event},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string whole = outcome([&] { return readFdsnText("answer", c.text); });
+        EXPECT_EQ(outcome([&] { return fdsnTextInBlocks(c.text); }), whole);
+        if (std::string(c.name) != "empty") {
+            EXPECT_NE(whole, "");
+        }
+    }
+}

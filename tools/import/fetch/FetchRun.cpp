@@ -6,6 +6,7 @@
 #include "import/fetch/FetchRun.h"
 
 #include <curl/curl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -256,8 +257,9 @@ private:
     }
 
     void write(const ReadySegment& segment) {
-        std::vector<ImportedQuake> read;
         const std::string name = settings.service.name + " " + segment.label;
+        std::vector<ImportedQuake> read;
+        read.reserve(textLines(segment.paths, name));
         for (const std::string& path : segment.paths) {
             if (path.empty()) continue;
             std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -271,8 +273,7 @@ private:
                 readQuakeMl(input, [&](ImportedQuake& quake) { read.push_back(std::move(quake)); }, withoutOrigin);
             } else {
                 sawText = true;
-                std::vector<ImportedQuake> quakes = readFdsnText(name, input.readRest());
-                read.insert(read.end(), std::make_move_iterator(quakes.begin()), std::make_move_iterator(quakes.end()));
+                readFdsnText(name, input, [&](ImportedQuake& quake) { read.push_back(std::move(quake)); });
             }
         }
         // An event at a border between two segments is answered by both: the later copy goes,
@@ -309,6 +310,26 @@ private:
             if (std::ferror(stream)) throw ToolError(exitFileError, settings.output + ": write failed");
         }
         writtenEvents += quakes.size();
+    }
+
+    // The lines of the segment's FDSN text answers, at least as many as their events: a
+    // vector of a segment's events grown by doubling would, while it moved, take up to three
+    // times their size.
+    static size_t textLines(const std::vector<std::string>& paths, const std::string& name) {
+        size_t lines = 0;
+        char block[65536];
+        for (const std::string& path : paths) {
+            std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+            if (file == nullptr) continue;
+            InputSource input(file, name);
+            const std::string_view head = input.head();
+            const size_t first = head.find_first_not_of(" \t\r\n");
+            if (first == std::string_view::npos || head[first] == '<') continue;
+            for (size_t got; (got = input.read(block, sizeof block)) > 0;)
+                lines += static_cast<size_t>(std::count(block, block + got, '\n'));
+            ++lines;
+        }
+        return lines;
     }
 
     const FetchSettings& settings;
@@ -754,6 +775,11 @@ FetchResult runFetch(const FetchSettings& settings, std::FILE* progressTerminal,
     if (settings.cacheFolder.empty())
         throw ToolError(exitFileError, "no cache folder: neither XDG_CACHE_HOME nor HOME is set; name one with --cache");
     if (!makeCacheFolder(settings.cacheFolder, problem)) throw ToolError(exitFileError, problem);
+    // Each segment's events and their id table are arrays of a few megabytes, freed before
+    // the next segment's. Left to itself glibc raises its mmap threshold past the first one
+    // freed and takes the later ones from the writer thread's arena, whose freed pages stay
+    // resident; a fixed threshold (its default value) maps each one afresh and returns it.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw ToolError(exitServiceFailed, "cannot start libcurl");
     OutputTarget output(settings.output);
     // The quake file's header goes first, then each segment's lines; a direct target gets

@@ -8,6 +8,7 @@
 #include "import/IsoTime.h"
 #include "import/formats/QuakeRows.h"
 #include "import/input/BadInput.h"
+#include "import/input/InputSource.h"
 
 bool looksLikeFdsnText(const std::string& line) {
     if (line.empty()) return false;
@@ -61,20 +62,20 @@ QuakeColumns columnsOf(const std::string& file, const std::vector<std::string_vi
 
 }  // namespace
 
-std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::string& content) {
-    QuakeColumns columns = standardColumns();
-    bool headerSeen = false;
-    std::vector<ImportedQuake> quakes;
-    std::vector<std::string_view> fields;
-    long lineNumber = 0;
-    size_t start = 0;
-    while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos) end = content.size();
-        const std::string_view line = trimmed(std::string_view(content).substr(start, end - start));
-        start = end + 1;
+namespace {
+
+// The lines of one FDSN text input, taken one at a time, so that the whole text and the
+// quakes of it need not be held together.
+class FdsnTextLines {
+public:
+    explicit FdsnTextLines(const std::string& file) : file(file) {}
+
+    // Reads a line (without its line feed); fills quake, value-initialised, and returns true
+    // when the line is an event.
+    bool take(std::string_view text, ImportedQuake& quake) {
+        const std::string_view line = trimmed(text);
         ++lineNumber;
-        if (line.empty()) continue;
+        if (line.empty()) return false;
 
         // Fields are split at every '|': the format has no quoting.
         fields.clear();
@@ -87,10 +88,10 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
         }
         if (line[0] == '#') {
             // Only the first '#' line with column names is the header; others are comments.
-            if (headerSeen || !quakes.empty() || line.find('|') == std::string_view::npos) continue;
+            if (headerSeen || eventSeen || line.find('|') == std::string_view::npos) return false;
             headerSeen = true;
             columns = columnsOf(file, fields, lineNumber);
-            continue;
+            return false;
         }
         const int needed = std::max({columns.time.index, columns.latitude.index, columns.longitude.index,
                                      columns.depth.index, columns.magnitude.index}) + 1;
@@ -98,7 +99,59 @@ std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::stri
             failAtLine(file, lineNumber,
                        "expected at least " + std::to_string(needed) + " fields separated by '|', found " +
                            std::to_string(fields.size()));
-        quakeOfRow(file, columns, fields.data(), fields.size(), lineNumber, quakes.emplace_back());
+        eventSeen = true;
+        quakeOfRow(file, columns, fields.data(), fields.size(), lineNumber, quake);
+        return true;
+    }
+
+private:
+    const std::string& file;
+    QuakeColumns columns = standardColumns();
+    bool headerSeen = false;
+    bool eventSeen = false;
+    std::vector<std::string_view> fields;
+    long lineNumber = 0;
+};
+
+}  // namespace
+
+std::vector<ImportedQuake> readFdsnText(const std::string& file, const std::string& content) {
+    FdsnTextLines lines(file);
+    std::vector<ImportedQuake> quakes;
+    size_t start = 0;
+    while (start < content.size()) {
+        size_t end = content.find('\n', start);
+        if (end == std::string::npos) end = content.size();
+        if (!lines.take(std::string_view(content).substr(start, end - start), quakes.emplace_back())) quakes.pop_back();
+        start = end + 1;
     }
     return quakes;
+}
+
+void readFdsnText(const std::string& file, InputSource& input, const std::function<void(ImportedQuake&)>& take) {
+    FdsnTextLines lines(file);
+    // What follows the last line feed read waits for the next block.
+    std::string pending;
+    char block[65536];
+    ImportedQuake quake{};
+    const auto line = [&](std::string_view text) {
+        if (!lines.take(text, quake)) return;
+        take(quake);
+        quake = ImportedQuake{};
+    };
+    for (size_t got; (got = input.read(block, sizeof block)) > 0;) {
+        const std::string_view read(block, got);
+        size_t start = 0;
+        for (size_t end; (end = read.find('\n', start)) != std::string_view::npos; start = end + 1) {
+            if (pending.empty()) {
+                line(read.substr(start, end - start));
+            } else {
+                pending.append(read.substr(start, end - start));
+                line(pending);
+                pending.clear();
+            }
+        }
+        pending.append(read.substr(start));
+    }
+    if (!pending.empty()) line(pending);
 }
