@@ -107,8 +107,10 @@ ClipPoint clipPointOf(const float m[16], float x, float y, float z) {
                      ((m[2] * x + m[6] * y) + m[10] * z) + m[14], ((m[3] * x + m[7] * y) + m[11] * z) + m[15]};
 }
 
-uint8_t unormByteOf(float value) {
-    // Rounded to even, as the conversion instruction does; NaN and negatives give 0.
+
+// The byte llvmpipe stores for a fragment colour channel of this value: scaled
+// and rounded to even, as the conversion instruction does; NaN and negatives give 0.
+static uint8_t unormByteOf(float value) {
     const float scaled = std::fmin(value, 1.0f) * 255.0f;
     if (!(scaled > 0.0f)) return 0;
     return static_cast<uint8_t>(std::nearbyint(scaled));

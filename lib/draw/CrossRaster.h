@@ -89,6 +89,3 @@ bool pixelBoxOf(const RasterView& view, const ClipPoint* points, int count, Pixe
 // Whether every pixel of box is already drawn (not 0) in a picture laid out as
 // rasterizeLine's.
 bool boxIsDrawn(const PixelBox& box, int width, int height, const uint32_t* picture);
-
-// The byte llvmpipe stores for a fragment colour channel of value v.
-uint8_t unormByteOf(float value);

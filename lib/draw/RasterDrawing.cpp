@@ -349,19 +349,12 @@ CrossRasterizer::ContextRules probeRules(const RasterView& fromView) {
 
 }  // namespace
 
-CrossRasterizer::ContextRules CrossRasterizer::rulesOfCurrentContext() {
+CrossRasterizer::ContextRules CrossRasterizer::rulesOfCurrentContext(const RasterView& view) {
     const std::string kind = currentContextKind();
     const auto found = contexts.find(kind);
     if (found != contexts.end()) return found->second;
     ContextRules rules;
-    int width = 0, height = 0;
-    float projection[16];
-    int viewport[4];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    if (!kind.empty() && currentFramebufferSize(width, height)) {
-        rules = probeRules(rasterViewOf(projection, viewport, width, height, SideClipping::clipped));
-    }
+    if (!kind.empty()) rules = probeRules(view);
     contexts[kind] = rules;
     return rules;
 }
@@ -370,13 +363,15 @@ bool drawCrossesRasterized(CrossRasterizer& rasterizer, const CrossSource& sourc
     if (!stateIsReproduced()) return false;
     int width = 0, height = 0;
     if (!currentFramebufferSize(width, height)) return false;
-    const CrossRasterizer::ContextRules rules = rasterizer.rulesOfCurrentContext();
-    if (!rules.reproduced) return false;
     float projection[16];
     int viewport[4];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const uint32_t* picture = rasterizer.rasterize(source, rasterViewOf(projection, viewport, width, height, rules.sides));
+    RasterView view = rasterViewOf(projection, viewport, width, height, SideClipping::clipped);
+    const CrossRasterizer::ContextRules rules = rasterizer.rulesOfCurrentContext(view);
+    if (!rules.reproduced) return false;
+    view.sides = rules.sides;
+    const uint32_t* picture = rasterizer.rasterize(source, view);
     if (picture == nullptr) return false;
     // Only the cross pixels are written: alpha 0 elsewhere fails the test, and
     // the pixels under them keep what the frame held.

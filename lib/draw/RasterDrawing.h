@@ -61,8 +61,9 @@ public:
         bool reproduced = false;
         SideClipping sides = SideClipping::clipped;
     };
-    // The rules of the current GL context, probed on the first picture of its kind.
-    ContextRules rulesOfCurrentContext();
+    // The rules of the current GL context, probed on the first picture of its
+    // kind with view, the state in force (its side clipping is what is found).
+    ContextRules rulesOfCurrentContext(const RasterView& view);
 
 private:
     void runOnAll(const std::function<void(int)>& work);

@@ -2,7 +2,6 @@
 // would; the record is filled only for a line that makes one.
 #include "scene/QuakeLines.h"
 
-#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -10,14 +9,7 @@
 #include "format/InputFormats.h"
 #include "format/LenientNumbers.h"
 #include "format/LineReader.h"
-
-namespace {
-
-bool allFinite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
-
-float fieldAsFloat(const char* field) { return static_cast<float>(lenientAtof(field)); }
-
-}  // namespace
+#include "scene/FieldValues.h"
 
 QuakeLineOutcome readQuakeLine(char* line, QuakeRecord& quake) {
     if (!hasComma(line)) return QuakeLineOutcome::ignored;

@@ -20,6 +20,7 @@
 #include "scene/Console.h"
 #include "scene/Processors.h"
 #include "scene/QuakeLines.h"
+#include "scene/FieldValues.h"
 #include "scene/SceneExtents.h"
 #include "format/FieldSplitter.h"
 #include "format/LineReader.h"
@@ -79,9 +80,6 @@ void reportOpenFailure(const char* messageStart, const char* path) {
     printLine("");
 }
 
-bool allFinite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
-
-float fieldAsFloat(const char* field) { return static_cast<float>(lenientAtof(field)); }
 
 // How a reader ended: the whole file read, or stopped by memory or a read error.
 enum class ReadOutcome { complete, outOfMemory, readError };

@@ -154,12 +154,13 @@ TEST_F(LineRulesGlTest, LinesOnAnExactGridCoverThePixelsGlCovers) {
     glOrtho(0.0, size, 0.0, size, -1.0, 1.0);
     float projection[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    CrossRasterizer rasterizer(1, 0);
-    const CrossRasterizer::ContextRules rules = rasterizer.rulesOfCurrentContext();
-    ASSERT_TRUE(rules.reproduced) << "llvmpipe's lines, as the probe finds them";
     const int width = viewLayouts[mainView].width;
     const int height = viewLayouts[mainView].height;
-    const RasterView view = rasterViewOf(projection, viewport, width, height, rules.sides);
+    RasterView view = rasterViewOf(projection, viewport, width, height, SideClipping::clipped);
+    CrossRasterizer rasterizer(1, 0);
+    const CrossRasterizer::ContextRules rules = rasterizer.rulesOfCurrentContext(view);
+    ASSERT_TRUE(rules.reproduced) << "llvmpipe's lines, as the probe finds them";
+    view.sides = rules.sides;
 
     uint64_t state = 0x853c49e6748fea9bu;
     const auto below = [&state](int n) {
