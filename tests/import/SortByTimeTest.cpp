@@ -1,5 +1,5 @@
-// The quakes' order for the viewer: by time, equal times in file order, whatever order the
-// catalogue came in.
+// The quakes' order for the viewer: by time, equal times by their written lines and ids,
+// whatever order the catalogue came in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +20,8 @@ std::vector<ImportedQuake> withTimes(const std::vector<int64_t>& times) {
     return quakes;
 }
 
-TEST(SortByTime, IsAStableSortForEveryOrder) {
+// Every quake here writes the same line but for its time, so ties fall to the ids.
+TEST(SortByTime, SortsByTimeThenIdForEveryOrder) {
     std::mt19937 random(1906);
     std::vector<int64_t> shuffled(500);
     for (int64_t& t : shuffled) t = random() % 50;  // many ties
@@ -47,14 +48,64 @@ TEST(SortByTime, IsAStableSortForEveryOrder) {
         SCOPED_TRACE(times.size());
         std::vector<ImportedQuake> ours = withTimes(times);
         std::vector<ImportedQuake> expected = ours;
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](const ImportedQuake& a, const ImportedQuake& b) { return a.hundredths < b.hundredths; });
+        std::sort(expected.begin(), expected.end(), [](const ImportedQuake& a, const ImportedQuake& b) {
+            return a.hundredths != b.hundredths ? a.hundredths < b.hundredths : a.id < b.id;
+        });
         sortByTime(ours);
         ASSERT_EQ(ours.size(), expected.size());
         for (size_t i = 0; i < ours.size(); ++i) {
             EXPECT_EQ(ours[i].hundredths, expected[i].hundredths);
             EXPECT_EQ(ours[i].id, expected[i].id);
         }
+    }
+}
+
+// Events of one centisecond that differ in place, magnitude or depth as written come out in
+// one order whichever order they are given in, as a fetch's segments and a file of the same
+// answers give them; the id decides only between equal lines.
+TEST(SortByTime, TiesTakeOneOrderWhateverTheInputOrder) {
+    const auto quake = [](int64_t hundredths, double latitude, double longitude, double magnitude, double depth,
+                          const char* id) {
+        ImportedQuake q{};
+        q.hundredths = hundredths;
+        q.latitude = latitude;
+        q.longitude = longitude;
+        q.magnitude = magnitude;
+        q.hasMagnitude = true;
+        q.depthKm = depth;
+        q.id = id;
+        return q;
+    };
+    const std::vector<ImportedQuake> sorted = {
+        quake(100, 35.5, -117.25, 2.5, 8.0, "early"),
+        quake(200, 34.1, -118.5, 3.1, 5.0, "b"),    // latitude first
+        quake(200, 35.5, -117.25, 2.0, 8.0, "a"),   // then longitude, written as text ("-117" < "-118")
+        quake(200, 35.5, -118.5, 2.0, 8.0, "c"),
+        quake(200, 35.5, -118.5, 2.7, 1.0, "d"),    // then magnitude
+        quake(200, 35.5, -118.5, 2.7, 3.0, "e"),    // then depth
+        quake(200, 35.5, -118.5, 2.7, 3.001, "f"),  // the same line as e's: by id
+        quake(300, 36.0, -117.0, 4.0, 10.0, "late"),
+    };
+    std::vector<size_t> order(sorted.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::mt19937 random(1971);
+    // Ascending, descending (a falling run reversed) and shuffled (the general sort).
+    std::vector<std::vector<size_t>> orders = {order, std::vector<size_t>(order.rbegin(), order.rend())};
+    for (int shuffle = 0; shuffle < 20; ++shuffle) {
+        std::shuffle(order.begin(), order.end(), random);
+        orders.push_back(order);
+    }
+    for (const std::vector<size_t>& given : orders) {
+        std::vector<ImportedQuake> quakes;
+        std::string trace;
+        for (size_t i : given) {
+            quakes.push_back(sorted[i]);
+            trace += sorted[i].id + " ";
+        }
+        SCOPED_TRACE(trace);
+        sortByTime(quakes);
+        ASSERT_EQ(quakes.size(), sorted.size());
+        for (size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(quakes[i].id, sorted[i].id) << i;
     }
 }
 

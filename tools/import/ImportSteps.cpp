@@ -221,11 +221,8 @@ bool sortedByReversingRuns(std::vector<ImportedQuake>& quakes) {
     return true;
 }
 
-}  // namespace
-
-void sortByTime(std::vector<ImportedQuake>& quakes) {
-    if (sortedByReversingRuns(quakes)) return;
-    // Else the times are ordered with their positions (ties keep file order), and the quakes
+void sortByMovingCycles(std::vector<ImportedQuake>& quakes) {
+    // The times are ordered with their positions (ties in file order), and the quakes
     // moved along the cycles of that order: each moves once, and no second array of them
     // is needed.
     std::vector<std::pair<int64_t, size_t>> order = timeOrder(quakes);
@@ -243,6 +240,41 @@ void sortByTime(std::vector<ImportedQuake>& quakes) {
         quakes[at] = std::move(held);
         order[at].second = placed;
     }
+}
+
+// Events of one centisecond ordered by the line written for each (place, magnitude, depth),
+// then by id, so that the same events give the same file whatever order they were read in:
+// a fetch, whose segments and pages come in any order, writes what quakes writes from the
+// same answers. Ties are few, so their lines are formatted only here.
+void orderTies(std::vector<ImportedQuake>& quakes) {
+    std::vector<std::pair<std::string, size_t>> lines;
+    std::vector<ImportedQuake> stretch;
+    for (size_t start = 0; start < quakes.size();) {
+        size_t end = start + 1;
+        while (end < quakes.size() && quakes[end].hundredths == quakes[start].hundredths) ++end;
+        if (end - start > 1) {
+            lines.clear();
+            for (size_t i = start; i < end; ++i) {
+                char line[quakeLineCapacity];
+                lines.emplace_back(std::string(line, static_cast<size_t>(formatImportedQuake(quakes[i], line))), i);
+            }
+            std::sort(lines.begin(), lines.end(), [&](const auto& a, const auto& b) {
+                if (a.first != b.first) return a.first < b.first;
+                return quakes[a.second].id < quakes[b.second].id;
+            });
+            stretch.clear();
+            for (const auto& entry : lines) stretch.push_back(std::move(quakes[entry.second]));
+            std::move(stretch.begin(), stretch.end(), quakes.begin() + static_cast<std::ptrdiff_t>(start));
+        }
+        start = end;
+    }
+}
+
+}  // namespace
+
+void sortByTime(std::vector<ImportedQuake>& quakes) {
+    if (!sortedByReversingRuns(quakes)) sortByMovingCycles(quakes);
+    orderTies(quakes);
 }
 
 std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,

@@ -47,12 +47,14 @@ std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes,
 // True when the selection keeps an event of that type.
 bool quakeTypeKept(const std::string& eventType, const QuakeSelection& selection);
 
-// Sorts by time ascending, equal times in the order given.
+// Sorts by time ascending; events of the same hundredth of a second by the line written for
+// each (latitude, longitude, magnitude, depth as written), then by id, so that the same
+// events give the same order whatever order they are given in.
 void sortByTime(std::vector<ImportedQuake>& quakes);
 
 // Drops repeated events, then leaves out quakes of types not kept, without a magnitude
 // above 0, outside the box or the time range; moves longitudes into the box's range; sorts
-// by time ascending (equal times keep file order).
+// as sortByTime does.
 std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
                                         QuakeCounts& counts);
 

@@ -9,6 +9,11 @@
 
 double writtenMagnitude(double magnitude) { return std::round(magnitude * 100.0) / 100.0; }
 
+int formatImportedQuake(const ImportedQuake& quake, char line[quakeLineCapacity]) {
+    return formatQuakeLine(quake.hundredths, quake.latitude, quake.longitude, writtenMagnitude(quake.magnitude), 2,
+                           quake.depthKm, line);
+}
+
 void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
     std::fprintf(out, "%s\n", quakeFileHeader);
     writeQuakeLines(out, quakes);
@@ -24,9 +29,7 @@ void writeQuakeLines(std::FILE* out, const std::vector<ImportedQuake>& quakes) {
             std::fwrite(block.data(), 1, filled, out);
             filled = 0;
         }
-        filled += static_cast<size_t>(formatQuakeLine(quake.hundredths, quake.latitude, quake.longitude,
-                                                      writtenMagnitude(quake.magnitude), 2, quake.depthKm,
-                                                      block.data() + filled));
+        filled += static_cast<size_t>(formatImportedQuake(quake, block.data() + filled));
     }
     std::fwrite(block.data(), 1, filled, out);
 }

@@ -12,6 +12,9 @@
 // quake whose written magnitude is not above 0 is left out before writing.
 double writtenMagnitude(double magnitude);
 
+// The quake's line as writeQuakeLines writes it, line feed included, into line; its length.
+int formatImportedQuake(const ImportedQuake& quake, char line[quakeLineCapacity]);
+
 // "year,month,day,HHMMSS.hh,latitude,longitude,magnitude,depth" per quake, in the order given.
 void writeQuakeFile(std::FILE* out, const std::vector<ImportedQuake>& quakes);
 // The lines of writeQuakeFile without its header, for a file written a part at a time.
