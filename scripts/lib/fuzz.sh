@@ -5,9 +5,35 @@ fuzzTargets=(fuzz_landscape fuzz_quakes fuzz_cities fuzz_line_reader fuzz_number
     fuzz_import_csv fuzz_import_geojson fuzz_import_topojson fuzz_import_fdsn fuzz_import_quakeml
     fuzz_import_table)
 
+# The clang that can link a libFuzzer target here, as its version suffix ("" for plain
+# clang, "-19" for clang-19): plain clang first, else the newest clang-N. Each release
+# has its own default (Debian 12 clang 14, Debian 13 clang 19), and a clang is of no use
+# without its own version's sanitizer and fuzzer runtime, so each is tried on a one-line
+# target rather than trusted by name.
+fuzzClangSuffix() {
+    local probe suffix
+    probe=$(mktemp -d)
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+        >"$probe/probe.cpp"
+    for suffix in "" $(compgen -c clang++- | sed -n 's/^clang++\(-[0-9][0-9]*\)$/\1/p' | sort -t- -k2 -nr -u); do
+        if command -v "clang$suffix" >/dev/null && command -v "clang++$suffix" >/dev/null &&
+            "clang++$suffix" -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
+            rm -rf "$probe"
+            echo "$suffix"
+            return 0
+        fi
+    done
+    rm -rf "$probe"
+    echo "No clang here links a libFuzzer target (clang with libclang-rt-dev)" >&2
+    return 1
+}
+
 # Configures and builds the fuzz targets with clang in folder $1, with $2 build jobs.
 buildFuzzTargets() {
-    CC=clang CXX=clang++ cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREMVIS_WERROR=ON \
+    local suffix
+    suffix=$(fuzzClangSuffix)
+    echo "Fuzz targets built with $(command -v "clang++$suffix") ($("clang++$suffix" -dumpversion))"
+    CC=clang$suffix CXX=clang++$suffix cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREMVIS_WERROR=ON \
         -DTREMVIS_FUZZ=ON -DTREMVIS_TESTS=OFF
     cmake --build "$1" -j "$2" --target fuzz_targets
 }

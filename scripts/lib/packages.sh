@@ -1,13 +1,19 @@
 # shellcheck shell=bash
 # Installs the Debian packages named, when any is missing; sourced by the scripts.
 # Uses sudo when not root, and runs apt-get update once per call first.
+# Every name below exists in both Debian 12 and Debian 13: where a package carries a
+# version in its name (clang's runtime), the release's default one is named instead.
+
+# Whether Debian package $1 is installed.
+packageInstalled() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
 ensurePackages() {
     local missing=()
     local package
     for package in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$package")
-        fi
+        packageInstalled "$package" || missing+=("$package")
     done
     if [[ ${#missing[@]} -eq 0 ]]; then
         return 0
@@ -29,7 +35,7 @@ buildPackages=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev l
     libfreetype-dev fonts-dejavu-core)
 # What the tests need besides: GoogleTest, sanitizer and fuzzer runtimes, X under Xvfb, and
 # Python and OpenSSL for the local FDSN service the fetch tests start.
-testPackages=(googletest libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps x11-utils xauth python3 openssl)
+testPackages=(googletest libgtest-dev clang libclang-rt-dev xvfb xdotool x11-apps x11-utils xauth python3 openssl)
 # What building and checking the Debian package needs besides (scripts/lib/package.sh).
 packagePackages=(dpkg-dev file lintian groff-base mandoc)
 # What scripts/demo needs besides when there is no display: Xvfb, xdotool, xwd and ImageMagick.
