@@ -22,17 +22,17 @@ void addRing(GeoRing ring, const RingSink& onRing) {
     if (ring.size() >= 3) onRing(std::move(ring));
 }
 
-const json& member(const std::string& file, const json& object, const std::string& path, const char* key,
+const json& member(const std::string& file, const json& object, std::string_view path, const char* key,
                    const char* expected) {
     const json* found = findMember(object, key);
-    if (found == nullptr) failAtPath(file, path + "/" + key, std::string("expected ") + expected + ", found nothing");
+    if (found == nullptr) failAtPath(file, std::string(path) + "/" + key, std::string("expected ") + expected + ", found nothing");
     return *found;
 }
 
-const json& arrayMember(const std::string& file, const json& object, const std::string& path, const char* key,
+const json& arrayMember(const std::string& file, const json& object, std::string_view path, const char* key,
                         const char* expected) {
     const json& found = member(file, object, path, key, expected);
-    if (!found.is_array()) failAtPath(file, path + "/" + key, std::string("expected ") + expected + ", found " + describeJson(found));
+    if (!found.is_array()) failAtPath(file, std::string(path) + "/" + key, std::string("expected ") + expected + ", found " + describeJson(found));
     return found;
 }
 

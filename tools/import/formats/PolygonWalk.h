@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -25,11 +26,13 @@ using RingSink = std::function<void(GeoRing&&)>;
 void addRing(GeoRing ring, const RingSink& onRing);
 
 // The member key of object; throws ToolError at path/key, saying expected, when there is none.
-const nlohmann::json& member(const std::string& file, const nlohmann::json& object, const std::string& path,
+// path is a view so that a literal one ("", "/transform") makes no temporary string that
+// the returned reference could seem to point into.
+const nlohmann::json& member(const std::string& file, const nlohmann::json& object, std::string_view path,
                              const char* key, const char* expected);
 
 // member, which must also be an array.
-const nlohmann::json& arrayMember(const std::string& file, const nlohmann::json& object, const std::string& path,
+const nlohmann::json& arrayMember(const std::string& file, const nlohmann::json& object, std::string_view path,
                                   const char* key, const char* expected);
 
 // Counts the points the rings of one conversion hold, so that a small file cannot
