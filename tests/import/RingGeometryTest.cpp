@@ -42,6 +42,9 @@ struct ClipCase {
     std::vector<std::string> expected;
 };
 
+// A ring round the South Pole that never touches it, its first point on 180 west.
+const GeoRing polarRing = ring({{-180, -84.2}, {-90, -70}, {0, -66}, {90, -70}, {179, -84}});
+
 TEST(ClipRingToRegion, Table) {
     const Region unit{0, 0, 10, 10};
     const ClipCase cases[] = {
@@ -74,6 +77,14 @@ TEST(ClipRingToRegion, Table) {
         {"the polar edges are no coast",
          ring({{-180, -90}, {-180, -70}, {0, -65}, {180, -70}, {180, -90}}), Region{-180, -90, 180, -60},
          {"line (-180 -70)(0 -65)(180 -70)"}},
+        // Antarctica as world-atlas stitches it: round the pole, closed by a short step across
+        // 180 degrees that the unwrapped ring must take as that step, never back across the map.
+        {"a ring round the pole in a box of the source's range", polarRing, Region{-180, -90, 180, -60},
+         {"line (-180 -84.2)(-90 -70)(0 -66)(90 -70)(179 -84)(180 -84.2)"}},
+        {"a ring round the pole in a box of degrees east", polarRing, Region{0, -90, 360, -60},
+         {"line (0 -66)(90 -70)(179 -84)(180 -84.2)(270 -70)(360 -66)"}},
+        {"a ring round the pole in a box short of 180 degrees", polarRing, Region{-90, -90, -30, -60},
+         {"line (-90 -70)(-30 -67.3333)"}},
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,11 +94,13 @@ TEST(ClipRingToRegion, Table) {
     }
 }
 
-TEST(SplitAtClosingEdges, WithoutABoxOnlyTheClosingEdgesGo) {
+TEST(SplitAtClosingEdges, WithoutABoxTheClosingEdgesAndTheStepsAcross180Go) {
     GeoOutlines out;
     splitAtClosingEdges(ring({{1, 1}, {2, 1}, {2, 2}}), out);
     splitAtClosingEdges(ring({{-180, -90}, {-180, -70}, {0, -65}, {180, -70}, {180, -90}}), out);
-    EXPECT_EQ(texts(out), (std::vector<std::string>{"ring (1 1)(2 1)(2 2)", "line (-180 -70)(0 -65)(180 -70)"}));
+    splitAtClosingEdges(polarRing, out);
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"ring (1 1)(2 1)(2 2)", "line (-180 -70)(0 -65)(180 -70)",
+                                                    "line (-180 -84.2)(-90 -70)(0 -66)(90 -70)(179 -84)"}));
 }
 
 TEST(ClipLineToRegion, PiecesInsideTheBox) {

@@ -2,6 +2,7 @@
 // California files were made: the same path, scaled to the box.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -101,6 +102,52 @@ TEST(WorldRegion, RealBoxesStayInTheBoxWithContinuousLongitudes) {
         }
         const std::string cities = readFile(written.citiesPath);
         for (const std::string& city : row.cities) EXPECT_NE(cities.find("," + city + "\n"), std::string::npos) << city;
+    }
+}
+
+// The loops of a landscape file, each ended by a line without a comma.
+std::vector<std::vector<WrittenPoint>> writtenLoops(const std::string& path) {
+    std::istringstream in(readFile(path));
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::vector<WrittenPoint>> loops(1);
+    while (std::getline(in, line)) {
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos) loops.emplace_back();
+        else loops.back().push_back({std::stod(line), std::stod(line.substr(comma + 1))});
+    }
+    if (loops.back().empty()) loops.pop_back();
+    return loops;
+}
+
+// Antarctica's ring round the pole is closed by a short step across 180 degrees; taken as
+// an edge back across the map, it drew a line along 84.3 degrees south in every box that
+// reaches that far. No edge the viewer draws (a loop's closing one included) may be longer
+// than the coast's own, a couple of degrees at most.
+TEST(WorldRegion, NoEdgeRunsAcrossTheMap) {
+    const Region boxes[] = {
+        {-180, -90, 180, 90}, {-180, -90, 180, -60}, {0, -90, 360, -60}, {-90, -90, -30, -60}, {150, -90, 210, -70}};
+    for (const Region& box : boxes) {
+        SCOPED_TRACE(std::to_string(box.west) + "," + std::to_string(box.south) + "," + std::to_string(box.east) +
+                     "," + std::to_string(box.north));
+        ScratchFolder folder;
+        const RegionWritten written = writeWorldRegion(box, folder.path("out"), sourceWorld);
+        const std::vector<std::vector<WrittenPoint>> loops = writtenLoops(written.landscapePath);
+        ASSERT_FALSE(loops.empty());
+        size_t southOf84 = 0;
+        for (const std::vector<WrittenPoint>& loop : loops) {
+            for (size_t i = 0; i < loop.size(); ++i) {
+                const WrittenPoint& a = loop[i];
+                const WrittenPoint& b = loop[(i + 1) % loop.size()];
+                southOf84 += a.latitude < -84.0 ? 1 : 0;
+                EXPECT_LT(std::hypot(a.latitude - b.latitude, a.longitude - b.longitude), 10.0)
+                    << a.latitude << "," << a.longitude << " to " << b.latitude << "," << b.longitude;
+            }
+        }
+        // The coast where the Ross Ice Shelf meets 180 degrees is still there.
+        if (box.west <= 180 && box.east >= 180) {
+            EXPECT_GT(southOf84, 0u);
+        }
     }
 }
 

@@ -118,26 +118,51 @@ std::vector<bool> closingEdges(const std::vector<GeoPoint>& points, bool closed)
     return closing;
 }
 
+// The longitude x moved by whole turns to within 180 degrees of before.
+double unwrappedAfter(double before, double x) {
+    while (x - before > 180.0) x -= 360.0;
+    while (x - before < -180.0) x += 360.0;
+    return x;
+}
+
 // Cuts the outline at every whole-turn shift at which its unwrapped longitudes meet the box.
 void cutToRegion(const std::vector<GeoPoint>& points, bool closed, const Region& region, GeoOutlines& out) {
     if (points.empty()) return;
-    const std::vector<bool> closing = closingEdges(points, closed);
+    std::vector<bool> closing = closingEdges(points, closed);
     std::vector<GeoPoint> unwrapped = points;
+    for (size_t i = 1; i < unwrapped.size(); ++i)
+        unwrapped[i].longitude = unwrappedAfter(unwrapped[i - 1].longitude, unwrapped[i].longitude);
+    // A ring round a pole (Antarctica as world-atlas stitches it, with no edges at the pole)
+    // ends a whole turn from where it began, so its closing edge, a short step across 180
+    // degrees, would run back across the whole map. It is a line instead, one turn long,
+    // that ends where it began shifted by the turn: the shifts below repeat it as the box needs.
+    if (closed) {
+        const double closingLongitude = unwrappedAfter(unwrapped.back().longitude, unwrapped[0].longitude);
+        if (closingLongitude != unwrapped[0].longitude) {
+            unwrapped.push_back(GeoPoint{unwrapped[0].latitude, closingLongitude});
+            closing.push_back(false);
+            closed = false;
+        }
+    }
     double lowest = unwrapped[0].longitude;
     double highest = lowest;
-    for (size_t i = 1; i < unwrapped.size(); ++i) {
-        double& x = unwrapped[i].longitude;
-        const double before = unwrapped[i - 1].longitude;
-        while (x - before > 180.0) x -= 360.0;
-        while (x - before < -180.0) x += 360.0;
-        lowest = std::min(lowest, x);
-        highest = std::max(highest, x);
+    for (const GeoPoint& p : unwrapped) {
+        lowest = std::min(lowest, p.longitude);
+        highest = std::max(highest, p.longitude);
     }
     const double firstShift = std::ceil((region.west - highest) / 360.0) * 360.0;
     for (double shift = firstShift; lowest + shift <= region.east; shift += 360.0) {
         std::vector<GeoPoint> shifted = unwrapped;
         for (GeoPoint& p : shifted) p.longitude += shift;
+        const size_t linesBefore = out.lines.size();
         cutOutline(shifted, closed, closing, &region, out);
+        // A line a turn long goes on in the next turn's copy where this one ends: one line.
+        if (linesBefore > 0 && linesBefore < out.lines.size() &&
+            samePoint(out.lines[linesBefore - 1].back(), out.lines[linesBefore].front())) {
+            GeoLine& before = out.lines[linesBefore - 1];
+            before.insert(before.end(), out.lines[linesBefore].begin() + 1, out.lines[linesBefore].end());
+            out.lines.erase(out.lines.begin() + static_cast<std::ptrdiff_t>(linesBefore));
+        }
     }
 }
 
@@ -163,7 +188,14 @@ void clipLineToRegion(const GeoLine& line, const Region& region, std::vector<Geo
 }
 
 void splitAtClosingEdges(const GeoRing& ring, GeoOutlines& out) {
-    cutOutline(ring, true, closingEdges(ring, true), nullptr, out);
+    // Without a box the source's longitudes are written as they are, so an edge across 180
+    // degrees (the step that closes a ring round a pole) would be drawn across the whole
+    // map: it is left out like a closing edge.
+    std::vector<bool> leftOut = closingEdges(ring, true);
+    for (size_t e = 0; e < ring.size(); ++e) {
+        if (std::fabs(ring[(e + 1) % ring.size()].longitude - ring[e].longitude) > 180.0) leftOut[e] = true;
+    }
+    cutOutline(ring, true, leftOut, nullptr, out);
 }
 
 GeoRing thinRing(const GeoRing& ring, double spacing) {

@@ -13,7 +13,9 @@ bool isClosingEdge(const GeoPoint& a, const GeoPoint& b);
 
 // What of the ring lies in the box, longitudes in the box's range. The ring is first
 // unwrapped (each longitude within 180 degrees of the one before) and tried at whole-turn
-// shifts, so a source in -180..180 meets a box given in degrees east. A ring wholly inside
+// shifts, so a source in -180..180 meets a box given in degrees east; a ring round a pole,
+// whose unwrapped end lies a turn from its start, is cut as a line a turn long, closed by
+// that short step across 180 degrees (never by an edge across the map). A ring wholly inside
 // with no closing edge is kept whole in rings; otherwise only its boundary inside the box,
 // closing edges left out, goes to lines as open lines, so the box edge is never drawn as
 // coast. Nothing is added when no edge of the ring reaches into the box.
@@ -22,8 +24,8 @@ void clipRingToRegion(const GeoRing& ring, const Region& region, GeoOutlines& ou
 // The pieces of an open line inside the box, closing edges left out, added to lines.
 void clipLineToRegion(const GeoLine& line, const Region& region, std::vector<GeoLine>& lines);
 
-// The ring, or its pieces without the closing edges when it has any: what is coast of a
-// ring when no box is given.
+// The ring, or its pieces without the closing edges and the edges across 180 degrees when
+// it has any: what is coast of a ring when no box is given.
 void splitAtClosingEdges(const GeoRing& ring, GeoOutlines& out);
 
 // Keeps the first point and every point at least spacing degrees (planar, in latitude and
