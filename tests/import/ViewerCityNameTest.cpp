@@ -30,6 +30,14 @@ TEST(ViewerCityName, Latin1Table) {
         {"ligature in two letters", "\xC5\x92uvre", "OEuvre"},
         {"Romanian comma below", "Timi\xC8\x99oara", "Timisoara"},
         {"Vietnamese", "\xC4\x90\xC3\xA0 N\xE1\xBA\xB5ng", "D\xE0 Nang"},  // Đà Nẵng
+        // Letters with a cedilla, dot or line below (Latin Extended Additional) and the schwa.
+        {"cedilla below", "\xE1\xB8\xA8" "am\xC4\x81h", "Hamah"},                  // Ḩamāh
+        {"dot and line below", "\xE1\xB9\xAC\xE1\xB9\xAD \xE1\xBA\x95 \xE1\xB8\x8D", "Tt z d"},  // Ṭṭ ẕ ḍ
+        {"the ends of the block", "\xE1\xB8\x80 \xE1\xBA\x9E \xE1\xBB\xBF", "A SS y"},   // Ḁ ẞ ỿ
+        {"schwa", "\xC6\x8Fli \xC5\x9E\xC9\x99ki", "Eli Seki"},                // Əli Şəki
+        // Decomposed: the mark joins its letter where Latin-1 has the two as one, else goes.
+        {"combining marks", "Bogota\xCC\x81 Sa\xCC\x83o Ha\xCC\x84ma", "Bogot\xE1 S\xE3o Hama"},
+        {"a mark after no plain letter goes", "\xC3\xA9\xCC\x81 \xCC\x81x", "\xE9 x"},
         {"curly quote and okina", "Hawai\xCA\xBBi \xE2\x80\x99", "Hawai'i '"},
         {"no Latin letter under it", "\xE6\x9D\xB1\xE4\xBA\xAC", "??"},  // 東京
         {"C1 control", "a\xC2\x85" "b", "a?b"},

@@ -2,6 +2,7 @@
 #include "import/output/Latin1Names.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -23,20 +24,60 @@ std::string ligatureSpelling(char32_t codePoint) {
         case 0x0133: return "ij";
         case 0x0152: return "OE";
         case 0x0153: return "oe";
+        case 0x1E9E: return "SS";
+        case 0x1EFA: return "LL";
+        case 0x1EFB: return "ll";
         default: return "?";
     }
 }
 
-// Vietnamese letters of U+1EA0 to U+1EF9 come in capital and small pairs, grouped by base.
-char vietnameseBase(char32_t codePoint) {
-    const bool capital = codePoint % 2 == 0;
-    const auto pick = [capital](char upper) { return capital ? upper : static_cast<char>(upper + ('a' - 'A')); };
-    if (codePoint <= 0x1EB7) return pick('A');
-    if (codePoint <= 0x1EC7) return pick('E');
-    if (codePoint <= 0x1ECB) return pick('I');
-    if (codePoint <= 0x1EE3) return pick('O');
-    if (codePoint <= 0x1EF1) return pick('U');
-    return pick('Y');
+// U+1E00 to U+1EFF (Latin Extended Additional: letters with a dot, cedilla or line below,
+// Vietnamese), each its base letter; '*' marks those spelled with two in ligatureSpelling.
+const char latinExtendedAdditional[] =
+    "AaBbBbBbCcDdDdDd"   // U+1E00 Ḁ ḁ Ḃ ḃ Ḅ ḅ Ḇ ḇ Ḉ ḉ Ḋ ḋ Ḍ ḍ Ḏ ḏ
+    "DdDdEeEeEeEeEeFf"   // U+1E10 Ḑ ḑ Ḓ ḓ Ḕ ḕ Ḗ ḗ Ḙ ḙ Ḛ ḛ Ḝ ḝ Ḟ ḟ
+    "GgHhHhHhHhHhIiIi"   // U+1E20 Ḡ ḡ Ḣ ḣ Ḥ ḥ Ḧ ḧ Ḩ ḩ Ḫ ḫ Ḭ ḭ Ḯ ḯ
+    "KkKkKkLlLlLlLlMm"   // U+1E30 Ḱ ḱ Ḳ ḳ Ḵ ḵ Ḷ ḷ Ḹ ḹ Ḻ ḻ Ḽ ḽ Ḿ ḿ
+    "MmMmNnNnNnNnOoOo"   // U+1E40 Ṁ ṁ Ṃ ṃ Ṅ ṅ Ṇ ṇ Ṉ ṉ Ṋ ṋ Ṍ ṍ Ṏ ṏ
+    "OoOoPpPpRrRrRrRr"   // U+1E50 Ṑ ṑ Ṓ ṓ Ṕ ṕ Ṗ ṗ Ṙ ṙ Ṛ ṛ Ṝ ṝ Ṟ ṟ
+    "SsSsSsSsSsTtTtTt"   // U+1E60 Ṡ ṡ Ṣ ṣ Ṥ ṥ Ṧ ṧ Ṩ ṩ Ṫ ṫ Ṭ ṭ Ṯ ṯ
+    "TtUuUuUuUuUuVvVv"   // U+1E70 Ṱ ṱ Ṳ ṳ Ṵ ṵ Ṷ ṷ Ṹ ṹ Ṻ ṻ Ṽ ṽ Ṿ ṿ
+    "WwWwWwWwWwXxXxYy"   // U+1E80 Ẁ ẁ Ẃ ẃ Ẅ ẅ Ẇ ẇ Ẉ ẉ Ẋ ẋ Ẍ ẍ Ẏ ẏ
+    "ZzZzZzhtwyasss*d"   // U+1E90 Ẑ ẑ Ẓ ẓ Ẕ ẕ ẖ ẗ ẘ ẙ ẚ ẛ ẜ ẝ ẞ ẟ
+    "AaAaAaAaAaAaAaAa"   // U+1EA0 Ạ ạ Ả ả Ấ ấ Ầ ầ Ẩ ẩ Ẫ ẫ Ậ ậ Ắ ắ
+    "AaAaAaAaEeEeEeEe"   // U+1EB0 Ằ ằ Ẳ ẳ Ẵ ẵ Ặ ặ Ẹ ẹ Ẻ ẻ Ẽ ẽ Ế ế
+    "EeEeEeEeIiIiOoOo"   // U+1EC0 Ề ề Ể ể Ễ ễ Ệ ệ Ỉ ỉ Ị ị Ọ ọ Ỏ ỏ
+    "OoOoOoOoOoOoOoOo"   // U+1ED0 Ố ố Ồ ồ Ổ ổ Ỗ ỗ Ộ ộ Ớ ớ Ờ ờ Ở ở
+    "OoOoUuUuUuUuUuUu"   // U+1EE0 Ỡ ỡ Ợ ợ Ụ ụ Ủ ủ Ứ ứ Ừ ừ Ử ử Ữ ữ
+    "UuYyYyYyYy**VvYy";  // U+1EF0 Ự ự Ỳ ỳ Ỵ ỵ Ỷ ỷ Ỹ ỹ Ỻ ỻ Ỽ ỽ Ỿ ỿ
+
+// The Latin-1 letters that a base letter and a combining mark (U+0300 to U+036F) written
+// after it make, for names written in decomposed form ("e" and U+0301 for "é").
+struct Composition {
+    char32_t mark;
+    const char* bases;
+    const char* composed;  // Latin-1, one byte for each base
+};
+const Composition compositions[] = {
+    {0x0300, "AEIOUaeiou", "\xC0\xC8\xCC\xD2\xD9\xE0\xE8\xEC\xF2\xF9"},
+    {0x0301, "AEIOUYaeiouy", "\xC1\xC9\xCD\xD3\xDA\xDD\xE1\xE9\xED\xF3\xFA\xFD"},
+    {0x0302, "AEIOUaeiou", "\xC2\xCA\xCE\xD4\xDB\xE2\xEA\xEE\xF4\xFB"},
+    {0x0303, "ANOano", "\xC3\xD1\xD5\xE3\xF1\xF5"},
+    {0x0308, "AEIOUaeiouy", "\xC4\xCB\xCF\xD6\xDC\xE4\xEB\xEF\xF6\xFC\xFF"},
+    {0x030A, "Aa", "\xC5\xE5"},
+    {0x0327, "Cc", "\xC7\xE7"},
+};
+
+bool isCombiningMark(char32_t codePoint) { return codePoint >= 0x0300 && codePoint <= 0x036F; }
+
+// The Latin-1 letter of base with mark, or 0 when Latin-1 has none.
+char composedLatin1(char base, char32_t mark) {
+    for (const Composition& composition : compositions) {
+        if (composition.mark != mark) continue;
+        const char* at = std::strchr(composition.bases, base);
+        return at == nullptr || base == '\0' ? '\0' : composition.composed[at - composition.bases];
+    }
+    return '\0';
 }
 
 // The length of the UTF-8 sequence that starts at text[i] and its code point; 0 when the
@@ -82,8 +123,13 @@ std::string latin1Spelling(char32_t codePoint) {
         const char letter = latinExtendedA[codePoint - 0x0100];
         return letter == '*' ? ligatureSpelling(codePoint) : std::string(1, letter);
     }
-    if (codePoint >= 0x1EA0 && codePoint <= 0x1EF9) return std::string(1, vietnameseBase(codePoint));
+    if (codePoint >= 0x1E00 && codePoint <= 0x1EFF) {
+        const char letter = latinExtendedAdditional[codePoint - 0x1E00];
+        return letter == '*' ? ligatureSpelling(codePoint) : std::string(1, letter);
+    }
     switch (codePoint) {
+        case 0x018F: return "E";  // schwa, as in Azerbaijani names
+        case 0x0259: return "e";
         case 0x0192: return "f";
         case 0x01A0: return "O";
         case 0x01A1: return "o";
@@ -118,6 +164,7 @@ std::string latin1FromUtf8(std::string_view text, size_t maxBytes) {
     std::string out;
     out.reserve(std::min(text.size(), maxBytes));
     size_t i = 0;
+    bool plainLetterLast = false;
     while (i < text.size()) {
         char32_t codePoint = 0;
         size_t length = decodeUtf8(text, i, codePoint);
@@ -125,9 +172,19 @@ std::string latin1FromUtf8(std::string_view text, size_t maxBytes) {
             codePoint = static_cast<unsigned char>(text[i]);
             length = 1;
         }
+        // A combining mark joins the plain letter just written where Latin-1 has the two as
+        // one letter, and is left out otherwise: the base letter stands for both.
+        if (isCombiningMark(codePoint)) {
+            const char composed = plainLetterLast ? composedLatin1(out.back(), codePoint) : '\0';
+            if (composed != '\0') out.back() = composed;
+            plainLetterLast = false;
+            i += length;
+            continue;
+        }
         const std::string spelling = latin1Spelling(codePoint);
         if (out.size() + spelling.size() > maxBytes) break;
         out += spelling;
+        plainLetterLast = codePoint < 0x80;
         i += length;
     }
     return out;
