@@ -44,6 +44,8 @@ bool prepareScene(const ScenePaths& paths, SceneStore& store, PreparedScene& pre
     scene.cities = store.cityRecords();
     scene.cityCount = store.cityCount();
     scene.depthDivisor = depthDivisorFor(store.depthSpan());
+    scene.centreX = store.centreX();
+    scene.centreY = store.centreY();
 
     // The whole-catalogue window, exactly as the O key leaves it.
     prepared.window = TimeWindow();

@@ -13,4 +13,8 @@ struct SceneArrays {
     CityRecord* cities = nullptr;
     int cityCount = 0;
     float depthDivisor = 0.0f;  // minus the magnitude of the store's depth span; deeper quakes draw lower
+    // The map point the loader moved to the origin: every x and y is its longitude
+    // and latitude less these (degrees).
+    float centreX = 0.0f;
+    float centreY = 0.0f;
 };

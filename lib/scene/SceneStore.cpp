@@ -405,6 +405,8 @@ void SceneStore::recenter(const SpacePoint& centre) {
         city.position.y -= centre.y;
     }
     depthSpanValue = 2.0f * centre.depth;
+    centreXValue = centre.x;
+    centreYValue = centre.y;
 }
 
 MapPoint* SceneStore::copyCoastPoints() const { return coastPoints.copy(); }

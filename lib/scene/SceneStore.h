@@ -21,6 +21,9 @@ public:
 
     // Moves every x and y by minus the centre's; depthSpan becomes 2 * centre.depth.
     void recenter(const SpacePoint& centre);
+    // The x and y the last recenter took away (0 before any).
+    float centreX() const { return centreXValue; }
+    float centreY() const { return centreYValue; }
 
     // Newly allocated copies (new[]; the caller delete[]s them), exactly count long;
     // nullptr when the count is 0 or memory runs out.
@@ -56,6 +59,8 @@ private:
     RecordArray<QuakeRecord> quakes;
     RecordArray<CityRecord> cities;
     float depthSpanValue = 0.0f;
+    float centreXValue = 0.0f;
+    float centreYValue = 0.0f;
 
     SkippedLines skippedLandscape;
     SkippedLines skippedQuakes;

@@ -33,9 +33,11 @@ buildPackages=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev l
     libxml2-dev zlib1g-dev libcurl4-openssl-dev
     libegl-dev libegl-mesa0 libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libpng-dev
     libfreetype-dev fonts-dejavu-core)
-# What the tests need besides: GoogleTest, sanitizer and fuzzer runtimes, X under Xvfb, and
-# Python and OpenSSL for the local FDSN service the fetch tests start.
-testPackages=(googletest libgtest-dev clang libclang-rt-dev xvfb xdotool x11-apps x11-utils xauth python3 openssl)
+# What the tests need besides: GoogleTest, sanitizer and fuzzer runtimes, X under Xvfb,
+# Python and OpenSSL for the local FDSN service the fetch tests start, and GMT, whose
+# great-circle projection checks the sections' distances.
+testPackages=(googletest libgtest-dev clang libclang-rt-dev xvfb xdotool x11-apps x11-utils xauth python3 openssl
+    gmt)
 # What building and checking the Debian package needs besides (scripts/lib/package.sh).
 packagePackages=(dpkg-dev file lintian groff-base mandoc)
 # What scripts/demo needs besides when there is no display: Xvfb, xdotool, xwd and ImageMagick.
