@@ -76,7 +76,7 @@ void roundTripQuakes(const std::vector<ImportedQuake>& quakes, size_t variant) {
     for (size_t i = 0; i < selectionCount; ++i) {
         QuakeCounts counts;
         const std::vector<ImportedQuake> kept =
-            selectQuakes(quakes, QuakeSelection{selections[i], {}, {}, {}, i % 2 == 1}, counts);
+            selectQuakes(quakes, QuakeSelection{selections[i], {}, {}, {}, i % 2 == 1, std::nullopt}, counts);
         check(counts.kept == kept.size(), "kept count");
         size_t otherTypes = 0;
         for (const auto& [type, count] : counts.otherTypes) otherTypes += count;

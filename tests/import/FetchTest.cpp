@@ -218,6 +218,72 @@ TEST(FetchBorderTest, AnEventAtASegmentBorderIsKeptOnce) {
     EXPECT_NE(server.log().front().find(" tremvis-import/" + version + " "), std::string::npos) << server.log().front();
 }
 
+// "12 of other types (8 quarry blast, 4 explosion)" from a summary line, or what is missing.
+std::string otherTypesText(const std::string& summary) {
+    const size_t types = summary.find(" of other types");
+    if (types == std::string::npos) return "no other types in: " + summary;
+    const size_t start = summary.find_last_not_of("0123456789", types - 1) + 1;
+    const size_t end = summary[types + 15] == ' ' ? summary.find(')', types) + 1 : types + 15;
+    return summary.substr(start, end - start);
+}
+
+// A service whose answers hold quarry blasts and explosions, repeated ids, events of one
+// centisecond either side of a split point (the later segment's sorting first), an event at
+// the split point, and with each answer a stray event of an earlier segment: fetch keeps
+// and leaves out what quakes does of the same answers, in both formats, byte for byte.
+TEST(FetchSelectionTest, KeepsWhatQuakesKeepsOfMixedTypesRepeatsAndBorders) {
+    int64_t start = 0;
+    ASSERT_TRUE(parseIsoTime("2018-01-01", start));
+    const int64_t border = splitPoint(start, start + 2 * hundredthsPerDay);
+    std::string csv = "time,latitude,longitude,depth,mag,id,type\n";
+    const char* const types[] = {"earthquake", "quarry blast", "earthquake", "explosion", "earthquake"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string time = fdsnTime(start + 60000 + i * (2 * hundredthsPerDay - 120000) / 40) + "Z";
+        const std::string place = "," + std::to_string(34.0 + i % 7 * 0.1) + ",-118.0,5.0,";
+        csv += time + place + "3.5,ev" + std::to_string(i) + "," + types[i % 5] + "\n";
+        // A second reading under the same id, which quakes merges into the first.
+        if (i % 6 == 0) csv += time + place + "2.9,ev" + std::to_string(i) + "," + types[i % 5] + "\n";
+    }
+    // The first answered by the segments either side of the border, the second by the later
+    // one alone; the tie rule puts the second first.
+    csv += fdsnTime(border) + "Z,36.5,-118.0,5.0,3.5,tie-early,earthquake\n";
+    csv += fdsnTime(border) + "5Z,36.4,-118.0,5.0,3.5,tie-late,earthquake\n";
+    for (const bool quakeMl : {false, true}) {
+        for (const std::string typesOption : {"", "quarry blast,explosion"}) {
+            SCOPED_TRACE(std::string(quakeMl ? "QuakeML" : "FDSN text") + " --types " + typesOption);
+            ScratchFolder folder;
+            std::vector<std::string> serverArguments = {"--usgs", folder.write("events.csv", csv), "--style",
+                                                        "seiscomp", "--limit", "6", "--event-types", "--fault",
+                                                        "stray"};
+            if (quakeMl) serverArguments.push_back("--no-text");
+            FdsnServer server(folder, serverArguments);
+            ASSERT_TRUE(server.started());
+            std::vector<std::string> selection = {"--from", "2018-01-01", "--to", "2018-01-02"};
+            if (!typesOption.empty()) selection.insert(selection.end(), {"--types", typesOption});
+            std::vector<std::string> arguments = {"--service", server.url(), "-o", folder.path("fetched.txt"),
+                                                  "--cache", folder.path("cache")};
+            arguments.insert(arguments.end(), selection.begin(), selection.end());
+            const ToolRun fetched = runFetch(arguments);
+            ASSERT_EQ(fetched.status, 0) << fetched.err;
+            std::vector<std::string> quakes = {"quakes"};
+            const std::vector<std::string> answers = server.savedAnswers();
+            ASSERT_GT(answers.size(), 4u);
+            quakes.insert(quakes.end(), answers.begin(), answers.end());
+            quakes.insert(quakes.end(), selection.begin(), selection.end());
+            quakes.insert(quakes.end(), {"-o", folder.path("converted.txt")});
+            const ToolRun converted = runImportTool(quakes);
+            ASSERT_EQ(converted.status, 0) << converted.err;
+            const std::string file = readFile(folder.path("fetched.txt"));
+            EXPECT_EQ(file, readFile(folder.path("converted.txt")));
+            EXPECT_EQ(otherTypesText(fetched.out), otherTypesText(converted.out));
+            if (typesOption.empty()) {
+                EXPECT_LT(file.find(",36.4"), file.find(",36.5")) << "the tie at the border";
+                EXPECT_EQ(otherTypesText(fetched.out), "16 of other types (8 explosion, 8 quarry blast)");
+            }
+        }
+    }
+}
+
 // --out-dir writes the three files the viewer opens: the quakes as -o writes them, and the
 // landscape and cities of the box as region writes them; an older folder's files stay when
 // the fetch fails.

@@ -277,11 +277,11 @@ void sortByTime(std::vector<ImportedQuake>& quakes) {
     orderTies(quakes);
 }
 
-std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
-                                        QuakeCounts& counts) {
-    counts = QuakeCounts{};
-    counts.read = quakes.size();
-    quakes = dropRepeatedEvents(std::move(quakes), counts);
+namespace {
+
+// Leaves out quakes of types not kept, without a magnitude above 0, outside the box, the
+// circle or the time range; moves longitudes into the box's range; sorts. Adds to counts.
+void keepSelected(std::vector<ImportedQuake>& quakes, const QuakeSelection& selection, QuakeCounts& counts) {
     // The quakes kept move forward in place, so selecting needs no second array.
     size_t kept = 0;
     for (ImportedQuake& quake : quakes) {
@@ -291,6 +291,10 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
         }
         if (!quake.hasMagnitude || !(writtenMagnitude(quake.magnitude) > 0.0)) {
             ++counts.withoutMagnitude;
+            continue;
+        }
+        if (selection.circle && !circleContains(*selection.circle, quake.latitude, quake.longitude)) {
+            ++counts.outsideRegion;
             continue;
         }
         if (selection.region) {
@@ -310,7 +314,52 @@ std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const
     }
     quakes.resize(kept);
     sortByTime(quakes);
-    counts.kept = quakes.size();
+    counts.kept += quakes.size();
+}
+
+}  // namespace
+
+std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
+                                        QuakeCounts& counts) {
+    counts = QuakeCounts{};
+    counts.read = quakes.size();
+    quakes = dropRepeatedEvents(std::move(quakes), counts);
+    keepSelected(quakes, selection, counts);
+    return quakes;
+}
+
+std::vector<ImportedQuake> selectSpanQuakes(std::vector<ImportedQuake> quakes, size_t waited, int64_t start,
+                                            int64_t end, bool last, const QuakeSelection& selection,
+                                            QuakeCounts& counts, std::vector<ImportedQuake>& waiting) {
+    counts = QuakeCounts{};
+    counts.read = quakes.size() - waited;
+    // Moved forward in place, as everywhere here; a quake is never moved onto itself, which
+    // would empty its strings.
+    size_t kept = waited;
+    for (size_t i = waited; i < quakes.size(); ++i) {
+        if (quakes[i].hundredths < start - spanBorderHundredths || quakes[i].hundredths > end + spanBorderHundredths) {
+            ++counts.outsideTime;
+            continue;
+        }
+        if (kept != i) quakes[kept] = std::move(quakes[i]);
+        ++kept;
+    }
+    quakes.resize(kept);
+    quakes = dropRepeatedEvents(std::move(quakes), counts);
+    waiting.clear();
+    if (!last) {
+        kept = 0;
+        for (size_t i = 0; i < quakes.size(); ++i) {
+            if (quakes[i].hundredths >= end - spanBorderHundredths) {
+                waiting.push_back(std::move(quakes[i]));
+                continue;
+            }
+            if (kept != i) quakes[kept] = std::move(quakes[i]);
+            ++kept;
+        }
+        quakes.resize(kept);
+    }
+    keepSelected(quakes, selection, counts);
     return quakes;
 }
 
@@ -354,18 +403,6 @@ void selectLine(GeoLine line, const std::optional<Region>& region, double spacin
     if (region) clipLineToRegion(thinned, *region, kept.lines);
     else kept.lines.push_back(std::move(thinned));
     countKept(kept, kept.rings.size(), linesBefore, counts);
-}
-
-double greatCircleKm(double latitudeA, double longitudeA, double latitudeB, double longitudeB) {
-    constexpr double earthRadiusKm = 6371.0;
-    constexpr double radiansPerDegree = 3.14159265358979323846 / 180.0;
-    // The haversine form stays exact for the short distances that matter here.
-    const double dLatitude = (latitudeB - latitudeA) * radiansPerDegree;
-    const double dLongitude = (longitudeB - longitudeA) * radiansPerDegree;
-    const double h = std::sin(dLatitude / 2) * std::sin(dLatitude / 2) +
-                     std::cos(latitudeA * radiansPerDegree) * std::cos(latitudeB * radiansPerDegree) *
-                         std::sin(dLongitude / 2) * std::sin(dLongitude / 2);
-    return 2.0 * earthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
 std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const std::optional<Region>& region,

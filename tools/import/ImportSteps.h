@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import/GeoRecords.h"
+#include "common/GreatCircle.h"
 #include "common/Region.h"
 
 struct QuakeSelection {
@@ -18,6 +19,7 @@ struct QuakeSelection {
     // source gives no type counts as an earthquake.
     std::vector<std::string> types;
     bool allTypes = false;  // keep every type
+    std::optional<Circle> circle;  // keep only what lies within it too (region then holds its box)
 };
 
 struct QuakeCounts {
@@ -58,6 +60,25 @@ void sortByTime(std::vector<ImportedQuake>& quakes);
 std::vector<ImportedQuake> selectQuakes(std::vector<ImportedQuake> quakes, const QuakeSelection& selection,
                                         QuakeCounts& counts);
 
+// How far outside its time span an answer may hold an event and have it taken, and how much
+// of a span's end waits for the next span, in hundredths: a minute. Services and the
+// importer round times at a border differently, and a revision between two queries moves
+// an event by seconds.
+constexpr int64_t spanBorderHundredths = 6000;
+
+// selectQuakes over consecutive time spans taken one at a time (a fetch's segments, each
+// read from the answers it was given), keeping what selectQuakes keeps of all their events
+// at once when each event is answered by the span that holds it. quakes holds first the
+// waited events the span before left in waiting, then the span's own as read. Of its own,
+// those more than spanBorderHundredths outside start..end (ends included) are left out as
+// outside the time: the span that holds them answers them. Repeats are dropped, and then
+// what lies in the span's last spanBorderHundredths goes to waiting, unselected, unless the
+// span is the last: an event two spans answer is one event, and equal times at a border
+// are ordered together. Returns the rest selected and sorted; counts are this call's.
+std::vector<ImportedQuake> selectSpanQuakes(std::vector<ImportedQuake> quakes, size_t waited, int64_t start,
+                                            int64_t end, bool last, const QuakeSelection& selection,
+                                            QuakeCounts& counts, std::vector<ImportedQuake>& waiting);
+
 struct RingCounts {
     size_t read = 0;       // rings read
     size_t linesRead = 0;  // open lines read (borders)
@@ -91,9 +112,5 @@ struct CityCounts {
 // taken most populous first (equal populations in file order): a city closer than spacing
 // kilometres (great-circle distance) to one already kept is left out, so labels do not pile up in one metropolis, and
 // at most largest are kept (0: no limit). Otherwise file order is kept.
-// The great-circle distance in kilometres between two points (on a sphere of the Earth's
-// mean radius, 6371.0 km).
-double greatCircleKm(double latitudeA, double longitudeA, double latitudeB, double longitudeB);
-
 std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const std::optional<Region>& region,
                                        size_t largest, double spacing, CityCounts& counts);

@@ -185,7 +185,7 @@ void QuakesConversion::run(std::FILE* summary, std::string& reading) const {
     }
     QuakeCounts counts;
     const std::vector<ImportedQuake> quakes =
-        selectQuakes(std::move(read), QuakeSelection{region, from, until, types, allTypes}, counts);
+        selectQuakes(std::move(read), QuakeSelection{region, from, until, types, allTypes, std::nullopt}, counts);
     // QuakeML events without an origin were read too, though never handed on.
     counts.read += withoutOrigin;
     std::string leftOut = quakesLeftOut(counts);

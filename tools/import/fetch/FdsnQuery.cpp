@@ -12,9 +12,6 @@
 
 namespace {
 
-// Kilometres along a great circle per degree of arc (the Earth's mean radius, 6371.0 km).
-constexpr double kmPerDegree = 6371.0 * 3.14159265358979323846 / 180.0;
-
 std::string number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);

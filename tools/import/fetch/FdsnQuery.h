@@ -7,14 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/GreatCircle.h"
 #include "common/Region.h"
-
-// A circle on the Earth's surface: centre in degrees, radius in kilometres.
-struct Circle {
-    double latitude;
-    double longitude;
-    double radiusKm;
-};
 
 // The selection sent to the service (the importer's own steps then apply the box or circle,
 // the times and the types to what comes back).

@@ -106,6 +106,7 @@ void FetchCommand::check() {
                 circleText);
         selection.circle = circle;
         settings.keep.region = circleBox(circle);
+        settings.keep.circle = circle;
     }
     if (fromText.empty()) usageError("no start given (--from TIME)");
     selection.from = *timeOption("--from", fromText, false);

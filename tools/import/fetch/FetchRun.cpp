@@ -25,7 +25,6 @@
 #include <optional>
 #include <sstream>
 #include <thread>
-#include <unordered_set>
 #include <utility>
 
 #include "common/AsciiText.h"
@@ -55,9 +54,6 @@ constexpr long longestWaitS = 300;
 // A segment is planned for at most this share of the limit, for the events that arrive
 // between the count and the query.
 constexpr double plannedShareOfLimit = 0.9;
-// How near a segment's end an event may lie to be answered by the next segment too, in
-// hundredths: services compare times in milliseconds, the importer keeps hundredths.
-constexpr int64_t borderMargin = 100;
 
 enum class Stage { counting, fetching, done };
 
@@ -85,7 +81,8 @@ struct Segment {
 // What the reading thread gets of a finished segment.
 struct ReadySegment {
     std::string label;
-    int64_t end = 0;  // the end asked for (included), hundredths since 1970
+    int64_t start = 0;  // the span asked for, ends included, hundredths since 1970
+    int64_t end = 0;
     std::vector<std::string> paths;  // one per area; empty for no events
 };
 
@@ -249,6 +246,9 @@ private:
         try {
             std::fprintf(stream, "%s\n", quakeFileHeader);
             for (ReadySegment segment; queue.pop(segment);) write(segment);
+            std::vector<ImportedQuake> rest = std::move(waiting);
+            const size_t waited = rest.size();
+            keep(selectSpanQuakes(std::move(rest), waited, 0, 0, true, settings.keep, spanCounts, waiting));
         } catch (...) {
             // Read by finish() once the thread has ended.
             failure = std::current_exception();
@@ -258,8 +258,10 @@ private:
 
     void write(const ReadySegment& segment) {
         const std::string name = settings.service.name + " " + segment.label;
-        std::vector<ImportedQuake> read;
-        read.reserve(textLines(segment.paths, name));
+        // What the segment before left waiting goes first, as read before this segment's.
+        std::vector<ImportedQuake> read = std::move(waiting);
+        const size_t waited = read.size();
+        read.reserve(waited + textLines(segment.paths, name));
         for (const std::string& path : segment.paths) {
             if (path.empty()) continue;
             std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -276,33 +278,13 @@ private:
                 readFdsnText(name, input, [&](ImportedQuake& quake) { read.push_back(std::move(quake)); });
             }
         }
-        // An event at a border between two segments is answered by both: the later copy goes,
-        // as the importer's own steps drop a repeat of an event read before. Only the ids
-        // near the end are kept for the next segment: a border event lies at the border.
-        std::unordered_set<std::string> ids;
-        size_t kept = 0;
-        for (ImportedQuake& quake : read) {
-            if (!quake.id.empty() && previousIds.count(quake.id) > 0) {
-                ++counts.read;
-                ++counts.repeated;
-                continue;
-            }
-            if (!quake.id.empty() && quake.hundredths >= segment.end - borderMargin) ids.insert(quake.id);
-            if (settings.selection.circle) {
-                const Circle& circle = *settings.selection.circle;
-                if (greatCircleKm(circle.latitude, circle.longitude, quake.latitude, quake.longitude) > circle.radiusKm) {
-                    ++counts.read;
-                    ++counts.outsideRegion;
-                    continue;
-                }
-            }
-            read[kept++] = std::move(quake);
-        }
-        read.resize(kept);
-        previousIds = std::move(ids);
-        QuakeCounts segmentCounts;
-        std::vector<ImportedQuake> quakes = selectQuakes(std::move(read), settings.keep, segmentCounts);
-        addCounts(counts, segmentCounts);
+        keep(selectSpanQuakes(std::move(read), waited, segment.start, segment.end, false, settings.keep, spanCounts,
+                              waiting));
+    }
+
+    // Writes the quakes selected (or holds them for the end) and adds up the counts.
+    void keep(std::vector<ImportedQuake> quakes) {
+        addCounts(counts, spanCounts);
         if (holdUntilEnd) {
             held.insert(held.end(), std::make_move_iterator(quakes.begin()), std::make_move_iterator(quakes.end()));
         } else {
@@ -335,7 +317,9 @@ private:
     const FetchSettings& settings;
     std::FILE* stream;
     bool holdUntilEnd;
-    std::unordered_set<std::string> previousIds;
+    // Read, not yet selected: the last minute of the segment before (selectSpanQuakes).
+    std::vector<ImportedQuake> waiting;
+    QuakeCounts spanCounts;
     std::atomic<size_t> writtenEvents{0};
     HandOver<ReadySegment> queue;
     std::atomic<bool> stopped{false};
@@ -618,7 +602,7 @@ private:
     void handOver() {
         while (nextToHand != segments.end() && (nextToHand->replaced || nextToHand->stage == Stage::done)) {
             if (!nextToHand->replaced) {
-                ReadySegment ready{segmentLabel(*nextToHand), nextToHand->end, {}};
+                ReadySegment ready{segmentLabel(*nextToHand), nextToHand->start, nextToHand->end, {}};
                 for (const Part& part : nextToHand->parts) ready.paths.push_back(part.path);
                 writer.add(std::move(ready));
             }
