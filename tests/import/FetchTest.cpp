@@ -23,7 +23,6 @@
 namespace {
 
 const std::string serverScript = std::string(TREMVIS_SOURCE_DIR) + "/tests/import/fdsn-server";
-const std::string californiaFolder = std::string(TREMVIS_SOURCE_DIR) + "/../shared/data/usgs-california-1979-2019";
 
 // Waits between tries a hundred times shorter, so that a test of five tries takes a moment.
 const char* const shortWaits = "TREMVIS_FETCH_TIME_SCALE=0.01";
@@ -89,7 +88,6 @@ struct Equivalence {
     const char* name;
     std::vector<std::string> server;
     std::vector<std::string> selection;
-    bool needsSharedData = false;
 };
 
 void PrintTo(const Equivalence& row, std::ostream* out) { *out << row.name; }
@@ -100,7 +98,8 @@ class FetchEquivalenceTest : public ::testing::TestWithParam<Equivalence> {};
 // writes from them, and every event of the span in the area is there once.
 TEST_P(FetchEquivalenceTest, WritesWhatQuakesWritesFromTheSavedAnswers) {
     const Equivalence& row = GetParam();
-    if (row.needsSharedData && !std::filesystem::exists(californiaFolder)) GTEST_SKIP() << californiaFolder << " is missing";
+    for (size_t i = 1; i < row.server.size() && row.server[i - 1] == "--usgs"; ++i)
+        ASSERT_TRUE(fileExists(row.server[i])) << row.server[i] << " is missing: the test cannot run without it";
     ScratchFolder folder;
     FdsnServer server(folder, row.server);
     ASSERT_TRUE(server.started());
@@ -155,11 +154,11 @@ TEST_P(FetchEquivalenceTest, WritesWhatQuakesWritesFromTheSavedAnswers) {
 INSTANTIATE_TEST_SUITE_P(
     Services, FetchEquivalenceTest,
     ::testing::Values(
-        // USGS: refused past 2,000 with "exceeds search limit", then planned by /count.
+        // USGS: refused past 100 with "exceeds search limit", then planned by /count, where an
+        // aftershock sequence crowds some days.
         Equivalence{"UsgsCaliforniaByCount",
-                    {"--usgs", californiaFolder + "/earthquake_dataset.csv", californiaFolder + "/earthquake_dataset4.csv",
-                     "--style", "usgs", "--limit", "2000"},
-                    {"--from", "1995-01-01", "--to", "2019-12-31", "--box", "-122,34,-116,38"}, true},
+                    {"--usgs", fixture("usgs-california-2010-04-05.csv"), "--style", "usgs", "--limit", "100"},
+                    {"--from", "2010-04-01", "--to", "2010-05-31", "--box", "-121,32,-114,36"}},
         Equivalence{"UsgsWeekFixture",
                     {"--usgs", fixture("usgs-week.csv"), "--style", "usgs", "--limit", "2"},
                     {"--from", "2018-01-01", "--types", "all"}},
