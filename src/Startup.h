@@ -2,7 +2,7 @@
 #pragma once
 
 #include "scene/PrepareScene.h"
-#include "draw/QuakeLooks.h"
+#include "draw/SharedOptions.h"
 #include "scene/SceneStore.h"
 
 // Start-up steps up to the window set-up: checks the command line, prepares the
@@ -14,10 +14,8 @@ bool startUp(int argc, char** argv, SceneStore& store);
 // Forgets the scene start-up placed in sceneArrays; its arrays go with the store.
 void shutDown();
 
-// Takes the look options that may follow the three file names out of argv
-// (--colour-by magnitude|depth|age, --depth-range A,B, --biggest-on-top,
-// --labels-on-top, --tail-days N, --legend) into looks and legend, leaving every
-// other argument, in order, for GLUT. argv[1] to argv[3] are never looked at.
-// depthRangeGiven tells whether --depth-range came. False (after printing why)
-// for a look option with a value it cannot use.
-bool takeLookOptions(int& argc, char** argv, SceneLooks& looks, bool& legend, bool& depthRangeGiven);
+// Takes the options shared with tremvis-movie that may follow the three file names out of
+// argv (draw/SharedOptions.h: --colour-by, --depth-range, --legend and the rest) into
+// choices, leaving every other argument, in order, for GLUT. argv[1] to argv[3] are never
+// looked at. False (after printing why) for an option with a value it cannot use.
+bool takeSharedOptions(int& argc, char** argv, SharedChoices& choices);

@@ -6,10 +6,12 @@
 
 int main(int argc, char** argv) {
     SceneStore store;
-    bool depthRangeGiven = false;
-    if (!takeLookOptions(argc, argv, sceneLooks, legendShown, depthRangeGiven)) return -1;
+    SharedChoices choices;
+    if (!takeSharedOptions(argc, argv, choices)) return -1;
+    sceneLooks = choices.looks;
+    legendShown = choices.legend;
     if (!startUp(argc, argv, store)) return -1;
-    if (!depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, sceneLooks);
+    if (!choices.depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, sceneLooks);
     // Large catalogues are drawn on every processor the process may use.
     CrossRasterizer rasterizer(usableProcessorCount());
     crossRasterizer = &rasterizer;

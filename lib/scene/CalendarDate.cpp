@@ -191,3 +191,20 @@ int32_t daySpan(const CalendarDay& start, const CalendarDay& end) {
 int32_t daySpanOver(const CalendarDate& start, const CalendarDate& end, int32_t divisor) {
     return saturate((dayNumber(end) - dayNumber(start)) / divisor);
 }
+
+bool calendarDayOf(std::string_view text, CalendarDay& day) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    const auto number = [&text](size_t from, size_t length, int32_t& value) {
+        value = 0;
+        for (size_t i = from; i < from + length; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            value = value * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    int32_t year = 0, month = 0, dayOfMonth = 0;
+    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, dayOfMonth)) return false;
+    if (month < 1 || month > 12 || dayOfMonth < 1 || dayOfMonth > daysInMonth[month]) return false;
+    day.setDay(year, month, dayOfMonth);
+    return true;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // Month lengths indexed by month number 1 to 12; entry 0 is 0 and never a month length.
 extern const int32_t daysInMonth[13];
@@ -80,3 +81,7 @@ int32_t daySpanOver(const CalendarDate& start, const CalendarDate& end, int32_t 
 // Writes "%02d/%02d/%02d" of the three values into out (at most 10 characters
 // and the terminating zero, cut like snprintf when longer); returns the length written.
 int formatDateText(char out[11], int32_t year, int32_t month, int32_t day);
+
+// The day "YYYY-MM-DD" names on the 365-day calendar: four digits, two, two, with a
+// month from 1 to 12 and a day within it (no 29 February); false for any other text.
+bool calendarDayOf(std::string_view text, CalendarDay& day);

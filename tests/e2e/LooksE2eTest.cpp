@@ -35,7 +35,7 @@ TEST(LooksE2e, OptionsAfterTheFilesChangeThePictureAndGlutKeepsItsOwn) {
         << elsewhere.errorOutput();
 
     TremvisProcess looked(sceneWith({"--colour-by", "depth", "--legend", "--labels-on-top", "--biggest-on-top",
-                                     "--tail-days", "5"}));
+                                     "--tail-days", "5", "--cumulative"}));
     ASSERT_TRUE(looked.waitForWindows()) << looked.output() << looked.errorOutput();
     const Screenshot lookedMain =
         waitForScreenshot(looked.windows().main, [](const Screenshot& shot) {
@@ -50,7 +50,7 @@ TEST(LooksE2e, OptionsAfterTheFilesChangeThePictureAndGlutKeepsItsOwn) {
 
     TremvisProcess refused(sceneWith({"--colour-by", "rainbow"}));
     EXPECT_EQ(refused.waitForExit(), 255);
-    EXPECT_EQ(refused.output(), "tremvis: --colour-by takes magnitude, depth or age\n");
+    EXPECT_EQ(refused.output(), "tremvis: option --colour-by: expected magnitude, depth or age, found \"rainbow\"\n");
 }
 
 }  // namespace

@@ -143,12 +143,29 @@ TEST(MovieOutput, ShortSpansSayWhatTheyRecord) {
                                  "reaches --to"),
               std::string::npos) << single.errors;
 
-    std::vector<std::string> early = sceneFiles(fixturePath("movie-quakes.txt"));
-    early.insert(early.end(), {"-o", folder.path("early.mp4"), "--to", "1999-01-01"});
-    const MovieRun refused = runMovie(early);
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.errors, "tremvis-movie: no quake on or before --to: the first lies on 2000/01/01; nothing "
-                              "written\n");
+    // A walk that ends before the first quake, begins after the last or ends before it begins
+    // names the options given.
+    struct Refusal {
+        std::vector<std::string> options;
+        int status;
+        std::string says;
+    };
+    for (const Refusal& r : std::vector<Refusal>{
+             {{"-o", folder.path("early.mp4"), "--to", "1999-01-01"}, 1,
+              "no quake on or before --to 1999/01/01: the first lies on 2000/01/01; nothing written"},
+             {{"-o", folder.path("early.png"), "--at", "1999-01-01"}, 1,
+              "no quake on or before --at 1999/01/01: the first lies on 2000/01/01; nothing written"},
+             {{"-o", folder.path("late.mp4"), "--from", "9999-12-31"}, 1,
+              "no quake on or after --from 9999/12/31; nothing written"},
+             {{"-o", folder.path("late.png"), "--from", "9999-12-31", "--at", "2000-02-01"}, 2,
+              "option --at: 2000-02-01 lies before --from 9999-12-31; try --help"}}) {
+        SCOPED_TRACE(r.says);
+        std::vector<std::string> arguments = sceneFiles(fixturePath("movie-quakes.txt"));
+        arguments.insert(arguments.end(), r.options.begin(), r.options.end());
+        const MovieRun refused = runMovie(arguments);
+        EXPECT_EQ(refused.status, r.status);
+        EXPECT_EQ(refused.errors, "tremvis-movie: " + r.says + "\n");
+    }
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"one.mp4", "week.mp4"}));
 }
 
@@ -217,6 +234,8 @@ TEST(MovieOutput, WrongCommandLinesGiveOneLineAndNoFile) {
         {{"--at", "2000-02-01"}, "still.mp4", "option --at gives one picture: name the output NAME.png"},
         {{"--colour-by", "time"}, "movie.mp4", "option --colour-by: expected magnitude, depth or age"},
         {{"--depth-range", "30,0"}, "movie.mp4", "option --depth-range: expected two depths in km"},
+        {{"--depth-range", "0,1e308"}, "movie.mp4", "option --depth-range: expected two depths in km"},
+        {{"--depth-range", "1e-300,2e-300"}, "movie.mp4", "option --depth-range: expected two depths in km"},
         {{"--orbit", "10", "--orbit-per-frame", "1"}, "movie.mp4", "give one of them"},
         {{"--size", "651"}, "movie.mp4", "option --size: expected an even number of pixels for H.264"},
         {{"--views", "all", "--size", "400"}, "movie.mp4", "option --size applies to one view"},

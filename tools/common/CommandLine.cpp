@@ -64,3 +64,12 @@ std::optional<int> parseToolCommandLine(CLI::App& app, int argc, const char* con
         return exitWrongCommandLine;
     }
 }
+
+void badOptionValue(const char* option, const std::string& expected, const std::string& value) {
+    throw CommandLineError(refusedOptionValue(option, expected, value));
+}
+
+void takeFloat(const char* option, const std::string& text, double low, double high, const char* expected,
+               float& value) {
+    if (!text.empty() && !floatIn(text, low, high, value)) badOptionValue(option, expected, text);
+}

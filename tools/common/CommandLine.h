@@ -2,6 +2,7 @@
 // --version and a wrong command line.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "common/ToolError.h"
+#include "format/OptionValues.h"
 
 // The ToolError of a tool's own checks of the values it was given; what() says what is wrong.
 class CommandLineError : public ToolError {
@@ -24,3 +26,22 @@ void prepareToolApp(CLI::App& app);
 // exitWrongCommandLine. Without either the tool goes on: the result is empty.
 std::optional<int> parseToolCommandLine(CLI::App& app, int argc, const char* const* argv, std::FILE* out,
                                         std::FILE* err);
+
+// Throws CommandLineError: "option OPTION: expected EXPECTED, found "VALUE"" (format/OptionValues.h).
+[[noreturn]] void badOptionValue(const char* option, const std::string& expected, const std::string& value);
+
+// An option's text as a whole number from low to high, into value; an empty text (the
+// option not given) leaves value as it is. Throws badOptionValue otherwise.
+template <typename Whole>
+void takeWholeNumber(const char* option, const std::string& text, int64_t low, int64_t high, const char* expected,
+                     Whole& value) {
+    if (text.empty()) return;
+    int64_t number = 0;
+    if (!wholeNumberIn(text, low, high, number)) badOptionValue(option, expected, text);
+    value = static_cast<Whole>(number);
+}
+
+// An option's text as a number from low to high held as a float (floatIn), into value; an
+// empty text leaves value as it is. Throws badOptionValue otherwise.
+void takeFloat(const char* option, const std::string& text, double low, double high, const char* expected,
+               float& value);

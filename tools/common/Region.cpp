@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 
 bool parseRegion(const std::string& text, Region& region) {
     double values[4];

@@ -2,7 +2,7 @@
 #include "import/IsoTime.h"
 
 #include "common/GregorianTime.h"
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 
 namespace {
 

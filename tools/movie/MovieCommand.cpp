@@ -16,48 +16,22 @@ extern "C" {
 }
 
 #include "common/CommandLine.h"
-#include "common/StrictNumbers.h"
 #include "common/StopSignals.h"
 #include "common/ToolError.h"
 #include "draw/Cameras.h"
+#include "draw/SharedOptions.h"
 #include "movie/DrawingWorkers.h"
 #include "scene/PrepareScene.h"
 #include "scene/SceneStore.h"
 
 namespace {
 
-[[noreturn]] void badValue(const char* option, const char* expected, const std::string& value) {
-    throw ToolError(exitWrongCommandLine,
-                     std::string("option ") + option + ": expected " + expected + ", found \"" + value + "\"");
-}
-
-void wholeNumber(const char* option, const std::string& text, int64_t low, int64_t high, const char* expected,
-                 int& value) {
-    if (text.empty()) return;
-    int64_t number = 0;
-    if (!parseStrictInteger(text, number) || number < low || number > high) badValue(option, expected, text);
-    value = static_cast<int>(number);
-}
-
-void decimalNumber(const char* option, const std::string& text, double low, double high, const char* expected,
-                   float& value) {
-    if (text.empty()) return;
-    double number = 0.0;
-    if (!parseStrictDouble(text, number) || !std::isfinite(number) || number < low || number > high)
-        badValue(option, expected, text);
-    value = static_cast<float>(number);
-}
-
 // A date of the viewer's 365-day calendar: YYYY-MM-DD, February always 28 days.
 CalendarDate calendarDate(const char* option, const std::string& text) {
-    int year = 0, month = 0, day = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3 || text.size() != 10 ||
-        month < 1 || month > 12 || day < 1 || day > daysInMonth[month])
-        badValue(option, "a date YYYY-MM-DD (the viewer's calendar has no 29 February)", text);
-    CalendarDate date;
-    date.setDay(year, month, day);
-    return date;
+    CalendarDay day;
+    if (!calendarDayOf(text, day))
+        badOptionValue(option, "a date YYYY-MM-DD (the viewer's calendar has no 29 February)", text);
+    return CalendarDate(day);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -154,9 +128,9 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     if (!texts.at.empty()) settings.at = calendarDate("--at", texts.at);
     settings.kind = outputKindOf(texts.output, settings.at.has_value());
     if (settings.at && settings.kind != OutputKind::pngStill)
-        throw ToolError(exitWrongCommandLine, "option --at gives one picture: name the output NAME.png");
+        throw CommandLineError("option --at gives one picture: name the output NAME.png");
     if (settings.at && !texts.to.empty())
-        throw ToolError(exitWrongCommandLine, "option --at takes the place of --to: give one of them");
+        throw CommandLineError("option --at takes the place of --to: give one of them");
     if (!texts.views.empty()) {
         const std::pair<const char*, MovieLayout> layouts[] = {{"main", MovieLayout::mainView},
                                                                 {"all", MovieLayout::allViews},
@@ -169,103 +143,89 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
                 settings.layout = layout;
                 known = true;
             }
-        if (!known) badValue("--views", "main, top, south, east or all", texts.views);
+        if (!known) badOptionValue("--views", "main, top, south, east or all", texts.views);
     }
     if (!texts.size.empty()) {
         if (settings.layout == MovieLayout::allViews)
-            throw ToolError(exitWrongCommandLine, "option --size applies to one view: the four windows keep "
-                                                  "the viewer's sizes");
+            throw CommandLineError("option --size applies to one view: the four windows keep the viewer's sizes");
         const char* expected = "a size in pixels from 16 to 4096, N or WIDTHxHEIGHT";
         const size_t cross = texts.size.find('x');
         int width = 0, height = 0;
         if (cross == std::string::npos) {
-            wholeNumber("--size", texts.size, 16, 4096, expected, width);
+            takeWholeNumber("--size", texts.size, 16, 4096, expected, width);
             height = width;
         } else {
-            wholeNumber("--size", texts.size.substr(0, cross), 16, 4096, expected, width);
-            wholeNumber("--size", texts.size.substr(cross + 1), 16, 4096, expected, height);
-            if (cross == 0 || cross + 1 == texts.size.size()) badValue("--size", expected, texts.size);
+            int64_t wide = 0, high = 0;
+            if (!wholeNumberIn(std::string_view(texts.size).substr(0, cross), 16, 4096, wide) ||
+                !wholeNumberIn(std::string_view(texts.size).substr(cross + 1), 16, 4096, high))
+                badOptionValue("--size", expected, texts.size);
+            width = static_cast<int>(wide);
+            height = static_cast<int>(high);
         }
         settings.mainSize = {width, height};
     }
     if (isYuvKind(settings.kind) && (settings.mainSize.width % 2 != 0 || settings.mainSize.height % 2 != 0))
-        badValue("--size", "an even number of pixels for H.264 and VP9", texts.size);
+        badOptionValue("--size", "an even number of pixels for H.264 and VP9", texts.size);
     if (!texts.crf.empty()) {
         if (!isYuvKind(settings.kind))
-            throw ToolError(exitWrongCommandLine, "option --crf applies to .mp4 and .webm output");
-        wholeNumber("--crf", texts.crf, 0, settings.kind == OutputKind::mp4 ? 51 : 63,
-                    settings.kind == OutputKind::mp4 ? "a quality from 0 to 51 (H.264)" : "a quality from 0 to 63 (VP9)",
-                    settings.quality);
+            throw CommandLineError("option --crf applies to .mp4 and .webm output");
+        takeWholeNumber("--crf", texts.crf, 0, settings.kind == OutputKind::mp4 ? 51 : 63,
+                        settings.kind == OutputKind::mp4 ? "a quality from 0 to 51 (H.264)"
+                                                         : "a quality from 0 to 63 (VP9)",
+                        settings.quality);
     }
-    wholeNumber("--window-days", texts.windowDays, 1, 36500, "a number of days from 1 to 36500",
-                settings.walk.windowDays);
+    takeWholeNumber("--window-days", texts.windowDays, 1, 36500, "a number of days from 1 to 36500",
+                    settings.walk.windowDays);
     settings.walk.windowGiven = !texts.windowDays.empty();
-    int stepDays = 0;
-    wholeNumber("--step-days", texts.stepDays, 1, 36500, "a number of days from 1 to 36500", stepDays);
-    settings.walk.stepDays = stepDays;
+    takeWholeNumber("--step-days", texts.stepDays, 1, 36500, "a number of days from 1 to 36500",
+                    settings.walk.stepDays);
     if (!texts.from.empty()) settings.walk.from = calendarDate("--from", texts.from);
     if (!texts.to.empty()) settings.walk.to = calendarDate("--to", texts.to);
     if (settings.at) settings.walk.to = settings.at;
+    // The walk ends at --at for a still, so the message names the one given.
     if (settings.walk.from && settings.walk.to && settings.walk.to->isBefore(*settings.walk.from))
-        throw ToolError(exitWrongCommandLine, "option --to: " + texts.to + " lies before --from " + texts.from);
-    wholeNumber("--fps", texts.framesPerSecond, 1, 120, "frames per second from 1 to 120", settings.framesPerSecond);
-    decimalNumber("--min-magnitude", texts.minMagnitude, -100.0, 100.0, "a magnitude", settings.view.minMagnitude);
-    decimalNumber("--turn-x", texts.turnX, -1e6, 1e6, "degrees", settings.view.rotationX);
-    decimalNumber("--turn-y", texts.turnY, -1e6, 1e6, "degrees", settings.view.rotationY);
-    decimalNumber("--pan-x", texts.panX, -1e6, 1e6, "scene units", settings.view.panX);
-    decimalNumber("--pan-y", texts.panY, -1e6, 1e6, "scene units", settings.view.panY);
-    decimalNumber("--zoom", texts.zoom, 1e-6, 1e6, "a zoom above 0", settings.view.zoom);
-    decimalNumber("--depth-scale", texts.depthScale, -1e6, 1e6, "a depth scale", settings.view.depthScale);
-    wholeNumber("--max-frames", texts.maxFrames, 1, 1000000000, "a number of frames from 1 to 1000000000",
-                settings.maxFrames);
+        throw CommandLineError(settings.at ? "option --at: " + texts.at + " lies before --from " + texts.from
+                                           : "option --to: " + texts.to + " lies before --from " + texts.from);
+    takeWholeNumber("--fps", texts.framesPerSecond, 1, 120, "frames per second from 1 to 120",
+                    settings.framesPerSecond);
+    takeFloat("--min-magnitude", texts.minMagnitude, -100.0, 100.0, "a magnitude", settings.view.minMagnitude);
+    takeFloat("--turn-x", texts.turnX, -1e6, 1e6, "degrees", settings.view.rotationX);
+    takeFloat("--turn-y", texts.turnY, -1e6, 1e6, "degrees", settings.view.rotationY);
+    takeFloat("--pan-x", texts.panX, -1e6, 1e6, "scene units", settings.view.panX);
+    takeFloat("--pan-y", texts.panY, -1e6, 1e6, "scene units", settings.view.panY);
+    takeFloat("--zoom", texts.zoom, 1e-6, 1e6, "a zoom above 0", settings.view.zoom);
+    takeFloat("--depth-scale", texts.depthScale, -1e6, 1e6, "a depth scale", settings.view.depthScale);
+    takeWholeNumber("--max-frames", texts.maxFrames, 1, 1000000000, "a number of frames from 1 to 1000000000",
+                    settings.maxFrames);
 
-    SceneLooks& scene = settings.looks.scene;
-    if (!texts.colourBy.empty()) {
-        if (texts.colourBy == "magnitude") {
-            scene.colourBy = ColourBy::magnitude;
-        } else if (texts.colourBy == "depth") {
-            scene.colourBy = ColourBy::depth;
-        } else if (texts.colourBy == "age") {
-            scene.colourBy = ColourBy::age;
-        } else {
-            badValue("--colour-by", "magnitude, depth or age", texts.colourBy);
-        }
+    // The options the viewer takes too, read as it reads them, in the order given.
+    SharedChoices shared;
+    for (const auto& [option, value] : texts.shared) {
+        const std::string refusal = takeSharedOption(*option, value, shared);
+        if (!refusal.empty()) throw CommandLineError(refusal);
     }
-    if (!texts.depthRange.empty()) {
-        const size_t comma = texts.depthRange.find(',');
-        double shallow = 0.0, deep = 0.0;
-        if (comma == std::string::npos || !parseStrictDouble(texts.depthRange.substr(0, comma), shallow) ||
-            !parseStrictDouble(texts.depthRange.substr(comma + 1), deep) || !std::isfinite(shallow) ||
-            !std::isfinite(deep) || !(shallow < deep))
-            badValue("--depth-range", "two depths in km, the shallower first, such as 0,30", texts.depthRange);
-        scene.shallowKm = static_cast<float>(shallow);
-        scene.deepKm = static_cast<float>(deep);
-        settings.depthRangeGiven = true;
-    }
+    settings.looks.scene = shared.looks;
+    settings.looks.overlay.legend = shared.legend;
+    settings.depthRangeGiven = shared.depthRangeGiven;
     CameraPath& path = settings.looks.path;
     if (!texts.orbit.empty() && !texts.orbitPerFrame.empty())
-        throw ToolError(exitWrongCommandLine, "options --orbit and --orbit-per-frame: give one of them");
-    decimalNumber("--orbit", texts.orbit, -1e6, 1e6, "degrees", path.orbitDegrees);
-    decimalNumber("--orbit-per-frame", texts.orbitPerFrame, -1e6, 1e6, "degrees", path.orbitDegrees);
+        throw CommandLineError("options --orbit and --orbit-per-frame: give one of them");
+    takeFloat("--orbit", texts.orbit, -1e6, 1e6, "degrees", path.orbitDegrees);
+    takeFloat("--orbit-per-frame", texts.orbitPerFrame, -1e6, 1e6, "degrees", path.orbitDegrees);
     path.orbitPerFrame = !texts.orbitPerFrame.empty();
     const auto endPose = [](const char* option, const std::string& text, double low, const char* expected,
                             std::optional<float>& value) {
         float number = 0.0f;
-        decimalNumber(option, text, low, 1e6, expected, number);
+        takeFloat(option, text, low, 1e6, expected, number);
         if (!text.empty()) value = number;
     };
     endPose("--end-turn-x", texts.endTurnX, -1e6, "degrees", path.endRotationX);
     endPose("--end-turn-y", texts.endTurnY, -1e6, "degrees", path.endRotationY);
     endPose("--end-zoom", texts.endZoom, 1e-6, "a zoom above 0", path.endZoom);
-    wholeNumber("--tail-days", texts.tailDays, 0, 36500, "a number of days from 0 to 36500", scene.tailDays);
-    scene.biggestOnTop = texts.biggestOnTop;
-    scene.labelsOnTop = texts.labelsOnTop;
-    scene.cumulative = texts.cumulative;
     OverlayContent& overlay = settings.looks.overlay;
     overlay.title = texts.title;
     overlay.subtitle = texts.subtitle;
     overlay.dateStamp = texts.dateStamp;
-    overlay.legend = texts.legend;
     return settings;
 }
 
@@ -293,14 +253,16 @@ int runMovie(const MovieSettings& settings) {
 
     TimeWindow firstWindow;
     if (!openMovieWindow(firstWindow, scene.quakes, scene.quakeCount, walk))
-        throw ToolError(exitBadInput, "no quake on or after --from; nothing written");
+        throw ToolError(exitBadInput, std::string("no quake on or after --from ") +
+                                          (walk.from ? walk.from->text() : "") + "; nothing written");
     if (walk.to && walk.to->isBefore(firstWindow.windowStart))
-        throw ToolError(exitBadInput, std::string("no quake on or before --to: the first lies on ") +
-                                           firstWindow.windowStart.text() + "; nothing written");
+        throw ToolError(exitBadInput, std::string("no quake on or before ") + (settings.at ? "--at " : "--to ") +
+                                          walk.to->text() + ": the first lies on " + firstWindow.windowStart.text() +
+                                          "; nothing written");
     const MoviePlanFacts plan = planMovie(firstWindow, scene.quakes, scene.quakeCount, walk, settings.maxFrames);
     if (plan.frames > settings.maxFrames)
-        throw ToolError(exitWrongCommandLine, "the walk takes more than " + std::to_string(settings.maxFrames) +
-                                                  " frames: --max-frames allows more, a larger --step-days takes fewer");
+        throw CommandLineError("the walk takes more than " + std::to_string(settings.maxFrames) +
+                               " frames: --max-frames allows more, a larger --step-days takes fewer");
     MovieLooks looks = settings.looks;
     if (!settings.depthRangeGiven) catalogueDepthRange(scene.quakes, scene.quakeCount, looks.scene);
     looks.pastFrom = firstWindow.firstIndex;

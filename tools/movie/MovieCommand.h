@@ -3,7 +3,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "draw/SharedOptions.h"
 #include "movie/FrameWriters.h"
 #include "movie/MoviePlan.h"
 
@@ -18,9 +21,11 @@ struct MovieTexts {
     std::string views, size, windowDays, stepDays, from, to, framesPerSecond, minMagnitude;
     std::string turnX, turnY, panX, panY, zoom, depthScale, maxFrames;
     bool quiet = false;
-    std::string title, subtitle, colourBy, depthRange, tailDays;
+    std::string title, subtitle;
     std::string orbit, orbitPerFrame, endTurnX, endTurnY, endZoom, at, crf;
-    bool dateStamp = false, legend = false, biggestOnTop = false, labelsOnTop = false, cumulative = false;
+    bool dateStamp = false;
+    // The options shared with the viewer, in the order given, with their values ("" for a flag).
+    std::vector<std::pair<const SharedOption*, std::string>> shared;
 };
 
 struct MovieSettings {

@@ -74,21 +74,18 @@ int runMovieTool(int argc, char** argv) {
     app.add_option("--title", texts.title, "A title at the top left, in a scalable font")->option_text("TEXT");
     app.add_option("--subtitle", texts.subtitle, "A smaller line beneath the title")->option_text("TEXT");
     app.add_flag("--date-stamp", texts.dateStamp, "The window's end date, large, at the top right");
-    app.add_flag("--legend", texts.legend, "The colour scale with its numbers and the crosses of M3, M5 and M7");
-    app.add_option("--colour-by", texts.colourBy,
-                   "Colour the crosses by magnitude (the viewer's ramp), depth (viridis) or age in the\n"
-                   "window (pale yellow new to deep red old)")
-        ->option_text("magnitude|depth|age");
-    app.add_option("--depth-range", texts.depthRange,
-                   "The depths in km the depth colours span (the catalogue's shallowest and deepest)")
-        ->option_text("A,B");
-    app.add_flag("--biggest-on-top", texts.biggestOnTop, "Draw the quakes smallest first, so mainshocks stay seen");
-    app.add_flag("--labels-on-top", texts.labelsOnTop, "Draw the city names last, white on a dark outline (in the small views\n"
-                 "without the names that would cover others)");
-    app.add_option("--tail-days", texts.tailDays,
-                   "Keep each quake N days after it leaves the window, fading to the background (0)")
-        ->option_text("N");
-    app.add_flag("--cumulative", texts.cumulative, "Keep every quake since the first frame, dimmed");
+    // The options the viewer takes too: its parser reads their values, once the words are known.
+    for (const SharedOption& option : sharedOptions()) {
+        if (option.valueName == nullptr) {
+            app.add_flag_callback(option.name, [&texts, &option] { texts.shared.emplace_back(&option, ""); },
+                                  option.help);
+        } else {
+            app.add_option_function<std::string>(
+                   option.name, [&texts, &option](const std::string& value) { texts.shared.emplace_back(&option, value); },
+                   option.help)
+                ->option_text(option.valueName);
+        }
+    }
     app.add_option("--at", texts.at, "One picture: the window ending on this date, as NAME.png")
         ->option_text("YYYY-MM-DD");
     app.add_option("--crf", texts.crf, "Constant quality of .mp4 (H.264, 0-51, 18) or .webm (VP9, 0-63, 31)")

@@ -5,7 +5,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/CommandLine.h"
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "common/Region.h"
 #include "common/ToolError.h"
 #include "synth/SyntheticCatalogue.h"
@@ -25,38 +25,22 @@ struct GivenTexts {
     std::string output, seed, count, startYear, years, box, minMagnitude, maxMagnitude, bValue, maxDepth;
 };
 
-[[noreturn]] void badValue(const char* option, const char* expected, const std::string& value) {
-    throw CommandLineError(std::string("option ") + option + ": expected " + expected + ", found \"" + value + "\"");
-}
-
-void wholeNumber(const char* option, const std::string& text, int64_t low, int64_t high, const char* expected,
-                 int64_t& value) {
-    if (text.empty()) return;
-    if (!parseStrictInteger(text, value) || value < low || value > high) badValue(option, expected, text);
-}
-
 void decimalNumber(const char* option, const std::string& text, double& value) {
-    if (!text.empty() && !parseStrictDouble(text, value)) badValue(option, "a number", text);
+    if (!text.empty() && !parseStrictDouble(text, value)) badOptionValue(option, "a number", text);
 }
 
 // The settings the texts give; throws CommandLineError for a value that cannot be used.
 SynthSettings checkedSettings(const GivenTexts& given) {
     SynthSettings settings;
     if (given.output.empty()) throw CommandLineError("no output file given (-o FILE)");
-    int64_t whole = static_cast<int64_t>(settings.seed);
-    wholeNumber("--seed", given.seed, 0, INT64_MAX, "a whole number of 0 or more", whole);
-    settings.seed = static_cast<uint64_t>(whole);
-    wholeNumber("--count", given.count, 0, INT64_MAX, "a whole number of 0 or more", settings.quakeCount);
-    whole = settings.startYear;
-    wholeNumber("--start-year", given.startYear, 1, 9000, "a year from 1 to 9000", whole);
-    settings.startYear = static_cast<int>(whole);
-    whole = settings.years;
-    wholeNumber("--years", given.years, 1, 1000, "a number of years from 1 to 1000", whole);
-    settings.years = static_cast<int>(whole);
+    takeWholeNumber("--seed", given.seed, 0, INT64_MAX, "a whole number of 0 or more", settings.seed);
+    takeWholeNumber("--count", given.count, 0, INT64_MAX, "a whole number of 0 or more", settings.quakeCount);
+    takeWholeNumber("--start-year", given.startYear, 1, 9000, "a year from 1 to 9000", settings.startYear);
+    takeWholeNumber("--years", given.years, 1, 1000, "a number of years from 1 to 1000", settings.years);
     if (!given.box.empty() && !parseRegion(given.box, settings.region))
-        badValue("--box",
-                 "WEST,SOUTH,EAST,NORTH in degrees with west < east (at most 360 apart) and -90 <= south < north <= 90",
-                 given.box);
+        badOptionValue("--box",
+                       "WEST,SOUTH,EAST,NORTH in degrees with west < east (at most 360 apart) and -90 <= south < north <= 90",
+                       given.box);
     decimalNumber("--min-magnitude", given.minMagnitude, settings.minMagnitude);
     decimalNumber("--max-magnitude", given.maxMagnitude, settings.maxMagnitude);
     decimalNumber("--b-value", given.bValue, settings.bValue);

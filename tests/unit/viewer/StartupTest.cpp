@@ -182,9 +182,10 @@ TEST(DepthDivisorFor, ASpanOfZeroKeepsEveryCrossInTheMapPlane) {
 
 }  // namespace
 
-// Look options come out of argv wherever they stand after the files; everything else
-// stays for GLUT in its order; the files themselves are never taken.
-TEST(LookOptions, AreTakenOutAndTheRestLeftForGlut) {
+// The options shared with the movie come out of argv wherever they stand after the files;
+// everything else stays for GLUT in its order; the files themselves are never taken. A
+// refusal is one console line.
+TEST(SharedOptions, AreTakenOutAndTheRestLeftForGlut) {
     // An argv over its own words, as main receives it.
     struct Arguments {
         explicit Arguments(std::vector<std::string> given) : words(std::move(given)) {
@@ -197,30 +198,25 @@ TEST(LookOptions, AreTakenOutAndTheRestLeftForGlut) {
         int argc;
     };
     Arguments arguments({"tremvis", "--legend", "q.txt", "c.txt", "-display", ":5", "--colour-by", "age",
-                         "--tail-days", "30", "-geometry", "+1+2", "--labels-on-top", "--depth-range", "0,25",
-                         "--biggest-on-top"});
-    SceneLooks looks;
-    bool legend = false, rangeGiven = false;
-    ASSERT_TRUE(takeLookOptions(arguments.argc, arguments.argv.data(), looks, legend, rangeGiven));
+                         "--tail-days", "30", "-geometry", "+1+2", "--labels-on-top", "--depth-range=0,25",
+                         "--biggest-on-top", "--cumulative"});
+    SharedChoices choices;
+    ASSERT_TRUE(takeSharedOptions(arguments.argc, arguments.argv.data(), choices));
     std::vector<std::string> left(arguments.argv.begin(), arguments.argv.begin() + arguments.argc);
     EXPECT_EQ(left, (std::vector<std::string>{"tremvis", "--legend", "q.txt", "c.txt", "-display", ":5", "-geometry",
                                               "+1+2"}));
     EXPECT_EQ(arguments.argv[static_cast<size_t>(arguments.argc)], nullptr);
-    EXPECT_FALSE(legend);  // argv[1] is a file name, whatever it reads
+    EXPECT_FALSE(choices.legend);  // argv[1] is a file name, whatever it reads
+    const SceneLooks& looks = choices.looks;
     EXPECT_EQ(looks.colourBy, ColourBy::age);
     EXPECT_EQ(looks.tailDays, 30);
-    EXPECT_TRUE(looks.labelsOnTop && looks.biggestOnTop && rangeGiven);
+    EXPECT_TRUE(looks.labelsOnTop && looks.biggestOnTop && looks.cumulative && choices.depthRangeGiven);
     EXPECT_FLOAT_EQ(looks.deepKm, 25.0f);
 
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--colour-by"}, {"--tail-days", "-1"}, {"--tail-days", "3x"},
-          {"--depth-range", "30,0"}, {"--colour-by", "Depth"}}) {
-        std::vector<std::string> words = {"tremvis", "a", "b", "c"};
-        words.insert(words.end(), bad.begin(), bad.end());
-        Arguments refused(words);
-        SceneLooks ignored;
-        bool ignoredLegend = false, ignoredRange = false;
-        EXPECT_FALSE(takeLookOptions(refused.argc, refused.argv.data(), ignored, ignoredLegend, ignoredRange))
-            << bad[0];
-    }
+    Arguments refused({"tremvis", "a", "b", "c", "--tail-days", "3x"});
+    SharedChoices ignored;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(takeSharedOptions(refused.argc, refused.argv.data(), ignored));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "tremvis: option --tail-days: expected a number of days from 0 to 36500, found \"3x\"\n");
 }

@@ -2,7 +2,7 @@
 // read to the file written.
 #include "import/command/CitiesConversion.h"
 
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/ImportSteps.h"
 #include "import/formats/QuakeMlFormat.h"

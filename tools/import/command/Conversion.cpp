@@ -65,10 +65,6 @@ std::unique_ptr<InputSource> Conversion::openTextInput(const std::string& path, 
 
 void usageError(const std::string& what) { throw CommandLineError(what); }
 
-void badOptionValue(const char* option, const std::string& expected, const std::string& value) {
-    usageError(std::string("option ") + option + ": expected " + expected + ", found \"" + value + "\"");
-}
-
 std::string formatsRead(const std::vector<std::string>& formats) {
     std::vector<std::string> distinct;
     std::string text;

@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "common/CommandLine.h"
 #include "common/Region.h"
 #include "import/input/InputSource.h"
 
@@ -67,9 +68,6 @@ private:
 
 // Throws CommandLineError saying what.
 [[noreturn]] void usageError(const std::string& what);
-
-// Throws CommandLineError: "option OPTION: expected EXPECTED, found "VALUE"".
-[[noreturn]] void badOptionValue(const char* option, const std::string& expected, const std::string& value);
 
 // The box of --box text. Throws CommandLineError naming the form expected.
 Region boxOption(const std::string& text);

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/CommandLine.h"
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/ImportSteps.h"
 #include "import/formats/GeoJsonFormat.h"

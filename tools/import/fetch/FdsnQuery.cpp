@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "common/GregorianTime.h"
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 
 namespace {
 

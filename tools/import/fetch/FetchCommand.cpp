@@ -13,7 +13,7 @@
 
 #include "common/GregorianTime.h"
 #include "common/CommandLine.h"
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "common/ToolError.h"
 #include "import/command/Conversion.h"
 #include "import/command/QuakesConversion.h"

@@ -29,7 +29,7 @@
 
 #include "common/AsciiText.h"
 #include "common/AtomicFile.h"
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "format/InputFormats.h"
 #include "common/ToolError.h"
 #include "import/formats/FdsnTextFormat.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <strings.h>
 
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/formats/QuakeRows.h"
 #include "import/input/CsvInput.h"

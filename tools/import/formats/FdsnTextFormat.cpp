@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "import/IsoTime.h"
 #include "import/formats/QuakeRows.h"
 #include "import/input/BadInput.h"

@@ -11,7 +11,7 @@
 
 #include <libxml/xmlreader.h>
 
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/IsoTime.h"
 #include "import/formats/QuakeValues.h"

@@ -7,7 +7,7 @@
 
 #include "common/AsciiText.h"
 #include "common/GregorianTime.h"
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "import/IsoTime.h"
 #include "import/formats/QuakeValues.h"
 #include "import/input/BadInput.h"

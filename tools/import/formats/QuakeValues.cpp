@@ -2,7 +2,7 @@
 #include "import/formats/QuakeValues.h"
 
 #include "common/AsciiText.h"
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "import/input/BadInput.h"
 
 const char* const isoExample = "an ISO 8601 time such as 2018-02-07T01:26:13.840Z";

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "import/formats/QuakeRows.h"
 #include "import/input/BadInput.h"
 #include "import/input/CsvInput.h"

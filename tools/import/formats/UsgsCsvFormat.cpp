@@ -10,7 +10,7 @@
 #endif
 
 #include "common/AsciiText.h"
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/formats/QuakeRows.h"
 #include "import/input/CsvInput.h"

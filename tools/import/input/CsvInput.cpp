@@ -5,7 +5,7 @@
 
 #include <csv.h>
 
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "import/input/BadInput.h"
 
 namespace {

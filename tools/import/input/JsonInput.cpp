@@ -8,7 +8,7 @@
 #include <streambuf>
 #include <utility>
 
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 #include "import/input/BadInput.h"
 #include "import/input/InputSource.h"
 

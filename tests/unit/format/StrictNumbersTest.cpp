@@ -9,7 +9,7 @@
 
 #include <fast_float/fast_float.h>
 
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Numbers through fast_float and from_chars: locale-free, exact, and strict about trailing text.
-#include "common/StrictNumbers.h"
+#include "format/StrictNumbers.h"
 
 #include <charconv>
 #include <cmath>

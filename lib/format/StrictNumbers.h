@@ -1,6 +1,7 @@
-// Strict number parsing for the tools: the whole text must be one number, or it is refused.
-// The viewer converts its files' numbers the lenient way of atof and atoi (what a text
-// begins with, 0 for none); the two differ on purpose and are not to be merged.
+// Strict number parsing for command-line options and the tools' inputs: the whole text must
+// be one number, or it is refused. The viewer converts its files' numbers the lenient way
+// of atof and atoi (LenientNumbers.h: what a text begins with, 0 for none); the two differ
+// on purpose and are not to be merged.
 #pragma once
 
 #include <cstdint>

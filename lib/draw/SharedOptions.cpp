@@ -1,0 +1,129 @@
+// The shared options' table and the readers of their values.
+#include "draw/SharedOptions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "format/OptionValues.h"
+
+namespace {
+
+std::string takeLegend(std::string_view, SharedChoices& choices) {
+    choices.legend = true;
+    return {};
+}
+
+std::string takeColourBy(std::string_view value, SharedChoices& choices) {
+    const std::pair<const char*, ColourBy> names[] = {
+        {"magnitude", ColourBy::magnitude}, {"depth", ColourBy::depth}, {"age", ColourBy::age}};
+    for (const auto& [name, colourBy] : names) {
+        if (value == name) {
+            choices.looks.colourBy = colourBy;
+            return {};
+        }
+    }
+    return "magnitude, depth or age";
+}
+
+// Two depths "A,B", A above B. Both are floats in the drawing, and so is the span between
+// them, which the legend's numbers and the colour map divide: each must be finite and A
+// below B as floats, so a range only doubles tell apart (1e-300,2e-300) is refused with the rest.
+std::string takeDepthRange(std::string_view value, SharedChoices& choices) {
+    const char* expected = "two depths in km, the shallower first, such as 0,30";
+    const size_t comma = value.find(',');
+    if (comma == std::string_view::npos) return expected;
+    float shallow = 0.0f, deep = 0.0f;
+    if (!floatIn(value.substr(0, comma), -HUGE_VAL, HUGE_VAL, shallow) ||
+        !floatIn(value.substr(comma + 1), -HUGE_VAL, HUGE_VAL, deep) || !(shallow < deep) ||
+        !std::isfinite(deep - shallow))
+        return expected;
+    choices.looks.shallowKm = shallow;
+    choices.looks.deepKm = deep;
+    choices.depthRangeGiven = true;
+    return {};
+}
+
+std::string takeBiggestOnTop(std::string_view, SharedChoices& choices) {
+    choices.looks.biggestOnTop = true;
+    return {};
+}
+
+std::string takeLabelsOnTop(std::string_view, SharedChoices& choices) {
+    choices.looks.labelsOnTop = true;
+    return {};
+}
+
+std::string takeTailDays(std::string_view value, SharedChoices& choices) {
+    int64_t days = 0;
+    if (!wholeNumberIn(value, 0, 36500, days)) return "a number of days from 0 to 36500";
+    choices.looks.tailDays = static_cast<int32_t>(days);
+    return {};
+}
+
+std::string takeCumulative(std::string_view, SharedChoices& choices) {
+    choices.looks.cumulative = true;
+    return {};
+}
+
+}  // namespace
+
+const std::vector<SharedOption>& sharedOptions() {
+    static const std::vector<SharedOption> options = {
+        {"--legend", nullptr, "The colour scale with its numbers and the crosses of M3, M5 and M7", takeLegend},
+        {"--colour-by", "magnitude|depth|age",
+         "Colour the crosses by magnitude (the viewer's ramp), depth (viridis) or age in the\n"
+         "window (pale yellow new to deep red old)",
+         takeColourBy},
+        {"--depth-range", "A,B", "The depths in km the depth colours span (the catalogue's shallowest and deepest)",
+         takeDepthRange},
+        {"--biggest-on-top", nullptr, "Draw the quakes smallest first, so mainshocks stay seen", takeBiggestOnTop},
+        {"--labels-on-top", nullptr,
+         "Draw the city names last, white on a dark outline (in the small views\n"
+         "without the names that would cover others)",
+         takeLabelsOnTop},
+        {"--tail-days", "N", "Keep each quake N days after it leaves the window, fading to the background (0)",
+         takeTailDays},
+        {"--cumulative", nullptr, "Keep every quake since the first frame, dimmed", takeCumulative},
+    };
+    return options;
+}
+
+const SharedOption* findSharedOption(std::string_view name) {
+    for (const SharedOption& option : sharedOptions())
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+std::string takeSharedOption(const SharedOption& option, std::string_view value, SharedChoices& choices) {
+    const std::string expected = option.take(value, choices);
+    return expected.empty() ? std::string() : refusedOptionValue(option.name, expected, value);
+}
+
+std::string takeSharedArguments(int& argc, char** argv, int first, SharedChoices& choices) {
+    std::vector<char*> kept(argv, argv + first);
+    SharedChoices taken = choices;
+    for (int i = first; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        const size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string_view::npos;
+        const SharedOption* option = findSharedOption(word.substr(0, equals));
+        if (option == nullptr) {
+            kept.push_back(argv[i]);
+            continue;
+        }
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            if (option->valueName == nullptr) return unwantedOptionValue(option->name);
+            value = word.substr(equals + 1);
+        } else if (option->valueName != nullptr) {
+            if (i + 1 == argc) return missingOptionValue(option->name);
+            value = argv[++i];
+        }
+        const std::string refusal = takeSharedOption(*option, value, taken);
+        if (!refusal.empty()) return refusal;
+    }
+    choices = taken;
+    std::copy(kept.begin(), kept.end(), argv);
+    argc = static_cast<int>(kept.size());
+    argv[argc] = nullptr;
+    return {};
+}
