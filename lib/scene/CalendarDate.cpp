@@ -75,6 +75,8 @@ int appendNumber(char* out, int32_t value) {
     return length;
 }
 
+}  // namespace
+
 int64_t dayNumber(const CalendarDay& date) {
     int32_t year = date.year;
     int32_t month = date.month;
@@ -83,8 +85,6 @@ int64_t dayNumber(const CalendarDay& date) {
     for (int m = 1; m < month; ++m) days += daysInMonth[m];
     return days;
 }
-
-}  // namespace
 
 int formatDateText(char out[11], int32_t year, int32_t month, int32_t day) {
     // Built by hand: every quake record's date rebuilds its text, and snprintf

@@ -70,6 +70,10 @@ private:
     char textBuffer[11];
 };
 
+// Days from day 0 of year 0 to date on the 365-day calendar, counted in 64 bits: 365
+// a year, the months of daysInMonth before its month, and its day.
+int64_t dayNumber(const CalendarDay& date);
+
 // Days from start to end on the 365-day calendar; negative when end lies before start.
 int32_t daySpan(const CalendarDay& start, const CalendarDay& end);
 

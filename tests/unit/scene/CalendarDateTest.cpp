@@ -195,4 +195,30 @@ TEST_F(CalendarDateTest, HugeStepsAndYearsDoNotOverflow) {
     EXPECT_EQ(daySpan(dateOf(INT_MIN, 1, 1), dateOf(INT_MAX, 12, 31)), INT_MAX);
 }
 
+TEST_F(CalendarDateTest, ParsesOnlyWholeDaysTheCalendarHas) {
+    struct Row {
+        const char* text;
+        bool read;
+        Ymd day;
+    };
+    const Row rows[] = {
+        {"1992-06-28", true, {1992, 6, 28}}, {"0001-01-01", true, {1, 1, 1}},
+        {"2019-12-31", true, {2019, 12, 31}}, {"2020-02-29", false, {}},  // no leap days
+        {"2019-02-28", true, {2019, 2, 28}}, {"2019-13-01", false, {}},   {"2019-04-31", false, {}},
+        {"2019-00-10", false, {}},           {"2019-6-28", false, {}},    {"2019-06-28x", false, {}},
+        {"2019-06-2", false, {}},            {"2019/06/28", false, {}},   {"+019-06-28", false, {}},
+        {"", false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        CalendarDay day;
+        day.setDay(7, 7, 7);
+        EXPECT_EQ(calendarDayOf(row.text, day), row.read);
+        const Ymd expected = row.read ? row.day : Ymd{7, 7, 7};
+        EXPECT_EQ(day.year, expected.year);
+        EXPECT_EQ(day.month, expected.month);
+        EXPECT_EQ(day.day, expected.day);
+    }
+}
+
 }  // namespace
