@@ -18,7 +18,8 @@ install(CODE "
 # The manual pages name the data folder, so they are finished at install time, when
 # the prefix is known (~/.local for one, /usr in the package).
 find_program(TREMVIS_GZIP gzip REQUIRED)
-set(TREMVIS_MAN_PAGES man/tremvis.1.in man/tremvis-import.1.in man/tremvis-synth.1.in man/tremvis-movie.1.in)
+set(TREMVIS_MAN_PAGES man/tremvis.1.in man/tremvis-import.1.in man/tremvis-synth.1.in man/tremvis-movie.1.in
+    man/tremvis-stats.1.in)
 list(TRANSFORM TREMVIS_MAN_PAGES PREPEND "${PROJECT_SOURCE_DIR}/")
 install(CODE "
     set(manPageSources \"${TREMVIS_MAN_PAGES}\")
@@ -58,7 +59,8 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "event text, delimited tables, gzip-compressed or not), land polygons and\n"
     "borders (GeoJSON, TopoJSON) and city lists into the viewer's files;\n"
     "tremvis-movie records the playback offscreen as MP4, GIF or PNG frames;\n"
-    "tremvis-synth writes synthetic catalogues. Forty years of the USGS catalogue\n"
+    "tremvis-synth writes synthetic catalogues; tremvis-stats gives a catalogue's\n"
+    "rate, magnitude of completeness and b-value. Forty years of the USGS catalogue\n"
     "of California come with it, over coast lines, borders and cities.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

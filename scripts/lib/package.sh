@@ -23,8 +23,9 @@ checkPackage() {
     local contents
     contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
     local path
-    for path in bin/tremvis bin/tremvis-import bin/tremvis-synth bin/tremvis-movie share/man/man1/tremvis.1.gz \
-        share/man/man1/tremvis-import.1.gz share/man/man1/tremvis-synth.1.gz share/man/man1/tremvis-movie.1.gz \
+    for path in bin/tremvis bin/tremvis-import bin/tremvis-synth bin/tremvis-movie bin/tremvis-stats \
+        share/man/man1/tremvis.1.gz share/man/man1/tremvis-import.1.gz share/man/man1/tremvis-synth.1.gz \
+        share/man/man1/tremvis-movie.1.gz share/man/man1/tremvis-stats.1.gz \
         share/tremvis/data/README.md share/tremvis/data/landscape.txt share/tremvis/data/quakes.txt \
         share/tremvis/data/cities.txt share/tremvis/data/world/countries-10m.json.gz \
         share/tremvis/data/world/states-10m.json.gz share/tremvis/data/world/cities.csv.gz share/doc/tremvis/README.md share/doc/tremvis/LICENSE \
@@ -58,6 +59,11 @@ checkPackage() {
     "$root/usr/bin/tremvis-movie" "$data/landscape.txt" "$data/quakes.txt" "$data/cities.txt" --quiet \
         --to "$firstDay" -o "$root/first-days.gif" >/dev/null
     [[ $(head -c 6 "$root/first-days.gif") == GIF89a ]] || { echo "package: tremvis-movie wrote no GIF" >&2; return 1; }
+    # The installed statistics count the installed catalogue.
+    local counted
+    counted=$("$root/usr/bin/tremvis-stats" "$data/quakes.txt" --json | grep -o '^{"count":[0-9]*' | cut -d: -f2)
+    [[ $counted == $(($(wc -l <"$data/quakes.txt") - 1)) ]] ||
+        { echo "package: tremvis-stats counted $counted quakes" >&2; return 1; }
 
     local page
     for page in "$root"/usr/share/man/man1/*.1.gz; do
