@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "SceneFraming.h"
 #include "SharedState.h"
 #include "scene/Console.h"
 #include "scene/TimeWindowOps.h"
@@ -20,6 +21,10 @@ float stepDownAboveFloor(float value, float step) {
     return candidate > scaleFloor ? candidate : value;
 }
 
+float stepFor(float value, float step, float startValue, bool inProportion) {
+    return inProportion ? step * value / startValue : step;
+}
+
 float wrapOneTurn(float degrees) {
     if (degrees > fullTurn) return degrees - fullTurn;
     if (degrees < -fullTurn) return degrees + fullTurn;
@@ -30,6 +35,15 @@ void quitViewer() {
     printLine("Exiting...");
     printLine("");
     std::exit(0);
+}
+
+static float zoomStepNow() {
+    return stepFor(viewSettings.zoom, viewSettings.zoomStep, startZoom, viewSettings.stepsInProportion);
+}
+
+static float depthScaleStepNow() {
+    return stepFor(viewSettings.depthScale, viewSettings.depthScaleStep, startDepthScale,
+                   viewSettings.stepsInProportion);
 }
 
 void onKey(unsigned char key, int /*x*/, int /*y*/) {
@@ -49,20 +63,23 @@ void onKey(unsigned char key, int /*x*/, int /*y*/) {
         break;
     case 'a':
     case 'A':
-        viewSettings.zoom += viewSettings.zoomStep;
+        viewSettings.zoom += zoomStepNow();
         break;
     case 'z':
     case 'Z':
-        viewSettings.zoom = stepDownAboveFloor(viewSettings.zoom, viewSettings.zoomStep);
+        viewSettings.zoom = stepDownAboveFloor(viewSettings.zoom, zoomStepNow());
         break;
     case 'x':
     case 'X':
-        viewSettings.depthScale += viewSettings.depthScaleStep;
+        viewSettings.depthScale += depthScaleStepNow();
         break;
     case 's':
     case 'S':
-        viewSettings.depthScale =
-            stepDownAboveFloor(viewSettings.depthScale, viewSettings.depthScaleStep);
+        viewSettings.depthScale = stepDownAboveFloor(viewSettings.depthScale, depthScaleStepNow());
+        break;
+    case 'f':
+    case 'F':
+        fitViewsToScene();
         break;
     case 'g':
     case 'G':

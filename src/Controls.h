@@ -7,6 +7,9 @@ constexpr float scaleFloor = 0.001f;
 
 // value - step when that is more than scaleFloor, otherwise value unchanged (never clamped).
 float stepDownAboveFloor(float value, float step);
+// The step a key takes: step itself, or inProportion its share of value as of
+// startValue (step * value / startValue), so that a fitted zoom of 0.05 steps by 0.0035.
+float stepFor(float value, float step, float startValue, bool inProportion);
 // Wraps an angle in degrees by one turn at most: above 360 loses 360, below -360 gains 360;
 // exactly +-360 stay.
 float wrapOneTurn(float degrees);
@@ -16,6 +19,7 @@ float wrapOneTurn(float degrees);
 [[noreturn]] void quitViewer();
 
 // GLUT keyboard callback: key is the character code; x, y (window pixels) are not used.
+// F fits every view to the whole scene (SceneFraming.h).
 void onKey(unsigned char key, int x, int y);
 // GLUT special-key callback: arrow keys pan, Home restores the start-up view.
 void onSpecialKey(int key, int x, int y);

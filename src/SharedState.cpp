@@ -16,15 +16,18 @@ int32_t dateStepDays = 1;
 
 void setDateStepDays(int32_t days) { dateStepDays = days; }
 
+View homeView = startUpView;
+ViewFrame fixedViewFrames[viewCount];
+
 void resetView(ViewSettings& view) {
-    view.rotationX = 0.0f;
-    view.rotationY = 0.0f;
+    view.rotationX = homeView.rotationX;
+    view.rotationY = homeView.rotationY;
     view.rotationZ = 0.0f;
-    view.panX = 0.0f;
-    view.panY = 0.0f;
-    view.panZ = 0.0f;
-    view.zoom = startZoom;
-    view.depthScale = startDepthScale;
+    view.panX = homeView.panX;
+    view.panY = homeView.panY;
+    view.panZ = homeView.panZ;
+    view.zoom = homeView.zoom;
+    view.depthScale = homeView.depthScale;
 }
 
 SceneLooks sceneLooks;
@@ -38,6 +41,8 @@ void resetSharedState() {
     timeWindow = TimeWindow();
     keptPictures = KeptPictures();
     crossRasterizer = nullptr;
+    homeView = startUpView;
+    for (ViewFrame& frame : fixedViewFrames) frame = ViewFrame();
     mainWindow = 0;
     topDownWindow = 0;
     southWindow = 0;

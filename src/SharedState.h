@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "draw/Cameras.h"
 #include "draw/PictureCache.h"
 #include "draw/QuakeLooks.h"
 #include "draw/View.h"
+#include "draw/ViewGeometry.h"
 #include "scene/Scene.h"
 #include "scene/TimeWindowOps.h"
 
@@ -26,6 +28,9 @@ struct ViewSettings : View {
     float dragGain = 0.0f;     // degrees per pixel of drag
     float dragAnchorX = 0.0f;  // window pixels
     float dragAnchorY = 0.0f;  // window pixels
+    // After a fit, A and Z change the zoom and X and S the depth scale by their step's
+    // share of the start value (0.07 of the zoom), not by the step itself.
+    bool stepsInProportion = false;
 };
 
 // The four windows' kept pictures, in the order of viewLayouts (main, top
@@ -64,8 +69,16 @@ extern int topDownWindow;
 extern int southWindow;
 extern int eastWindow;
 
-// Puts view's turns and pans to 0, its zoom to startZoom and its depth scale to
-// startDepthScale; the minimum magnitude, the steps and the drag anchor stay.
+// The view Home restores: startUpView, or the fitted view the viewer started with
+// under --fit. Only its turns, pans, zoom and depth scale are used.
+extern View homeView;
+
+// How the fixed views frame the scene, indexed by ViewIndex (the main view's unused):
+// the viewer's own fixed views until --fit or the f key fits them.
+extern ViewFrame fixedViewFrames[viewCount];
+
+// Puts view's turns (the unused turn about z included) and pans, its zoom and its depth
+// scale to homeView's; the minimum magnitude, the steps and the drag anchor stay.
 void resetView(ViewSettings& view);
 
 // Puts every process-wide variable back to its value before main runs

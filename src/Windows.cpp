@@ -37,15 +37,17 @@ static PictureState currentState(int view, const PictureState& frame) {
                              ? mainPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport)
                              : fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport);
     addLooksToState(state, sceneLooks, view == mainView && legendShown, timeWindow);
+    if (view != mainView) addFrameToState(state, fixedViewFrames[view]);
     return state;
 }
 
 // The viewer's windows under the looks its command line asked for; none asked,
 // the viewer's own picture. Large catalogues are rasterised by its cross rasteriser.
-static PictureOptions viewerPictureOptions() {
+static PictureOptions viewerPictureOptions(int view = mainView) {
     PictureOptions options;
     if (!looksArePlain(sceneLooks)) options.looks = &sceneLooks;
     options.rasterizer = crossRasterizer;
+    options.frame = fixedViewFrames[view];
     return options;
 }
 
@@ -143,7 +145,9 @@ void drawStatusLine() { drawStatusLine(viewSettings, timeWindow); }
 
 void drawMainPicture() { drawMainPicture(sceneArrays, viewSettings, timeWindow, viewerPictureOptions()); }
 
-void drawFixedPicture(int view) { drawFixedPicture(view, sceneArrays, viewSettings, timeWindow, viewerPictureOptions()); }
+void drawFixedPicture(int view) {
+    drawFixedPicture(view, sceneArrays, viewSettings, timeWindow, viewerPictureOptions(view));
+}
 
 void drawMainFrame() {
     glutSetWindow(mainWindow);
@@ -176,7 +180,7 @@ static void presentPicture(int view, const PictureState& state) {
         if (legendShown)
             drawLegend(sceneLooks, daySpan(timeWindow.windowStart, timeWindow.windowEnd), viewSettings.zoom);
     } else {
-        drawFixedPicture(view, sceneArrays, viewSettings, timeWindow, viewerPictureOptions());
+        drawFixedPicture(view, sceneArrays, viewSettings, timeWindow, viewerPictureOptions(view));
     }
     if (keepsPicture(kept, keptPictures.redrawEveryFrame, rendering)) keepPicture(kept, state);
 }

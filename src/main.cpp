@@ -1,4 +1,5 @@
 // tremvis: load a landscape, a catalogue and a city list, then show them in four views.
+#include "SceneFraming.h"
 #include "SharedState.h"
 #include "Startup.h"
 #include "Windows.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     sceneLooks = choices.looks;
     legendShown = choices.legend;
     if (!startUp(argc, argv, store)) return -1;
+    if (choices.fit) fitAtStartUp();
     if (!choices.depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, sceneLooks);
     // Large catalogues are drawn on every processor the process may use.
     CrossRasterizer rasterizer(usableProcessorCount());

@@ -67,13 +67,17 @@ void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindo
     glPopMatrix();
 }
 
-// The fixed views push twice like the main view, though nothing goes on the
-// second matrix, so every window's stack is three deep at most.
+// The fixed views push twice like the main view, though nothing but a fit goes on
+// the second matrix, so every window's stack is three deep at most.
 void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view, const TimeWindow& window,
                       const PictureOptions& options) {
     glPushMatrix();
     applyCamera(viewIndex, options.aspect);
     glPushMatrix();
+    const ViewFrame& frame = options.frame;
+    if (frame.moveX != 0.0f || frame.moveY != 0.0f || frame.moveZ != 0.0f)
+        glTranslatef(frame.moveX, frame.moveY, frame.moveZ);
+    if (frame.scale != 1.0f) glScalef(frame.scale, frame.scale, frame.scale);
     if (options.looks == nullptr) {
         drawScene(scene, view, window, false, options.rasterizer);
     } else {

@@ -7,6 +7,7 @@
 #include "draw/Cameras.h"
 #include "draw/StatusLine.h"
 #include "draw/View.h"
+#include "draw/ViewGeometry.h"
 #include "scene/Scene.h"
 #include "scene/TimeWindowOps.h"
 
@@ -28,6 +29,9 @@ struct PictureOptions {
     // The picture's width over its height: the cameras keep their 60-degree height
     // and see more to the sides, and the status band and its texts spread to match.
     double aspect = aspectRatio;
+    // A fixed view's framing after its camera (draw/SceneFit.h); the default is the
+    // viewer's own fixed view.
+    ViewFrame frame;
 };
 
 // Identity projection, black clear of colour and depth.
@@ -52,7 +56,7 @@ void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindo
                      const PictureOptions& options = PictureOptions{});
 
 // A fixed view's picture (viewIndex: topDownView, southView or eastView) on a begun
-// frame: its camera and the scene, with a fixed view's city labels. Pushes twice
-// and pops twice.
+// frame: its camera, options' frame, and the scene, with a fixed view's city labels.
+// Pushes twice and pops twice.
 void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view, const TimeWindow& window,
                       const PictureOptions& options = PictureOptions{});

@@ -4,6 +4,7 @@
 #include "draw/PictureCache.h"
 
 #include "draw/QuakeLooks.h"
+#include "draw/ViewGeometry.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -63,6 +64,14 @@ void addLooksToState(PictureState& state, const SceneLooks& looks, bool legend, 
     if (looks.colourBy == ColourBy::age || looks.tailDays > 0) {
         setWindowDates(state, window);
     }
+}
+
+void addFrameToState(PictureState& state, const ViewFrame& frame) {
+    if (frame.scale == 1.0f && frame.moveX == 0.0f && frame.moveY == 0.0f && frame.moveZ == 0.0f) return;
+    state.view.zoom = frame.scale;
+    state.view.panX = frame.moveX;
+    state.view.panY = frame.moveY;
+    state.view.panZ = frame.moveZ;
 }
 
 bool sameState(const PictureState& a, const PictureState& b) {

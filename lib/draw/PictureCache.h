@@ -62,6 +62,13 @@ struct SceneLooks;
 // with the dates (age colours, a tail) give a fixed view's state the window's dates.
 void addLooksToState(PictureState& state, const SceneLooks& looks, bool legend, const TimeWindow& window);
 
+struct ViewFrame;
+
+// Puts a fixed view's frame (draw/ViewGeometry.h) into its state's otherwise unused zoom
+// and pans, so that a fit draws the fixed views again; the viewer's own frame leaves
+// the state as it was.
+void addFrameToState(PictureState& state, const ViewFrame& frame);
+
 // Whether two states are equal field by field, bit for bit: -0 and 0 differ
 // (a turn of -0 degrees need not round like one of 0), a NaN equals itself.
 bool sameState(const PictureState& a, const PictureState& b);

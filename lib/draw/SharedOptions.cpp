@@ -65,6 +65,11 @@ std::string takeCumulative(std::string_view, SharedChoices& choices) {
     return {};
 }
 
+std::string takeFit(std::string_view, SharedChoices& choices) {
+    choices.fit = true;
+    return {};
+}
+
 }  // namespace
 
 const std::vector<SharedOption>& sharedOptions() {
@@ -84,6 +89,11 @@ const std::vector<SharedOption>& sharedOptions() {
         {"--tail-days", "N", "Keep each quake N days after it leaves the window, fading to the background (0)",
          takeTailDays},
         {"--cumulative", nullptr, "Keep every quake since the first frame, dimmed", takeCumulative},
+        {"--fit", nullptr,
+         "Frame the whole scene in every view, with a depth exaggeration that shows the\n"
+         "deepest quake at a tenth to a quarter of the scene's longer side (the movie: not\n"
+         "with --zoom, --pan-x, --pan-y or --end-zoom)",
+         takeFit},
     };
     return options;
 }

@@ -21,6 +21,7 @@ extern "C" {
 #include "draw/Cameras.h"
 #include "draw/SharedOptions.h"
 #include "movie/DrawingWorkers.h"
+#include "movie/MovieFraming.h"
 #include "scene/PrepareScene.h"
 #include "scene/SceneStore.h"
 
@@ -195,6 +196,7 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     takeFloat("--pan-y", texts.panY, -1e6, 1e6, "scene units", settings.view.panY);
     takeFloat("--zoom", texts.zoom, 1e-6, 1e6, "a zoom above 0", settings.view.zoom);
     takeFloat("--depth-scale", texts.depthScale, -1e6, 1e6, "a depth scale", settings.view.depthScale);
+    settings.depthScaleGiven = !texts.depthScale.empty();
     takeWholeNumber("--max-frames", texts.maxFrames, 1, 1000000000, "a number of frames from 1 to 1000000000",
                     settings.maxFrames);
 
@@ -207,6 +209,12 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     settings.looks.scene = shared.looks;
     settings.looks.overlay.legend = shared.legend;
     settings.depthRangeGiven = shared.depthRangeGiven;
+    settings.fit = shared.fit;
+    for (const auto& [option, text] : {std::pair<const char*, const std::string&>{"--zoom", texts.zoom},
+                                       {"--pan-x", texts.panX}, {"--pan-y", texts.panY}, {"--end-zoom", texts.endZoom}})
+        if (settings.fit && !text.empty())
+            throw CommandLineError(std::string("option ") + option +
+                                   ": --fit chooses the zoom and the pan; give one of them");
     CameraPath& path = settings.looks.path;
     if (!texts.orbit.empty() && !texts.orbitPerFrame.empty())
         throw CommandLineError("options --orbit and --orbit-per-frame: give one of them");
@@ -264,11 +272,15 @@ int runMovie(const MovieSettings& settings) {
         throw CommandLineError("the walk takes more than " + std::to_string(settings.maxFrames) +
                                " frames: --max-frames allows more, a larger --step-days takes fewer");
     MovieLooks looks = settings.looks;
+    View view = settings.view;
+    if (settings.fit)
+        fitMovieViews(scene, settings.layout, settings.mainSize, looks.path, plan.frames, settings.depthScaleGiven,
+                      mainFitArea, view, looks.frames);
     if (!settings.depthRangeGiven) catalogueDepthRange(scene.quakes, scene.quakeCount, looks.scene);
     looks.pastFrom = firstWindow.firstIndex;
     looks.overlay.looks = looks.scene;
     looks.overlay.windowDays = walk.windowDays;
-    looks.overlay.zoom = settings.view.zoom;
+    looks.overlay.zoom = view.zoom;
     if (settings.layout != MovieLayout::mainView && settings.layout != MovieLayout::allViews)
         looks.overlay.viewName = viewLayouts[layoutView(settings.layout)].title;
     int64_t total = plan.frames;
@@ -286,8 +298,8 @@ int runMovie(const MovieSettings& settings) {
     const int workerCount = static_cast<int>(
         std::min<int64_t>(total, DrawingWorkers::suitableCount(static_cast<size_t>(size.width) * size.height * 4)));
     // The workers are forked before the encoder starts any thread.
-    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total, scene,
-                           settings.view, firstWindow, looks);
+    DrawingWorkers workers(workerCount, settings.kind, settings.layout, settings.mainSize, walk, total, scene, view,
+                           firstWindow, looks);
     std::unique_ptr<FrameWriter> writer =
         openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond,
                         settings.quality);

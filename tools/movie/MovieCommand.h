@@ -42,6 +42,8 @@ struct MovieSettings {
     bool quiet = false;
     MovieLooks looks;
     bool depthRangeGiven = false;  // else the catalogue's own, once it is loaded
+    bool fit = false;              // every view framed around the whole scene, once it is loaded
+    bool depthScaleGiven = false;  // --depth-scale: kept under --fit
 };
 
 // The settings the texts give; throws ToolError(exitWrongCommandLine) naming the

@@ -144,6 +144,7 @@ void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays&
         if (layout == MovieLayout::mainView) {
             drawMainPicture(scene, view, window, options);
         } else {
+            options.frame = looks.frames[layoutView(layout)];
             drawFixedPicture(layoutView(layout), scene, view, window, options);
         }
         return;
@@ -154,6 +155,7 @@ void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays&
     glEnable(GL_SCISSOR_TEST);
     for (int viewIndex = 0; viewIndex < viewCount; ++viewIndex) {
         const ViewLayout& place = viewLayouts[viewIndex];
+        options.frame = looks.frames[viewIndex];
         drawViewAt(viewIndex, place.x, place.y, place.width, place.height, size.height, scene, view, window, options);
     }
     glDisable(GL_SCISSOR_TEST);

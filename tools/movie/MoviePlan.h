@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "draw/Cameras.h"
 #include "draw/QuakeLooks.h"
 #include "draw/View.h"
+#include "draw/ViewGeometry.h"
 #include "movie/FrameOverlay.h"
 #include "scene/CalendarDate.h"
 #include "scene/Scene.h"
@@ -67,6 +69,8 @@ struct MovieLooks {
     OverlayContent overlay;
     int pastFrom = 0;
     CameraPath path;
+    // How each fixed view frames the scene (by ViewIndex): the viewer's own unless --fit.
+    ViewFrame frames[viewCount];
 };
 
 // A picture's size in pixels.

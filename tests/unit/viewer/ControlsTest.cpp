@@ -12,6 +12,7 @@
 
 #include "SharedState.h"
 #include "Controls.h"
+#include "draw/Crosses.h"
 
 namespace {
 
@@ -347,6 +348,53 @@ TEST_F(ControlsTest, EscapeSaysGoodbyeAndExitsWithZero) {
     text << output.rdbuf();
     EXPECT_EQ(text.str(), "Exiting...\n\n");
     std::remove(outputPath.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, FFitsEveryViewAndTheKeysThenStepInProportion) {
+    // A world's coast: 360 by 180 degrees about the origin, quakes down to 700 km.
+    MapPoint corners[2] = {{-180.0f, -90.0f, 0}, {180.0f, 90.0f, 1}};
+    sceneArrays.coastPoints = corners;
+    sceneArrays.coastPointCount = 2;
+    for (QuakeRecord& quake : quakes) quake.position = {0.0f, 0.0f, 700.0f};
+    sceneArrays.depthDivisor = -700.0f;
+    viewSettings.rotationX = -20.0f;
+    viewSettings.minMagnitude = 5.0f;
+
+    onKey('f', 0, 0);
+
+    const ViewSettings fitted = viewSettings;
+    EXPECT_LT(fitted.zoom, 0.1f);
+    EXPECT_GT(fitted.zoom, 0.02f);
+    EXPECT_EQ(fitted.rotationX, -20.0f) << "the turn stays";
+    EXPECT_EQ(fitted.minMagnitude, 5.0f);
+    // The deepest quake at a tenth of the 360-degree side.
+    EXPECT_NEAR(-quakeHeight(700.0f, fitted.depthScale, sceneArrays.depthDivisor), 36.0f, 1e-3);
+    for (int view : {topDownView, southView, eastView}) EXPECT_LT(fixedViewFrames[view].scale, 0.1f) << view;
+    EXPECT_TRUE(fitted.stepsInProportion);
+
+    onKey('a', 0, 0);
+    EXPECT_FLOAT_EQ(viewSettings.zoom, fitted.zoom * 1.07f);
+    onKey('z', 0, 0);
+    EXPECT_FLOAT_EQ(viewSettings.zoom, fitted.zoom * 1.07f * 0.93f);
+    onKey('x', 0, 0);
+    EXPECT_FLOAT_EQ(viewSettings.depthScale, fitted.depthScale * (1.0f + 0.3f / 8.0f));
+    onKey('s', 0, 0);
+    EXPECT_FLOAT_EQ(viewSettings.depthScale, fitted.depthScale * (1.0f + 0.3f / 8.0f) * (1.0f - 0.3f / 8.0f));
+
+    // Home keeps its meaning: the start-up view, which under --fit is the fitted one.
+    onSpecialKey(GLUT_KEY_HOME, 0, 0);
+    EXPECT_EQ(viewSettings.zoom, startZoom);
+    EXPECT_EQ(viewSettings.depthScale, startDepthScale);
+    homeView = fitted;
+    onSpecialKey(GLUT_KEY_HOME, 0, 0);
+    EXPECT_EQ(viewSettings.zoom, fitted.zoom);
+    EXPECT_EQ(viewSettings.panZ, fitted.panZ);
+    EXPECT_EQ(viewSettings.depthScale, fitted.depthScale);
+    EXPECT_EQ(viewSettings.rotationX, fitted.rotationX);
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// The GL and GLU matrices written out in double precision, as Mesa builds them.
+#include "draw/ViewGeometry.h"
+
+#include <cmath>
+
+#include "draw/Cameras.h"
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+double& at(Matrix4& matrix, int row, int column) { return matrix.m[column * 4 + row]; }
+
+void normalise(double v[3]) {
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length == 0.0) return;
+    for (int i = 0; i < 3; ++i) v[i] /= length;
+}
+
+void cross(const double a[3], const double b[3], double out[3]) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+}  // namespace
+
+Matrix4 identityMatrix() {
+    Matrix4 matrix{};
+    for (int i = 0; i < 4; ++i) at(matrix, i, i) = 1.0;
+    return matrix;
+}
+
+Matrix4 multiplied(const Matrix4& a, const Matrix4& b) {
+    Matrix4 product{};
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[column * 4 + k];
+            product.m[column * 4 + row] = sum;
+        }
+    return product;
+}
+
+Matrix4 perspectiveMatrix(double fovyDegrees, double aspect, double nearPlane, double farPlane) {
+    const double f = 1.0 / std::tan(fovyDegrees / 2.0 * pi / 180.0);
+    Matrix4 matrix{};
+    at(matrix, 0, 0) = f / aspect;
+    at(matrix, 1, 1) = f;
+    at(matrix, 2, 2) = (farPlane + nearPlane) / (nearPlane - farPlane);
+    at(matrix, 2, 3) = 2.0 * farPlane * nearPlane / (nearPlane - farPlane);
+    at(matrix, 3, 2) = -1.0;
+    return matrix;
+}
+
+Matrix4 lookAtMatrix(const Camera& camera) {
+    double forward[3] = {-camera.eyeX, -camera.eyeY, -camera.eyeZ};
+    double up[3] = {camera.upX, camera.upY, camera.upZ};
+    normalise(forward);
+    double side[3];
+    cross(forward, up, side);
+    normalise(side);
+    double upright[3];
+    cross(side, forward, upright);
+    Matrix4 matrix = identityMatrix();
+    for (int i = 0; i < 3; ++i) {
+        at(matrix, 0, i) = side[i];
+        at(matrix, 1, i) = upright[i];
+        at(matrix, 2, i) = -forward[i];
+    }
+    return multiplied(matrix, translationMatrix(-camera.eyeX, -camera.eyeY, -camera.eyeZ));
+}
+
+Matrix4 rotationMatrix(double degrees, double x, double y, double z) {
+    double axis[3] = {x, y, z};
+    normalise(axis);
+    const double c = std::cos(degrees * pi / 180.0), s = std::sin(degrees * pi / 180.0), t = 1.0 - c;
+    const double ax = axis[0], ay = axis[1], az = axis[2];
+    Matrix4 matrix = identityMatrix();
+    at(matrix, 0, 0) = ax * ax * t + c;
+    at(matrix, 0, 1) = ax * ay * t - az * s;
+    at(matrix, 0, 2) = ax * az * t + ay * s;
+    at(matrix, 1, 0) = ay * ax * t + az * s;
+    at(matrix, 1, 1) = ay * ay * t + c;
+    at(matrix, 1, 2) = ay * az * t - ax * s;
+    at(matrix, 2, 0) = az * ax * t - ay * s;
+    at(matrix, 2, 1) = az * ay * t + ax * s;
+    at(matrix, 2, 2) = az * az * t + c;
+    return matrix;
+}
+
+Matrix4 translationMatrix(double x, double y, double z) {
+    Matrix4 matrix = identityMatrix();
+    at(matrix, 0, 3) = x;
+    at(matrix, 1, 3) = y;
+    at(matrix, 2, 3) = z;
+    return matrix;
+}
+
+Matrix4 scalingMatrix(double x, double y, double z) {
+    Matrix4 matrix = identityMatrix();
+    at(matrix, 0, 0) = x;
+    at(matrix, 1, 1) = y;
+    at(matrix, 2, 2) = z;
+    return matrix;
+}
+
+static Matrix4 cameraMatrix(int viewIndex, double aspect) {
+    return multiplied(perspectiveMatrix(fieldOfViewDegrees, aspect, nearPlane, farPlane),
+                      lookAtMatrix(viewLayouts[viewIndex].camera));
+}
+
+Matrix4 mainViewMatrix(const View& view, float orbitDegrees, double aspect) {
+    Matrix4 matrix = cameraMatrix(mainView, aspect);
+    matrix = multiplied(matrix, rotationMatrix(view.rotationX, 1.0, 0.0, 0.0));
+    matrix = multiplied(matrix, rotationMatrix(view.rotationY, 0.0, 1.0, 0.0));
+    matrix = multiplied(matrix, translationMatrix(view.panX, view.panY, view.panZ));
+    matrix = multiplied(matrix, scalingMatrix(view.zoom, view.zoom, view.zoom));
+    if (orbitDegrees != 0.0f) matrix = multiplied(matrix, rotationMatrix(orbitDegrees, 0.0, 0.0, 1.0));
+    return matrix;
+}
+
+Matrix4 fixedViewMatrix(int viewIndex, const ViewFrame& frame, double aspect) {
+    Matrix4 matrix = cameraMatrix(viewIndex, aspect);
+    matrix = multiplied(matrix, translationMatrix(frame.moveX, frame.moveY, frame.moveZ));
+    return multiplied(matrix, scalingMatrix(frame.scale, frame.scale, frame.scale));
+}
+
+ScreenPoint projectedPoint(const Matrix4& transform, double x, double y, double z, int width, int height) {
+    const double* m = transform.m;
+    const double clipX = m[0] * x + m[4] * y + m[8] * z + m[12];
+    const double clipY = m[1] * x + m[5] * y + m[9] * z + m[13];
+    const double clipW = m[3] * x + m[7] * y + m[11] * z + m[15];
+    if (!(clipW > 0.0)) return ScreenPoint{0.0, 0.0, clipW, false};
+    return ScreenPoint{(clipX / clipW + 1.0) / 2.0 * width, (clipY / clipW + 1.0) / 2.0 * height, clipW, true};
+}

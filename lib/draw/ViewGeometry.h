@@ -1,0 +1,56 @@
+// The views' transformations as plain numbers, the very matrices the frame pieces put
+// on GL's projection stack, so that a fit, a label's place or a scale bar's length can
+// be worked out without a GL context.
+#pragma once
+
+#include "draw/View.h"
+
+// A 4x4 matrix in GL's order: column by column, m[column * 4 + row].
+struct Matrix4 {
+    double m[16];
+};
+
+// The identity.
+Matrix4 identityMatrix();
+// a * b: b's transformation applied first, as glMultMatrix(b) after a.
+Matrix4 multiplied(const Matrix4& a, const Matrix4& b);
+// gluPerspective's matrix (fovy in degrees).
+Matrix4 perspectiveMatrix(double fovyDegrees, double aspect, double nearPlane, double farPlane);
+// gluLookAt's matrix for a camera aimed at the origin.
+struct Camera;
+Matrix4 lookAtMatrix(const Camera& camera);
+// glRotate's, glTranslate's and glScale's matrices.
+Matrix4 rotationMatrix(double degrees, double x, double y, double z);
+Matrix4 translationMatrix(double x, double y, double z);
+Matrix4 scalingMatrix(double x, double y, double z);
+
+// How a fixed view frames the scene: a uniform scale about the scene origin, then a
+// move, both after the window's camera (scene units). The default is the viewer's own
+// fixed view, which neither scales nor moves.
+struct ViewFrame {
+    float scale = 1.0f;
+    float moveX = 0.0f;
+    float moveY = 0.0f;
+    float moveZ = 0.0f;
+};
+
+// The main view's whole transformation from scene units to clip coordinates: its
+// perspective of aspect, its camera, the view's turns, pan and zoom, and an orbit
+// about the vertical axis, in the order drawMainPicture applies them.
+Matrix4 mainViewMatrix(const View& view, float orbitDegrees, double aspect);
+
+// A fixed view's (topDownView, southView or eastView) whole transformation: its
+// perspective, its camera, then frame's move and scale.
+Matrix4 fixedViewMatrix(int viewIndex, const ViewFrame& frame, double aspect);
+
+// Where a scene point falls in a viewport width x height pixels: x from the left, y
+// from the foot, as GL counts them, and its distance in front of the eye along the
+// line of sight (scene units of the camera); inFront false when it lies behind the eye
+// (or on its plane), and then x and y mean nothing.
+struct ScreenPoint {
+    double x;
+    double y;
+    double distance;
+    bool inFront;
+};
+ScreenPoint projectedPoint(const Matrix4& transform, double x, double y, double z, int width, int height);
