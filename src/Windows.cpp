@@ -162,7 +162,8 @@ static void presentPicture(int view, const PictureState& state) {
     KeptPicture& kept = keptPictures.windows[view];
     // Mesa learns a window's new size at a swap, so the first frame after a
     // resize can land in a buffer of the old size and show only part of the
-    // picture; the window is drawn once more at the next event or tick.
+    // picture; the window is drawn once more at the next event or tick, and
+    // that first frame is not kept, so the next one is drawn, not shown again.
     const PictureState& last = kept.shown;
     kept.drawAgain = last.width != state.width || last.height != state.height ||
                      std::memcmp(last.viewport, state.viewport, sizeof state.viewport) != 0;

@@ -83,7 +83,7 @@ bool showsKeptPicture(const KeptPicture& kept, const PictureState& state, bool r
 }
 
 bool keepsPicture(const KeptPicture& kept, bool redrawEveryFrame, bool rendering) {
-    return !redrawEveryFrame && rendering && !kept.unusable;
+    return !redrawEveryFrame && rendering && !kept.unusable && !kept.drawAgain;
 }
 
 bool framebufferObjectsAvailable(const char* version, const char* extensions) {

@@ -78,8 +78,10 @@ bool sameState(const PictureState& a, const PictureState& b);
 // and GL is rendering (feedback and selection need the primitives themselves).
 bool showsKeptPicture(const KeptPicture& kept, const PictureState& state, bool redrawEveryFrame, bool rendering);
 
-// Whether a picture just drawn is kept: the cache is on, GL was rendering, and
-// the context can hold one.
+// Whether a picture just drawn is kept: the cache is on, GL was rendering, the
+// context can hold one, and the frame is not the first of a new size or viewport
+// (drawAgain): that one may have been drawn into a buffer of the old size, cut
+// off at its edge, and kept it would be shown again until the state changes.
 bool keepsPicture(const KeptPicture& kept, bool redrawEveryFrame, bool rendering);
 
 // Whether a GL context of this version string ("4.5 (Compatibility Profile)
