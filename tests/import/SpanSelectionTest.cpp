@@ -85,10 +85,7 @@ TEST(SelectSpanQuakes, GivesWhatSelectQuakesGivesOfAllTheSpansAtOnce) {
                 selectSpanQuakes(std::move(quakes), waited, span.start * 100, span.end * 100, i + 1 == row.spans.size(),
                                  row.selection, counts, waiting);
             written.insert(written.end(), kept.begin(), kept.end());
-            total.read += counts.read;
-            total.repeated += counts.repeated;
-            for (const auto& [type, count] : counts.otherTypes) total.otherTypes[type] += count;
-            total.kept += counts.kept;
+            addQuakeCounts(total, counts);
         }
         EXPECT_TRUE(waiting.empty());
         QuakeCounts expected;

@@ -72,6 +72,17 @@ bool sameEvent(const ImportedQuake& a, const ImportedQuake& b) {
 
 }  // namespace
 
+void addQuakeCounts(QuakeCounts& total, const QuakeCounts& more) {
+    total.read += more.read;
+    total.repeated += more.repeated;
+    total.sharedIds += more.sharedIds;
+    total.withoutMagnitude += more.withoutMagnitude;
+    total.outsideRegion += more.outsideRegion;
+    total.outsideTime += more.outsideTime;
+    for (const auto& [type, count] : more.otherTypes) total.otherTypes[type] += count;
+    total.kept += more.kept;
+}
+
 std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes, QuakeCounts& counts) {
     // The events kept move forward in place (an earlier one always lies before the one
     // read now), so a large catalogue is not held twice.

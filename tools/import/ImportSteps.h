@@ -33,6 +33,9 @@ struct QuakeCounts {
     size_t kept = 0;
 };
 
+// Adds more to total, field by field.
+void addQuakeCounts(QuakeCounts& total, const QuakeCounts& more);
+
 // Two readings that agree on the event: times within this many seconds, epicentres within
 // this many kilometres. Revisions of one event move it by seconds and a few kilometres.
 constexpr double sameEventSeconds = 60.0;

@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include "common/CommandLine.h"
+#include "common/ProgressBar.h"
 #include "common/StopSignals.h"
 #include "common/ToolError.h"
 #include "draw/Cameras.h"
@@ -37,49 +38,13 @@ CalendarDate calendarDate(const char* option, const std::string& text) {
 
 using Clock = std::chrono::steady_clock;
 
-std::string clockText(double seconds) {
-    const long whole = std::lround(seconds);
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+// The bar's words: frames done of all and frames per second.
+std::string progressText(int64_t done, int64_t total, double seconds) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%lld/%lld frames  %.0f frames/s", static_cast<long long>(done),
+                  static_cast<long long>(total), seconds > 0.0 ? done / seconds : 0.0);
     return text;
 }
-
-// The bar on a terminal: frames done of all, frames per second, time left.
-void showProgress(int64_t done, int64_t total, double seconds) {
-    constexpr int barWidth = 30;
-    const int filled = total > 0 ? static_cast<int>(done * barWidth / total) : barWidth;
-    const double rate = seconds > 0.0 ? done / seconds : 0.0;
-    const double left = rate > 0.0 ? (total - done) / rate : 0.0;
-    std::fprintf(stderr, "\r[%s%s] %lld/%lld frames  %.0f frames/s  %s left ", std::string(filled, '#').c_str(),
-                 std::string(barWidth - filled, '.').c_str(), static_cast<long long>(done),
-                 static_cast<long long>(total), rate, clockText(left).c_str());
-    std::fflush(stderr);
-}
-
-// The progress bar's line: whatever ends the run, a message printed after it
-// starts on a line of its own, not after the bar.
-class ProgressLine {
-public:
-    explicit ProgressLine(bool onTerminal) : onTerminal(onTerminal) {}
-    ~ProgressLine() { clear(); }
-    ProgressLine(const ProgressLine&) = delete;
-    ProgressLine& operator=(const ProgressLine&) = delete;
-
-    void show(int64_t done, int64_t total, double seconds) {
-        if (!onTerminal) return;
-        showProgress(done, total, seconds);
-        drawn = true;
-    }
-    void clear() {
-        if (drawn) std::fprintf(stderr, "\r\033[K");
-        std::fflush(stderr);
-        drawn = false;
-    }
-
-private:
-    bool onTerminal;
-    bool drawn = false;
-};
 
 // A rate as the summary gives it: whole rates as integers, others to two places.
 std::string rateText(double framesPerSecond) {
@@ -303,7 +268,8 @@ int runMovie(const MovieSettings& settings) {
     std::unique_ptr<FrameWriter> writer =
         openFrameWriter(settings.kind, settings.output, size.width, size.height, settings.framesPerSecond,
                         settings.quality);
-    ProgressLine bar(!settings.quiet && isatty(STDERR_FILENO));
+    // Whatever ends the run, a message printed after the bar starts on a line of its own.
+    ProgressBar bar(!settings.quiet && isatty(STDERR_FILENO) ? stderr : nullptr);
     double encodingSeconds = 0.0;
     Clock::time_point shown = start;
     for (int64_t written = 0; written < total;) {
@@ -316,7 +282,9 @@ int runMovie(const MovieSettings& settings) {
         workers.release();
         ++written;
         if (now - shown > std::chrono::milliseconds(100) || written == total) {
-            bar.show(written, total, std::chrono::duration<double>(now - start).count());
+            const double seconds = std::chrono::duration<double>(now - start).count();
+            bar.show(static_cast<double>(written) / static_cast<double>(total), progressText(written, total, seconds),
+                     seconds);
             shown = now;
         }
     }

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+
+#include "common/ToolError.h"
 
 std::string defaultFetchCacheFolder() {
     const char* cache = std::getenv("XDG_CACHE_HOME");
@@ -46,4 +49,39 @@ std::string cachedAnswerPath(const std::string& folder, const std::string& url, 
     std::snprintf(name, sizeof name, "%016llx%016llx", static_cast<unsigned long long>(first),
                   static_cast<unsigned long long>(second));
     return folder + "/" + name + ending;
+}
+
+CacheCommitter::CacheCommitter(std::function<void()> wakeUp) : wake(std::move(wakeUp)), thread([this] { run(); }) {}
+
+CacheCommitter::~CacheCommitter() {
+    waiting.close();
+    thread.join();
+}
+
+void CacheCommitter::add(std::unique_ptr<AtomicFile> file, uint64_t tag) { waiting.push(Job{tag, std::move(file)}); }
+
+void CacheCommitter::add(const std::string& path, std::initializer_list<long long> values) {
+    auto file = std::make_unique<AtomicFile>();
+    if (!file->open(path)) return;
+    for (const long long value : values) std::fprintf(file->stream(), "%lld\n", value);
+    add(std::move(file));
+}
+
+std::vector<uint64_t> CacheCommitter::committed() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!problem.empty()) throw ToolError(exitFileError, problem);
+    return std::exchange(done, {});
+}
+
+void CacheCommitter::run() {
+    // What is waiting when the run ends is whole: it is named before the thread ends.
+    for (Job job; waiting.pop(job);) {
+        const bool named = job.file->commit(AtomicFile::AfterCommit::runGoesOn);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!named && job.tag > 0 && problem.empty()) problem = job.file->error();
+            if (named && job.tag > 0) done.push_back(job.tag);
+        }
+        if (job.tag > 0) wake();
+    }
 }

@@ -1,8 +1,8 @@
-// The progress bar of a fetch on a terminal: segments, events, bytes, rate and time left.
+// What the fetch's progress bar says: segments, events, bytes and rate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 struct FetchState {
@@ -14,21 +14,8 @@ struct FetchState {
     double seconds = 0.0;      // since the start
 };
 
-// One line of at most width columns: "[#####.....] 12/40 segments  48,000 events  12.3 MB
-// 2.1 MB/s  0:42 left". Time left comes from the events expected when known, else from the
-// segments.
-std::string progressLine(const FetchState& state, int width);
+// The share done: of the events expected when known, else of the segments known.
+double fetchFraction(const FetchState& state);
 
-// Draws progressLine on terminal, over the line before, at most every fifth of a second.
-class FetchProgress {
-public:
-    explicit FetchProgress(std::FILE* terminal);  // nullptr draws nothing
-    void show(const FetchState& state);
-    // Clears the line, so that the summary starts on a clean one.
-    void finish();
-
-private:
-    std::FILE* terminal;
-    double lastShown = -1.0;
-    bool shown = false;
-};
+// "12/40 segments  48,000 events  12.3 MB  2.1 MB/s".
+std::string fetchProgressText(const FetchState& state);
