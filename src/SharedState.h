@@ -41,8 +41,8 @@ struct KeptPictures {
     bool redrawEveryFrame = false;
 };
 
-// Rasterises many quake crosses on every processor (draw/RasterDrawing.h);
-// main makes one, and without it (nullptr) crosses are drawn in one pass.
+// Draws the quake crosses sooner than immediate mode (draw/RasterDrawing.h):
+// main makes one, and without it (nullptr) GL draws them in immediate mode.
 class CrossRasterizer;
 extern CrossRasterizer* crossRasterizer;
 

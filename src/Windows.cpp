@@ -10,6 +10,7 @@
 #include "Controls.h"
 #include "SharedState.h"
 #include "Timer.h"
+#include "WindowTarget.h"
 #include "draw/Cameras.h"
 #include "draw/PictureCache.h"
 #include "draw/QuakeLooks.h"
@@ -42,11 +43,13 @@ static PictureState currentState(int view, const PictureState& frame) {
 }
 
 // The viewer's windows under the looks its command line asked for; none asked,
-// the viewer's own picture. Large catalogues are rasterised by its cross rasteriser.
+// the viewer's own picture. The crosses take its cross rasteriser's path, in the
+// current window.
 static PictureOptions viewerPictureOptions(int view = mainView) {
     PictureOptions options;
     if (!looksArePlain(sceneLooks)) options.looks = &sceneLooks;
     options.rasterizer = crossRasterizer;
+    if (crossRasterizer != nullptr) options.target = currentWindowTarget();
     options.frame = fixedViewFrames[view];
     return options;
 }

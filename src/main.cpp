@@ -2,6 +2,7 @@
 #include "SceneFraming.h"
 #include "SharedState.h"
 #include "Startup.h"
+#include "WindowTarget.h"
 #include "Windows.h"
 #include "draw/RasterDrawing.h"
 
@@ -14,8 +15,10 @@ int main(int argc, char** argv) {
     if (!startUp(argc, argv, store)) return -1;
     if (choices.fit) fitAtStartUp();
     if (!choices.depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, sceneLooks);
-    // Large catalogues are drawn on every processor the process may use.
-    CrossRasterizer rasterizer(usableProcessorCount());
+    // The crosses are rasterised on every processor the process may use, or
+    // drawn from vertex buffers on a hardware driver.
+    CrossRasterizer rasterizer(usableProcessorCount(), fewestRasterizedCrosses, drawingChoiceOfEnvironment());
+    rasterizer.reportTo(reportDrawing);
     crossRasterizer = &rasterizer;
     setUpWindows(argc, argv);
     shutDown();

@@ -1,7 +1,33 @@
-// Every float operation here is the one Mesa performs, in its order: a fused
-// multiply-add only where Mesa's generated code fuses, two roundings where it
-// rounds twice. The file is built with floating-point contraction off so the
-// compiler fuses nothing on its own.
+// The project's line rules, taken from Mesa 22.3's llvmpipe (the Debian 12
+// package) and kept as they are whatever renderer runs: every float operation
+// here is the one that Mesa release performs, in its order, a fused multiply-add
+// only where its generated code fuses, two roundings where it rounds twice. The
+// file is built with floating-point contraction off so the compiler fuses
+// nothing on its own.
+//
+// Each step and the Mesa 22.3 routine it mirrors:
+//   clipPointOf            the fixed-function vertex program's position
+//                          (ffvertex_prog.c, emit_transpose_matrix_transform_vec4:
+//                          a MUL and three MADs, unfused), run by draw_llvm.c
+//   outsideMask            draw_llvm.c, generate_clipmask
+//   windowPointOf          draw_llvm.c, generate_viewport (1/w by division, then
+//                          lp_build_fmuladd)
+//   insideDistance, the    draw_pipe_clip.c, do_clip_line (dot4 with each plane,
+//   cuts in setUpLine      t = d0 / (d0 - d1), dropped when t0 + t1 >= 1)
+//   along,                 draw_pipe_clip.c, interp and interp_attr; the window
+//   clippedWindowPointOf   position of a new vertex computed there in C
+//   lineCorners            lp_setup_line.c, try_setup_line: the diamond-exit
+//                          rule, the half-pixel shifts, subpixel_snap to 1/256
+//   the bounds in setUpLine  try_setup_line's bounding box, cut to the scissor
+//                          (here the framebuffer)
+//   the colour planes      lp_setup_line.c, setup_line_coefficients and
+//                          line_apply_coef / perspective_coef
+//   unormByteOf            lp_bld_conv.c, lp_build_clamped_float_to_unsigned_norm
+//   varyingColour          lp_bld_interp.c, the perspective attribute interpolation
+//   rasterizeLine          lp_rast_tri.c, lp_rast_triangle_4: four edge
+//                          functions, a pixel covered where all are positive
+//                          at its centre, the fill convention in their constants
+// pixelBoxOf and boxIsDrawn are the project's own: they only skip work.
 #include "draw/CrossRaster.h"
 
 #include <algorithm>
@@ -16,7 +42,7 @@ constexpr int fixedOne = 1 << fixedOrder;
 constexpr float farthestCoordinate = 1048576.0f;
 // How far (relatively) the perspective interpolation of a constant colour may
 // stray from it: some ulps of float, well inside this.
-constexpr float greenTolerance = 1.0e-5f;
+constexpr float channelTolerance = 1.0e-5f;
 
 struct WindowPoint {
     float x, y;
@@ -83,6 +109,11 @@ bool isInfOrNan(float value) {
     return !std::isfinite(value);
 }
 
+// A vertex colour channel as GL clamps it: to [0, 1], NaN to 0.
+float clampedChannel(float value) {
+    return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
+}
+
 }  // namespace
 
 RasterView rasterViewOf(const float projection[16], const int viewport[4], int width, int height,
@@ -121,6 +152,7 @@ namespace {
 // The four corners of a one-pixel-wide line from a to b in 24.8 fixed point,
 // after the diamond-exit rule has decided whether each end's pixel is drawn: an
 // end whose pixel the rule drops (or adds) has its edge moved half a pixel.
+// try_setup_line's two branches, x-major and y-major, as Mesa 22.3 writes them.
 void lineCorners(WindowPoint a, WindowPoint b, int x[4], int y[4]) {
     const float pixelOffset = 0.5f;
     const float dx = a.x - b.x;
@@ -210,6 +242,11 @@ void lineCorners(WindowPoint a, WindowPoint b, int x[4], int y[4]) {
         } else if (nonNegative(x2diff) == nonNegative(-dx)) {
             drawEnd = true;
         } else {
+            // >= where the three sibling tests use >: try_setup_line's y-major
+            // end test is written so, and the two rules differ for an end whose
+            // crossing falls exactly on its pixel's left edge (fraction 0), which
+            // the exact-grid line test draws; with > those ends lose a pixel
+            // that GL draws.
             const float crossing = fractionOf(b.x) + y2diff * dxdy;
             drawEnd = crossing < 1.0f && crossing >= 0.0f;
         }
@@ -250,8 +287,8 @@ void lineCorners(WindowPoint a, WindowPoint b, int x[4], int y[4]) {
 // Built twice, for processors with and without fused multiply-add: the FMA
 // instructions are what makes the fused operations cheap.
 __attribute__((target_clones("fma", "default"))) bool setUpLine(const RasterView& view, const ClipPoint& a,
-                                                                 const ClipPoint& b, float shade, LineSetup& line,
-                                                                 GreenPlanes& planes, bool& ok) {
+                                                                 const ClipPoint& b, const Colour& colour,
+                                                                 LineSetup& line, ColourPlanes& planes, bool& ok) {
     const unsigned outsideA = outsideMask(a, view.sides);
     const unsigned outsideB = outsideMask(b, view.sides);
     if ((outsideA & outsideB) != 0) return false;
@@ -280,6 +317,7 @@ __attribute__((target_clones("fma", "default"))) bool setUpLine(const RasterView
     const float dx = p.x - q.x;
     const float dy = p.y - q.y;
     if (dx * dx + dy * dy == 0) return false;
+    // try_setup_line from here on.
 
     int* x = line.x;
     int* y = line.y;
@@ -295,16 +333,24 @@ __attribute__((target_clones("fma", "default"))) bool setUpLine(const RasterView
     line.top = static_cast<int16_t>(top);
     line.bottom = static_cast<int16_t>(bottom);
     // The vertex colour is clamped before it is interpolated, with perspective,
-    // across the line. Green alone can round either way at some pixels: red is
-    // interpolated from the same planes as w and comes out 1, blue is 0.
-    const float green = shade > 0.0f ? (shade < 1.0f ? shade : 1.0f) : 0.0f;
-    line.rgba = 0xff0000ffu | static_cast<uint32_t>(unormByteOf(green)) << 8;
-    const bool varies = unormByteOf(green * (1.0f - greenTolerance)) != unormByteOf(green * (1.0f + greenTolerance));
-    line.greenPlanes = varies ? 0 : -1;
-    if (varies) {
-        // The plane equations of green / w and 1 / w, from the first vertex as
+    // across the line. A constant channel comes out of the interpolation within
+    // some ulps of itself, which moves its byte only where it lies next to a
+    // half-way point (a green of 0.5 is 127.5): such channels are evaluated at
+    // each pixel, the others are one byte for the whole line. For a plain cross
+    // that is green alone: red is 1 and blue 0.
+    const float channels[3] = {clampedChannel(colour.red), clampedChannel(colour.green), clampedChannel(colour.blue)};
+    line.rgba = 0xff000000u;
+    uint32_t varying = 0;
+    for (int c = 0; c < 3; ++c) {
+        line.rgba |= static_cast<uint32_t>(unormByteOf(channels[c])) << (8 * c);
+        if (unormByteOf(channels[c] * (1.0f - channelTolerance)) != unormByteOf(channels[c] * (1.0f + channelTolerance)))
+            varying |= 1u << c;
+    }
+    line.planes = varying != 0 ? 0 : -1;
+    if (varying != 0) {
+        // The plane equations of channel / w and 1 / w, from the first vertex as
         // given (not the one the corners start from), stretched along the major
-        // axis only, as the line setup interpolates.
+        // axis only, as setup_line_coefficients interpolates.
         float alongX = dx, alongY = dy;
         if (std::fabs(dx) >= std::fabs(dy)) {
             const float dydx = dy / dx;
@@ -322,10 +368,19 @@ __attribute__((target_clones("fma", "default"))) bool setUpLine(const RasterView
             perY = difference * alongY * inverseArea;
             a0 = atA - (perX * (p.x - 0.5f) + perY * (p.y - 0.5f));
         };
-        plane(green * inverseWA, green * inverseWB, planes.greenA0, planes.greenDx, planes.greenDy);
+        planes.varying = varying;
+        for (int c = 0; c < 3; ++c) {
+            if ((varying & (1u << c)) == 0) continue;
+            plane(channels[c] * inverseWA, channels[c] * inverseWB, planes.a0[c], planes.dx[c], planes.dy[c]);
+        }
         plane(inverseWA, inverseWB, planes.wA0, planes.wDx, planes.wDy);
     }
     return true;
+}
+
+bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, float shade, LineSetup& line,
+               ColourPlanes& planes, bool& ok) {
+    return setUpLine(view, a, b, crossColour(shade), line, planes, ok);
 }
 
 // The largest integer not above a / b, for b > 0.
@@ -334,20 +389,24 @@ static int64_t floorDivision(int64_t a, int64_t b) {
     return quotient * b > a ? quotient - 1 : quotient;
 }
 
-// The colour at a pixel where green varies: the fragment's interpolation of
-// green / w and of 1 / w at the pixel's corner (the half pixel is in the
+// The colour at a pixel where a channel varies: the fragment's interpolation of
+// channel / w and of 1 / w at the pixel's corner (the half pixel is in the
 // planes), fused as the generated code fuses them.
-static uint32_t varyingColour(uint32_t rgba, const GreenPlanes& planes, int column, int row) {
+static uint32_t varyingColour(uint32_t rgba, const ColourPlanes& planes, int column, int row) {
     const float x = static_cast<float>(column);
     const float y = static_cast<float>(row);
-    const float greenOverW = std::fma(planes.greenDy, y, std::fma(planes.greenDx, x, planes.greenA0));
     const float inverseW = std::fma(planes.wDy, y, std::fma(planes.wDx, x, planes.wA0));
-    float green = greenOverW * (1.0f / inverseW);
-    green = std::fmin(std::fmax(green, 0.0f), 1.0f);
-    return (rgba & 0xffff00ffu) | static_cast<uint32_t>(unormByteOf(green)) << 8;
+    const float w = 1.0f / inverseW;
+    for (int c = 0; c < 3; ++c) {
+        if ((planes.varying & (1u << c)) == 0) continue;
+        const float overW = std::fma(planes.dy[c], y, std::fma(planes.dx[c], x, planes.a0[c]));
+        const float value = std::fmin(std::fmax(overW * w, 0.0f), 1.0f);
+        rgba = (rgba & ~(0xffu << (8 * c))) | static_cast<uint32_t>(unormByteOf(value)) << (8 * c);
+    }
+    return rgba;
 }
 
-__attribute__((target_clones("fma", "default"))) void rasterizeLine(const LineSetup& line, const GreenPlanes* planes,
+__attribute__((target_clones("fma", "default"))) void rasterizeLine(const LineSetup& line, const ColourPlanes* planes,
                                                                      int width, int height, bool keepDrawn,
                                                                      uint32_t* picture) {
     // The four edges: a pixel centre is inside where each is positive. Left

@@ -1,9 +1,11 @@
-// The quake crosses rasterised on the processor, pixel for pixel as Mesa's
-// llvmpipe draws the same GL_LINES: its vertex arithmetic, its clipping, its
-// line rules (diamond exit, 1/256 pixel fixed point, the bottom-left fill
-// convention) and its colour interpolation and rounding, reproduced operation
-// for operation. No GL here: the GL side (which context follows which rules,
-// and handing the picture over) is RasterDrawing.
+// The quake crosses rasterised on the processor by the project's own line
+// rules, taken from Mesa 22.3's llvmpipe (the Debian 12 package) and kept
+// whatever renderer runs: pixel for pixel as that llvmpipe draws the same
+// GL_LINES, its vertex arithmetic, its clipping, its line rules (diamond exit,
+// 1/256 pixel fixed point, the bottom-left fill convention) and its colour
+// interpolation and rounding, reproduced operation for operation. One-pixel
+// lines only. No GL here: the GL side (handing the picture over, the probe) is
+// RasterDrawing and CrossProbe.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +13,10 @@
 #include "draw/Crosses.h"
 #include "scene/SceneRecords.h"
 
-// Whether a context clips lines at the four sides of the view volume, or only at
+// Whether lines are clipped at the four sides of the view volume, or only at
 // its near and far planes, drawing the rest to the edge of the framebuffer (a
-// guard band). Mesa's llvmpipe does the first in a GLX window and the second in
-// a surfaceless EGL pbuffer; RasterDrawing finds out which by drawing.
+// guard band). The rules clip, as Mesa 22.3's llvmpipe does in a GLX window and
+// a surfaceless EGL pbuffer alike; the probe measures the other beside it.
 enum class SideClipping : uint8_t { clipped, guardBand };
 
 // Everything of the GL state a cross's pixels depend on: the projection (the
@@ -44,36 +46,43 @@ ClipPoint clipPointOf(const float projection[16], float x, float y, float z);
 // One line ready to rasterise: the corners of its one-pixel-wide quadrilateral
 // in 24.8 fixed point (a pixel is covered where it lies inside all four edges
 // at its centre), its pixel bounds (inclusive) and its colour: red, green, blue
-// and alpha bytes in that order, or, where green's perspective interpolation may
-// round either way from pixel to pixel, GreenPlanes to evaluate at each.
+// and alpha bytes in that order, or, where a channel's perspective
+// interpolation may round either way from pixel to pixel, ColourPlanes to
+// evaluate at each.
 struct LineSetup {
     int32_t x[4];
     int32_t y[4];
     int16_t left, right, top, bottom;  // rows counted from the top
     uint32_t rgba;
-    int32_t greenPlanes;  // index of its GreenPlanes, or -1 when green is the same everywhere
+    int32_t planes;  // index of its ColourPlanes, or -1 when its colour is the same everywhere
 };
 
-// The plane equations of green / w and 1 / w over the framebuffer.
-struct GreenPlanes {
-    float greenA0, greenDx, greenDy;
+// The plane equations of channel / w (red, green, blue) and of 1 / w over the
+// framebuffer, for the channels in varying (bit 0 red, 1 green, 2 blue).
+struct ColourPlanes {
+    float a0[3], dx[3], dy[3];
     float wA0, wDx, wDy;
+    uint32_t varying;
 };
 
-// Sets up the line from a to b (clip space) in colour (1, shade, 0): false when
-// it draws nothing (outside the view volume, no length, or off the framebuffer).
-// When green varies, planes receives its planes and line.greenPlanes is 0 (the
-// caller files them and sets the index). ok is cleared when the line is beyond
-// what the reproduction covers (a coordinate not finite or past a million
-// pixels); the caller then draws the picture through GL instead.
+// Sets up the line from a to b (clip space) in colour (each channel clamped to
+// [0, 1] as GL clamps a vertex colour): false when it draws nothing (outside the
+// view volume, no length, or off the framebuffer). When a channel varies, planes
+// receives the planes and line.planes is 0 (the caller files them and sets the
+// index). ok is cleared when the line is beyond what the reproduction covers (a
+// coordinate not finite or past a million pixels); the caller then draws the
+// picture through GL instead.
+bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, const Colour& colour,
+               LineSetup& line, ColourPlanes& planes, bool& ok);
+// The same in a plain cross's colour, (1, shade, 0).
 bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, float shade, LineSetup& line,
-               GreenPlanes& planes, bool& ok);
+               ColourPlanes& planes, bool& ok);
 
 // Writes the line's pixels into a picture of width x height RGBA pixels stored
 // bottom row first, as glDrawPixels takes them; with keepDrawn, only into
-// pixels still 0 (for lines drawn last to first). planes are the line's green
+// pixels still 0 (for lines drawn last to first). planes are the line's colour
 // planes when it has them, else nullptr.
-void rasterizeLine(const LineSetup& line, const GreenPlanes* planes, int width, int height, bool keepDrawn,
+void rasterizeLine(const LineSetup& line, const ColourPlanes* planes, int width, int height, bool keepDrawn,
                    uint32_t* picture);
 
 // Pixels from left to right and top to bottom (rows counted from the top), inclusive.

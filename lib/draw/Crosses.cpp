@@ -1,5 +1,5 @@
-// The quake crosses in OpenGL immediate mode: one begin/end pair per quake,
-// with the decisions in the pure helpers above the GL calls.
+// The crosses' pure decisions, and their drawing in OpenGL immediate mode (one
+// begin/end pair per quake), which GL falls back to and the other paths match.
 #include "draw/Crosses.h"
 
 #include <GL/gl.h>

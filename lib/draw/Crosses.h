@@ -1,6 +1,7 @@
 // The quake crosses: the pure decisions of one cross (which records, whether it
-// passes the filter, its height, colour and vertices) and their immediate-mode
-// drawing, shared by the scene drawing, the looks and the slice drawer.
+// passes the filter, its height, colour and vertices), shared by the scene
+// drawing, the looks, the rasteriser and the vertex buffers, and the
+// immediate-mode drawing that the other two paths give the pixels of.
 #pragma once
 
 #include "scene/SceneRecords.h"

@@ -58,9 +58,9 @@ void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindo
     glScalef(view.zoom, view.zoom, view.zoom);
     if (options.orbitDegrees != 0.0f) glRotatef(options.orbitDegrees, 0.0f, 0.0f, 1.0f);
     if (options.looks == nullptr) {
-        drawScene(scene, view, window, true, options.rasterizer);
+        drawScene(scene, view, window, true, options.rasterizer, &options.target);
     } else {
-        drawScene(scene, view, window, true, *options.looks, options.pastFrom);
+        drawScene(scene, view, window, true, *options.looks, options.pastFrom, options.rasterizer, &options.target);
     }
     glPopMatrix();
     drawStatusLine(view, window, options.label, options.aspect);
@@ -79,9 +79,9 @@ void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view,
         glTranslatef(frame.moveX, frame.moveY, frame.moveZ);
     if (frame.scale != 1.0f) glScalef(frame.scale, frame.scale, frame.scale);
     if (options.looks == nullptr) {
-        drawScene(scene, view, window, false, options.rasterizer);
+        drawScene(scene, view, window, false, options.rasterizer, &options.target);
     } else {
-        drawScene(scene, view, window, false, *options.looks, options.pastFrom);
+        drawScene(scene, view, window, false, *options.looks, options.pastFrom, options.rasterizer, &options.target);
     }
     glPopMatrix();
     glPopMatrix();

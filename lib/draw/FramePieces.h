@@ -5,6 +5,7 @@
 #pragma once
 
 #include "draw/Cameras.h"
+#include "draw/CrossDrawing.h"
 #include "draw/StatusLine.h"
 #include "draw/View.h"
 #include "draw/ViewGeometry.h"
@@ -20,9 +21,12 @@ struct PictureOptions {
     MagnitudeLabel label = MagnitudeLabel::wholePart;  // how the status line shows the minimum
     const SceneLooks* looks = nullptr;  // when given, the scene as drawScene(..., *looks, pastFrom) draws it
     int pastFrom = 0;
-    // When given, many crosses are rasterised on its threads (draw/RasterDrawing.h):
-    // the same pixels, sooner.
+    // When given with a known target, the crosses take its path (draw/RasterDrawing.h):
+    // rasterised on a software renderer, from vertex buffers on a hardware driver.
     CrossRasterizer* rasterizer = nullptr;
+    // What the picture is drawn into: its context's kind and its framebuffer's size,
+    // as the program that made the context knows them.
+    DrawingTarget target;
     // The map turned about its vertical axis, after the user's turns: positive
     // turns it anticlockwise as seen from above.
     float orbitDegrees = 0.0f;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "draw/Cameras.h"
 
@@ -83,7 +84,8 @@ Colour lookedQuakeColour(const SceneLooks& looks, const QuakeRecord& quake, cons
 
 std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord* quakes, int quakeCount,
                                       int firstEver, int firstIndex, int endIndex,
-                                      const CalendarDate& windowStart, float minMagnitude) {
+                                      const CalendarDate& windowStart, float minMagnitude,
+                                      const std::vector<int>* byMagnitude) {
     firstIndex = std::clamp(firstIndex, 0, quakeCount);
     endIndex = std::clamp(endIndex, firstIndex, quakeCount);
     firstEver = std::clamp(firstEver, 0, firstIndex);
@@ -92,10 +94,30 @@ std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord
         while (tailFirst > firstEver && daySpan(quakes[tailFirst - 1].date, windowStart) <= looks.tailDays)
             --tailFirst;
     const int pastFirst = looks.cumulative ? firstEver : tailFirst;
+    const auto pastBrightness = [&](int i) {
+        const float tail = i >= tailFirst ? tailBrightness(daySpan(quakes[i].date, windowStart), looks.tailDays) : 0.0f;
+        return looks.cumulative ? std::max(tail, cumulativeBrightness) : tail;
+    };
 
     std::vector<LookedQuake> drawn;
     drawn.reserve(static_cast<size_t>(endIndex - pastFirst));
-    const auto byMagnitude = [quakes](const LookedQuake& a, const LookedQuake& b) {
+    if (looks.biggestOnTop && byMagnitude != nullptr && static_cast<int>(byMagnitude->size()) == quakeCount) {
+        // Each group is the whole order's quakes inside it: the past ones first,
+        // so the window's follow them from where the past ends.
+        std::vector<LookedQuake> window;
+        window.reserve(static_cast<size_t>(endIndex - firstIndex));
+        for (int i : *byMagnitude) {
+            if (i < pastFirst || i >= endIndex || !(quakes[i].magnitude >= minMagnitude)) continue;
+            if (i < firstIndex) {
+                drawn.push_back({i, pastBrightness(i)});
+            } else {
+                window.push_back({i, 1.0f});
+            }
+        }
+        drawn.insert(drawn.end(), window.begin(), window.end());
+        return drawn;
+    }
+    const auto byMagnitudeOf = [quakes](const LookedQuake& a, const LookedQuake& b) {
         return quakes[a.index].magnitude < quakes[b.index].magnitude;
     };
     const auto addGroup = [&](int first, int end, auto brightnessOf) {
@@ -103,14 +125,39 @@ std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord
         for (int i = first; i < end; ++i)
             if (quakes[i].magnitude >= minMagnitude) drawn.push_back({i, brightnessOf(i)});
         if (looks.biggestOnTop) std::stable_sort(drawn.begin() + static_cast<std::ptrdiff_t>(start), drawn.end(),
-                                                 byMagnitude);
+                                                 byMagnitudeOf);
     };
-    addGroup(pastFirst, firstIndex, [&](int i) {
-        const float tail = i >= tailFirst ? tailBrightness(daySpan(quakes[i].date, windowStart), looks.tailDays) : 0.0f;
-        return looks.cumulative ? std::max(tail, cumulativeBrightness) : tail;
-    });
+    addGroup(pastFirst, firstIndex, pastBrightness);
     addGroup(firstIndex, endIndex, [](int) { return 1.0f; });
     return drawn;
+}
+
+// A radix sort on the magnitudes' bits, turned so that unsigned order is float
+// order: stable, and ten million quakes take a tenth of a second where a
+// comparison sort takes more than one.
+std::vector<int> magnitudeOrder(const QuakeRecord* quakes, int quakeCount) {
+    const size_t count = static_cast<size_t>(std::max(quakeCount, 0));
+    std::vector<uint64_t> items(count), sorted(count);
+    for (size_t i = 0; i < count; ++i) {
+        // -0 and 0 are equal, as the comparison sort saw them.
+        const float magnitude = quakes[i].magnitude == 0.0f ? 0.0f : quakes[i].magnitude;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &magnitude, sizeof bits);
+        bits = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+        items[i] = static_cast<uint64_t>(bits) << 32 | i;
+    }
+    constexpr int digitBits = 11;
+    constexpr size_t buckets = size_t{1} << digitBits;
+    for (int shift = 32; shift < 64; shift += digitBits) {
+        std::vector<size_t> starts(buckets + 1, 0);
+        for (uint64_t item : items) ++starts[((item >> shift) & (buckets - 1)) + 1];
+        for (size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
+        for (uint64_t item : items) sorted[starts[(item >> shift) & (buckets - 1)]++] = item;
+        items.swap(sorted);
+    }
+    std::vector<int> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = static_cast<int>(items[i] & 0xffffffffu);
+    return order;
 }
 
 static std::string wholeNumberText(float value) {

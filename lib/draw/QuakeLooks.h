@@ -73,10 +73,17 @@ struct LookedQuake {
 // The quakes one frame draws under looks, in drawing order: the past (cumulative
 // from firstEver, dimmed; the tail, fading) before the window's [firstIndex,
 // endIndex), each group smallest first under biggestOnTop, else in catalogue order.
-// Quakes below minMagnitude are left out. quakes must be in date order.
+// Quakes below minMagnitude are left out. quakes must be in date order. Given
+// byMagnitude (magnitudeOrder of the same quakes), the groups are taken from it
+// instead of being sorted: the same order, in one pass.
 std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord* quakes, int quakeCount,
                                       int firstEver, int firstIndex, int endIndex,
-                                      const CalendarDate& windowStart, float minMagnitude);
+                                      const CalendarDate& windowStart, float minMagnitude,
+                                      const std::vector<int>* byMagnitude = nullptr);
+
+// The indices of quakes[0, quakeCount) smallest magnitude first, ties in
+// catalogue order.
+std::vector<int> magnitudeOrder(const QuakeRecord* quakes, int quakeCount);
 
 // A number of the legend's colour scale, at fraction 0 (left) to 1 (right) of the bar.
 struct LegendTick {

@@ -1,77 +1,131 @@
-// The quake crosses of a picture rasterised on every processor instead of by
-// GL: the same pixels as the immediate-mode drawing (CrossRaster reproduces
-// llvmpipe's rules), written into the frame with one glDrawPixels. Each kind of
-// context (window system, renderer, version) is first tried on a probe picture
-// drawn both ways; one whose lines come out differently (another driver,
-// another Mesa) keeps drawing through GL.
+// The quake crosses of a picture drawn sooner than GL's immediate mode draws
+// them. On a software renderer (llvmpipe, softpipe) they are rasterised on
+// every processor by the project's own line rules (draw/CrossRaster.h, taken
+// from Mesa 22.3), so a picture is the same to the pixel whichever Mesa runs;
+// on a hardware driver they are drawn from vertex buffers uploaded once
+// (draw/CrossBuffers.h). TREMVIS_DRAWING may force either, or GL
+// (draw/CrossDrawing.h). Whatever cannot be drawn so (a state the rules do not
+// cover, a failed thread start or allocation, a shader the driver refuses) is
+// left to GL.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "draw/CrossDrawing.h"
 #include "draw/CrossRaster.h"
 #include "draw/Crosses.h"
+#include "draw/QuakeLooks.h"
 #include "scene/Processors.h"
 #include "scene/SceneRecords.h"
 
-// Fewest crosses for which rasterising pays: below it GL draws them as quickly.
+// Fewest crosses for which rasterising on every thread pays: below it the
+// calling thread rasterises them alone.
 constexpr int fewestRasterizedCrosses = 20000;
 
-// What a picture's crosses are drawn from: the records [range.first,
-// range.end) of quakes passing minMagnitude, at the heights depthScale and
-// depthDivisor give.
+// What a picture's crosses are drawn from. Plain crosses: the records
+// [range.first, range.end) of quakes passing minMagnitude, in the magnitude's
+// colour. Looked crosses (looked given): the lookedCount quakes of looked, in
+// that order, each in its colour under looks between windowStart and windowEnd
+// (lookedQuakeColour). Both at the heights depthScale and depthDivisor give.
 struct CrossSource {
     const QuakeRecord* quakes = nullptr;
+    int quakeCount = 0;  // the whole catalogue's
     QuakeRange range{0, 0};
     float minMagnitude = 0.0f;
     float depthScale = 0.0f;
     float depthDivisor = 0.0f;
+    const LookedQuake* looked = nullptr;
+    int lookedCount = 0;
+    const SceneLooks* looks = nullptr;
+    const CalendarDate* windowStart = nullptr;
+    const CalendarDate* windowEnd = nullptr;
 };
+
+class CrossBuffers;
 
 class CrossRasterizer {
 public:
-    // threads workers in all (the calling thread among them); pictures of fewer
-    // than fewestCrosses records are left to GL.
-    explicit CrossRasterizer(int threads, int fewestCrosses = fewestRasterizedCrosses);
+    // Starts a thread running work; throws (std::system_error, std::bad_alloc)
+    // when it cannot. The default starts a std::thread.
+    using ThreadStart = std::function<std::thread(std::function<void()> work)>;
+    // Where the report and the word of a fallback go, one line at a time.
+    using ReportSink = std::function<void(const std::string& line)>;
+
+    // threads workers in all (the calling thread among them, the others started
+    // at the first picture that needs them); pictures of fewer than fewestCrosses
+    // crosses are rasterised on the calling thread alone. choice: what
+    // TREMVIS_DRAWING asked for.
+    explicit CrossRasterizer(int threads, int fewestCrosses = fewestRasterizedCrosses,
+                             const DrawingChoice& choice = DrawingChoice{}, ThreadStart start = nullptr);
     ~CrossRasterizer();
     CrossRasterizer(const CrossRasterizer&) = delete;
     CrossRasterizer& operator=(const CrossRasterizer&) = delete;
 
     int threadCount() const { return threads; }
-    bool rasterizesFor(int records) const { return records >= fewestCrosses; }
-    // Pictures rasterised so far.
+    // Pictures rasterised so far, and drawn from vertex buffers.
     int64_t picturesDrawn() const { return drawn; }
+    int64_t picturesFromBuffers() const { return fromBuffers; }
+    // The report (TREMVIS_DRAWING=report) and every fallback's reason go to sink.
+    void reportTo(ReportSink sink) { report = std::move(sink); }
+
+    // Draws source's crosses into the current GL context, in target, the path
+    // its kind of context takes (CrossDrawing.h); reports that path at the first
+    // picture of each kind when asked to. False, nothing drawn, when GL is to
+    // draw them: the path is GL, target is unknown, the context is in feedback or
+    // selection mode, or the path could not draw this picture (its reason
+    // reported once).
+    bool drawCrosses(const CrossSource& source, const DrawingTarget& target);
 
     // Rasterises source's crosses in view into a picture of view.width x
     // view.height RGBA pixels, bottom row first: a cross pixel holds the colour
     // of the last cross over it and alpha 255, every other pixel 0. nullptr when
-    // a cross lies beyond what the reproduction covers. The picture lasts until
-    // the next call.
+    // a cross lies beyond what the rules cover, or a thread or the picture's
+    // memory could not be had. The picture lasts until the next call.
     const uint32_t* rasterize(const CrossSource& source, const RasterView& view);
 
-    // What a context was found to do on the probe: its side clipping, or that
-    // its lines are not llvmpipe's and GL draws them.
+    // What the probe finds in the current GL context with view: whether its
+    // lines are the project's rules, and under which side clipping.
     struct ContextRules {
         bool reproduced = false;
         SideClipping sides = SideClipping::clipped;
     };
-    // The rules of the current GL context, probed on the first picture of its
-    // kind with view, the state in force (its side clipping is what is found).
+    // The probe run now, with view and the state in force (the projection, the
+    // viewport); the colour buffer is left as it was.
     ContextRules rulesOfCurrentContext(const RasterView& view);
 
+    // The catalogue's indices in order of magnitude, ties in catalogue order
+    // (magnitudeOrder), kept for the catalogue last asked about.
+    const std::vector<int>& magnitudeOrderOf(const QuakeRecord* quakes, int quakeCount);
+
 private:
-    void runOnAll(const std::function<void(int)>& work);
+    struct KindState {
+        CrossPath path = CrossPath::gl;
+        bool reported = false;
+    };
+    bool startWorkers();
+    void stopWorkers();
+    void runOnAll(int shares, const std::function<void(int)>& work);
     void workerLoop(int index);
+    void tell(const std::string& line);
+    bool drawRasterized(const CrossSource& source, const DrawingTarget& target);
+    bool drawFromBuffers(const CrossSource& source, const DrawingTarget& target);
 
     int threads;
     int fewestCrosses;
+    DrawingChoice choice;
+    ThreadStart startThread;
+    ReportSink report;
     std::vector<std::thread> workers;
+    bool threadsFailed = false;
+    bool memoryFailureTold = false;
     std::mutex lock;
     std::condition_variable wake;
     std::condition_variable finished;
@@ -87,13 +141,11 @@ private:
     };
     std::vector<SlicePicture> slices;
     std::vector<uint32_t> picture;  // the slices laid over each other
-    std::map<std::string, ContextRules> contexts;  // by kind of context
+    std::map<std::string, KindState> kinds;  // by kind of context, renderer and version
+    std::map<int, std::unique_ptr<CrossBuffers>> buffers;  // by context
+    const QuakeRecord* orderedQuakes = nullptr;
+    int orderedCount = -1;
+    std::vector<int> byMagnitude;
     int64_t drawn = 0;
+    int64_t fromBuffers = 0;
 };
-
-// Draws the crosses of the current GL context's picture through rasterizer:
-// reads the projection and viewport in force and writes the cross pixels into
-// the colour buffer with glDrawPixels, leaving every other pixel as it was.
-// False (nothing drawn) when the context's rules are not reproduced or the state
-// is not the one the reproduction covers; the caller then draws in immediate mode.
-bool drawCrossesRasterized(CrossRasterizer& rasterizer, const CrossSource& source);

@@ -1,5 +1,7 @@
-// Scene drawing in OpenGL immediate mode: one begin/end pair per quake, every
-// frame, with the decisions in the pure helpers above the GL calls.
+// The scene drawn into a GL context: the crosses through the rasteriser's path
+// when one is given (draw/RasterDrawing.h), else in immediate mode; the coast,
+// the cities and the labels in immediate mode. The decisions are in the pure
+// helpers above the GL calls.
 #include "draw/SceneDrawing.h"
 
 #include <GL/glut.h>
@@ -23,15 +25,20 @@ void* labelFont(float zoom, bool inMainWindow) {
     return GLUT_BITMAP_HELVETICA_10;
 }
 
-// Many crosses are rasterised on every processor when a rasteriser is given
-// (the same pixels); few, or without one, are drawn in one pass here.
+// The crosses take the rasteriser's path when one is given and the target is
+// known; whatever that path leaves (draw/RasterDrawing.h) GL draws here.
 static void drawQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window,
-                       CrossRasterizer* rasterizer) {
+                       CrossRasterizer* rasterizer, const DrawingTarget* target) {
     const QuakeRange range = drawnQuakeRange(window.firstIndex, window.endIndex, scene.quakeCount);
-    if (rasterizer != nullptr && rasterizer->rasterizesFor(range.end - range.first) &&
-        drawCrossesRasterized(*rasterizer,
-                              CrossSource{scene.quakes, range, view.minMagnitude, view.depthScale, scene.depthDivisor})) {
-        return;
+    if (rasterizer != nullptr && target != nullptr) {
+        CrossSource source;
+        source.quakes = scene.quakes;
+        source.quakeCount = scene.quakeCount;
+        source.range = range;
+        source.minMagnitude = view.minMagnitude;
+        source.depthScale = view.depthScale;
+        source.depthDivisor = scene.depthDivisor;
+        if (rasterizer->drawCrosses(source, *target)) return;
     }
     drawCrosses(scene.quakes, range, view.minMagnitude, view.depthScale, scene.depthDivisor);
 }
@@ -60,21 +67,38 @@ static void drawCities(const SceneArrays& scene, float zoom, bool inMainWindow) 
 }
 
 void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow,
-               CrossRasterizer* rasterizer) {
+               CrossRasterizer* rasterizer, const DrawingTarget* target) {
     // Without a depth test the order decides what covers what: cities over
     // coast lines over quake crosses.
-    drawQuakes(scene, view, window, rasterizer);
+    drawQuakes(scene, view, window, rasterizer, target);
     drawCoast(scene);
     drawCities(scene, view.zoom, inMainWindow);
 }
 
 static void drawLookedQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window,
-                             const SceneLooks& looks, int pastFrom) {
+                             const SceneLooks& looks, int pastFrom, CrossRasterizer* rasterizer,
+                             const DrawingTarget* target) {
+    const bool fast = rasterizer != nullptr && target != nullptr;
+    const std::vector<int>* byMagnitude =
+        fast && looks.biggestOnTop ? &rasterizer->magnitudeOrderOf(scene.quakes, scene.quakeCount) : nullptr;
     const std::vector<LookedQuake> drawn =
         lookedQuakes(looks, scene.quakes, scene.quakeCount, pastFrom, window.firstIndex, window.endIndex,
-                     window.windowStart, view.minMagnitude);
+                     window.windowStart, view.minMagnitude, byMagnitude);
     const float depthScale = view.depthScale;
     const float depthDivisor = scene.depthDivisor;
+    if (fast) {
+        CrossSource source;
+        source.quakes = scene.quakes;
+        source.quakeCount = scene.quakeCount;
+        source.depthScale = depthScale;
+        source.depthDivisor = depthDivisor;
+        source.looked = drawn.data();
+        source.lookedCount = static_cast<int>(drawn.size());
+        source.looks = &looks;
+        source.windowStart = &window.windowStart;
+        source.windowEnd = &window.windowEnd;
+        if (rasterizer->drawCrosses(source, *target)) return;
+    }
     glBegin(GL_LINES);
     for (const LookedQuake& looked : drawn) {
         const QuakeRecord& quake = scene.quakes[looked.index];
@@ -117,15 +141,16 @@ static void drawOutlinedLabel(float x, float y, float z, const char* name, float
 }
 
 void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow,
-               const SceneLooks& looks, int pastFrom) {
+               const SceneLooks& looks, int pastFrom, CrossRasterizer* rasterizer, const DrawingTarget* target) {
     if (looksArePlain(looks)) {
-        drawScene(scene, view, window, inMainWindow);
+        drawScene(scene, view, window, inMainWindow, rasterizer, target);
         return;
     }
+    // Labels on top change only the labels: the crosses are the plain ones.
     if (looks.colourBy == ColourBy::magnitude && !looks.biggestOnTop && looks.tailDays == 0 && !looks.cumulative) {
-        drawQuakes(scene, view, window, nullptr);
+        drawQuakes(scene, view, window, rasterizer, target);
     } else {
-        drawLookedQuakes(scene, view, window, looks, pastFrom);
+        drawLookedQuakes(scene, view, window, looks, pastFrom, rasterizer, target);
     }
     drawCoast(scene);
     if (!looks.labelsOnTop) {

@@ -27,14 +27,18 @@ constexpr Colour labelOutlineColour = {0.0f, 0.0f, 0.0f};
 void* labelFont(float zoom, bool inMainWindow);
 
 class CrossRasterizer;
+struct DrawingTarget;
 
 // Draws the quakes of window that pass view's magnitude filter, then the coast
 // loops, then the cities of scene into the current GL context, with the city
 // labels of the main window (inMainWindow) or of a fixed view. With a rasteriser
-// (draw/RasterDrawing.h), many crosses are rasterised on its threads: the same
-// pixels.
+// (draw/RasterDrawing.h) and the target the picture is drawn in (its context's
+// kind and its framebuffer's size, draw/CrossDrawing.h), the crosses take the
+// rasteriser's path: rasterised on its threads on a software renderer, drawn
+// from vertex buffers on a hardware driver. Without either, GL draws them in
+// immediate mode.
 void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow,
-               CrossRasterizer* rasterizer = nullptr);
+               CrossRasterizer* rasterizer = nullptr, const DrawingTarget* target = nullptr);
 
 struct SceneLooks;
 
@@ -50,8 +54,10 @@ std::vector<bool> labelsClearOfEachOther(const std::vector<LabelBox>& boxes);
 // drawScene under looks (draw/QuakeLooks.h): plain looks draw exactly drawScene's
 // picture; others colour, order, keep and fade quakes as looks say, pastFrom being
 // the first record the cumulative past counts from, and may draw the labels last.
+// rasterizer and target as above: the looked crosses take the same path.
 void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow,
-               const SceneLooks& looks, int pastFrom);
+               const SceneLooks& looks, int pastFrom, CrossRasterizer* rasterizer = nullptr,
+               const DrawingTarget* target = nullptr);
 
 // Draws one city: a green square about (x, y, z), then its name in white,
 // starting at the square's right edge, in labelFont(zoom, inMainWindow).

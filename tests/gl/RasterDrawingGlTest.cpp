@@ -207,7 +207,7 @@ TEST_F(LineRulesGlTest, LinesOnAnExactGridCoverThePixelsGlCovers) {
         bool ok = true;
         for (int i = 0; i < lineCount; ++i) {
             LineSetup line;
-            GreenPlanes planes;
+            ColourPlanes planes;
             const float* e = &ends[4 * i];
             if (!setUpLine(view, clipPointOf(projection, e[0], e[1], 0.0f), clipPointOf(projection, e[2], e[3], 0.0f),
                            0.0f, line, planes, ok)) {
@@ -220,6 +220,76 @@ TEST_F(LineRulesGlTest, LinesOnAnExactGridCoverThePixelsGlCovers) {
         size_t differing = 0;
         for (size_t p = 0; p < drawn.size(); ++p) differing += (drawn[p] & 0xffffu) != (rasterised[p] & 0xffffu);
         EXPECT_EQ(differing, 0u);
+    }
+}
+
+// Lines lying along pixel edges, vertical and horizontal, each with its ends on
+// every eighth of a pixel: there the diamond-exit rule's crossing test meets its
+// bounds exactly (its y-major end test counts a crossing of 0, its x-major one
+// does not), which the grid above draws too seldom to show.
+TEST_F(LineRulesGlTest, LinesAlongPixelEdgesCoverThePixelsGlCovers) {
+    glutSetWindow(mainWindow);
+    const int size = 256;
+    const int viewport[4] = {0, 0, size, size};
+    glViewport(0, 0, size, size);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, size, 0.0, size, -1.0, 1.0);
+    float projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    const int width = viewLayouts[mainView].width;
+    const int height = viewLayouts[mainView].height;
+    const RasterView view = rasterViewOf(projection, viewport, width, height, SideClipping::clipped);
+    for (bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        std::vector<float> ends;
+        for (int i = 0; i < 240; ++i) {
+            const float across = static_cast<float>(8 + (i % 120) * 2);
+            const float from = 20.0f + static_cast<float>(i % 8) / 8.0f + (i >= 120 ? 100.0f : 0.0f);
+            const float to = from + (i % 2 == 0 ? 30.5f : -10.25f) + static_cast<float>(i % 5) / 8.0f;
+            if (vertical) {
+                ends.insert(ends.end(), {across, from, across, to});
+            } else {
+                ends.insert(ends.end(), {from, across, to, across});
+            }
+        }
+        const int lineCount = static_cast<int>(ends.size() / 4);
+        const auto colourOf = [](int i) { return 0xff000000u | static_cast<uint32_t>(i + 1); };
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBegin(GL_LINES);
+        for (int i = 0; i < lineCount; ++i) {
+            const uint32_t colour = colourOf(i);
+            glColor3f((colour & 0xffu) / 255.0f, ((colour >> 8) & 0xffu) / 255.0f, 0.0f);
+            glVertex2f(ends[4 * i], ends[4 * i + 1]);
+            glVertex2f(ends[4 * i + 2], ends[4 * i + 3]);
+        }
+        glEnd();
+        std::vector<uint32_t> drawn(static_cast<size_t>(width) * height);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+        std::vector<uint32_t> rasterised(drawn.size(), 0u);
+        bool ok = true;
+        for (int i = 0; i < lineCount; ++i) {
+            LineSetup line;
+            ColourPlanes planes;
+            const float* e = &ends[4 * i];
+            if (!setUpLine(view, clipPointOf(projection, e[0], e[1], 0.0f), clipPointOf(projection, e[2], e[3], 0.0f),
+                           0.0f, line, planes, ok)) {
+                continue;
+            }
+            line.rgba = colourOf(i);
+            rasterizeLine(line, nullptr, width, height, false, rasterised.data());
+        }
+        ASSERT_TRUE(ok);
+        size_t differing = 0, lit = 0;
+        for (size_t p = 0; p < drawn.size(); ++p) {
+            differing += (drawn[p] & 0xffffu) != (rasterised[p] & 0xffffu);
+            lit += (drawn[p] & 0xffffu) != 0;
+        }
+        EXPECT_GT(lit, 0u);
+        EXPECT_EQ(differing, 0u) << "of " << lit << " pixels GL drew";
     }
 }
 

@@ -8,10 +8,12 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "draw/Cameras.h"
+#include "draw/QuakeLooks.h"
 #include "draw/RasterDrawing.h"
 #include "movie/MoviePlan.h"
 #include "movie/OffscreenContext.h"
@@ -81,6 +83,72 @@ TEST(MovieRaster, RasterisedFramesAreThePixelsOfOnePass) {
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         EXPECT_EQ(rasterizer.picturesDrawn(), state.layout == MovieLayout::allViews ? viewCount : 1)
             << "every view's crosses rasterised";
+    }
+}
+
+// Frames under the looks, through the rasteriser and the vertex buffers,
+// against the same frames in immediate mode: a window in the middle of the
+// bundled catalogue, so the tail and the cumulative past have quakes to show.
+TEST(MovieRaster, LookedFramesThroughEachPathAreThePixelsOfImmediateMode) {
+    SceneStore store;
+    PreparedScene prepared;
+    const std::string data = std::string(TREMVIS_SOURCE_DIR) + "/data/";
+    const std::string landscape = data + "landscape.txt", quakes = data + "quakes.txt", cities = data + "cities.txt";
+    ASSERT_TRUE(prepareScene({landscape.c_str(), quakes.c_str(), cities.c_str()}, store, prepared));
+    const int count = prepared.scene.quakeCount;
+    TimeWindow window = prepared.window;
+    window.firstIndex = count * 4 / 10;
+    window.endIndex = count * 6 / 10;
+    window.windowStart.set(prepared.scene.quakes[window.firstIndex].date);
+    window.windowEnd.set(prepared.scene.quakes[window.endIndex - 1].date);
+
+    struct LooksCase {
+        const char* what;
+        ColourBy colourBy;
+        int32_t tailDays;
+        bool biggestOnTop, labelsOnTop, cumulative;
+    };
+    const LooksCase looksCases[] = {
+        {"by depth, a 30-day tail, biggest on top", ColourBy::depth, 30, true, false, false},
+        {"by age, labels on top", ColourBy::age, 0, false, true, false},
+        {"cumulative, a 90-day tail", ColourBy::magnitude, 90, false, false, true},
+    };
+    for (MovieLayout layout : {MovieLayout::mainView, MovieLayout::allViews}) {
+        const PictureSize size = layoutSize(layout, PictureSize{650, 650});
+        OffscreenContext context(size.width, size.height);
+        for (CrossPath path : {CrossPath::raster, CrossPath::buffers}) {
+            CrossRasterizer rasterizer(3, 0, DrawingChoice{true, path, false});
+            for (const LooksCase& looksCase : looksCases) {
+                SCOPED_TRACE(std::string(layout == MovieLayout::mainView ? "main view, " : "four views, ") +
+                             crossPathName(path) + ", " + looksCase.what);
+                MovieLooks looks;
+                looks.scene.colourBy = looksCase.colourBy;
+                catalogueDepthRange(prepared.scene.quakes, count, looks.scene);
+                looks.scene.tailDays = looksCase.tailDays;
+                looks.scene.biggestOnTop = looksCase.biggestOnTop;
+                looks.scene.labelsOnTop = looksCase.labelsOnTop;
+                looks.scene.cumulative = looksCase.cumulative;
+                looks.path.orbitDegrees = 20.0f;
+                const auto frame = [&](CrossRasterizer* drawer) {
+                    drawMovieFrame(layout, PictureSize{650, 650}, prepared.scene, startUpView, window, looks, 1, 2,
+                                   drawer);
+                    context.finishDrawing();
+                    std::vector<uint8_t> rgba(static_cast<size_t>(context.width()) * context.height() * 4);
+                    context.readPicture(rgba.data());
+                    return rgba;
+                };
+                const std::vector<uint8_t> immediate = frame(nullptr);
+                const std::vector<uint8_t> drawn = frame(&rasterizer);
+                size_t differing = 0;
+                for (size_t i = 0; i < immediate.size(); ++i) differing += immediate[i] != drawn[i];
+                EXPECT_EQ(differing, 0u);
+                EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            }
+            const int64_t pictures = static_cast<int64_t>(std::size(looksCases)) *
+                                     (layout == MovieLayout::allViews ? viewCount : 1);
+            EXPECT_EQ(path == CrossPath::raster ? rasterizer.picturesDrawn() : rasterizer.picturesFromBuffers(),
+                      pictures);
+        }
     }
 }
 

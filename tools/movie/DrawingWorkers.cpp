@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <chrono>
 #include <cstring>
@@ -170,7 +171,19 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
         if (std::getenv("LP_NUM_THREADS") == nullptr) setenv("LP_NUM_THREADS", std::to_string(share).c_str(), 1);
         const PictureSize size = layoutSize(layout, mainSize);
         OffscreenContext context(size.width, size.height);
-        CrossRasterizer rasterizer(share);
+        // One worker speaks for all of them: they draw alike.
+        DrawingChoice choice;
+        std::string unknown;
+        const bool understood = drawingChoiceOf(std::getenv(drawingVariable), choice, unknown);
+        if (index != 0) choice.report = false;
+        CrossRasterizer rasterizer(share, fewestRasterizedCrosses, choice);
+        if (index == 0) {
+            const auto toStandardError = [](const std::string& line) {
+                std::fprintf(stderr, "tremvis-movie: %s\n", line.c_str());
+            };
+            if (!understood) toStandardError(unknown);
+            rasterizer.reportTo(toStandardError);
+        }
         const FramePreparer preparer(kind, size.width, size.height);
         std::vector<uint8_t> picture(static_cast<size_t>(size.width) * size.height * 4);
         std::optional<FrameOverlay> overlay;

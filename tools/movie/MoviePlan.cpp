@@ -128,6 +128,7 @@ void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays&
     if (!looksArePlain(looks.scene)) options.looks = &looks.scene;
     options.pastFrom = looks.pastFrom;
     options.rasterizer = rasterizer;
+    options.target = DrawingTarget{ContextKind::offscreen, 0, size.width, size.height};
     View view = startView;
     if (cameraMoves(looks.path)) {
         const FramePose pose = framePose(startView, looks.path, frame, total);

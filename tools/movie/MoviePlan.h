@@ -123,7 +123,9 @@ bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays);
 // Draws frame (of total) of layout into the current GL context, whose framebuffer
 // is layoutSize(layout, mainSize): scene through window, seen with view at the
 // frame's pose along looks.path, the quakes under looks. With a rasterizer, the
-// crosses of plain looks are rasterised on its threads (the same pixels).
+// crosses take its path (draw/RasterDrawing.h) in an offscreen context of that
+// size: rasterised on a software renderer, the same pixels as immediate mode
+// on Mesa 22.3's llvmpipe.
 void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& view,
                     const TimeWindow& window, const MovieLooks& looks = MovieLooks{}, int64_t frame = 0,
                     int64_t total = 1, CrossRasterizer* rasterizer = nullptr);

@@ -2,6 +2,7 @@
 // quakes a frame draws in which order.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "draw/QuakeLooks.h"
@@ -90,22 +91,35 @@ TEST(QuakeLooks, FramesDrawThePastFirstAndTheBiggestLast) {
         {"both, biggest on top in each group", both, 0.0f, {2, 3, 4, 1, 7, 5, 6},
          {0.3f, 1.0f / 3.0f, 2.0f / 3.0f, 0.3f, 1, 1, 1}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const std::vector<LookedQuake> drawn =
-            lookedQuakes(row.looks, quakes.data(), 10, 1, 5, 8, windowStart, row.minMagnitude);
-        std::vector<int> indices;
-        std::vector<float> brightness;
-        for (const LookedQuake& q : drawn) {
-            indices.push_back(q.index);
-            brightness.push_back(q.brightness);
+    // Each group sorted, and each group taken from the whole catalogue's order.
+    const std::vector<int> byMagnitude = magnitudeOrder(quakes.data(), 10);
+    for (const std::vector<int>* order : {static_cast<const std::vector<int>*>(nullptr), &byMagnitude}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (order == nullptr ? ", sorted" : ", from the order"));
+            const std::vector<LookedQuake> drawn =
+                lookedQuakes(row.looks, quakes.data(), 10, 1, 5, 8, windowStart, row.minMagnitude, order);
+            std::vector<int> indices;
+            std::vector<float> brightness;
+            for (const LookedQuake& q : drawn) {
+                indices.push_back(q.index);
+                brightness.push_back(q.brightness);
+            }
+            EXPECT_EQ(indices, row.indices);
+            ASSERT_EQ(brightness.size(), row.brightness.size());
+            for (size_t i = 0; i < brightness.size(); ++i)
+                EXPECT_NEAR(brightness[i], row.brightness[i], 1e-6f) << i;
         }
-        EXPECT_EQ(indices, row.indices);
-        ASSERT_EQ(brightness.size(), row.brightness.size());
-        for (size_t i = 0; i < brightness.size(); ++i) EXPECT_NEAR(brightness[i], row.brightness[i], 1e-6f) << i;
     }
     // Indices beyond the catalogue are cut to it.
     EXPECT_EQ(lookedQuakes(plain, quakes.data(), 10, -4, 8, 99, windowStart, 0.0f).size(), 2u);
+}
+
+TEST(QuakeLooks, TheMagnitudeOrderIsSmallestFirstWithTiesInCatalogueOrder) {
+    std::vector<QuakeRecord> quakes;
+    for (float magnitude : {3.0f, 1.0f, 3.0f, -2.0f, 1.0f, 0.0f, -0.0f, 1.5e-40f, 9.5f, 1.0f})
+        quakes.push_back(quakeOn(1, magnitude));
+    EXPECT_EQ(magnitudeOrder(quakes.data(), 10), (std::vector<int>{3, 5, 6, 7, 1, 4, 9, 0, 2, 8}));
+    EXPECT_TRUE(magnitudeOrder(quakes.data(), 0).empty());
 }
 
 TEST(QuakeLooks, OnlyTheDefaultIsPlain) {
