@@ -1,24 +1,19 @@
 #include "WindowTarget.h"
 
 #include <GL/freeglut.h>
-#include <GL/glx.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 DrawingTarget currentWindowTarget() {
     DrawingTarget target;
-    Display* display = glXGetCurrentDisplay();
-    const GLXDrawable drawable = glXGetCurrentDrawable();
-    if (display == nullptr || drawable == 0) return target;
-    unsigned int width = 0, height = 0;
-    glXQueryDrawable(display, drawable, GLX_WIDTH, &width);
-    glXQueryDrawable(display, drawable, GLX_HEIGHT, &height);
-    if (width == 0 || height == 0) return target;
+    const int width = glutGet(GLUT_WINDOW_WIDTH);
+    const int height = glutGet(GLUT_WINDOW_HEIGHT);
+    if (width <= 0 || height <= 0) return target;
     target.kind = ContextKind::window;
     target.context = glutGetWindow();
-    target.width = static_cast<int>(width);
-    target.height = static_cast<int>(height);
+    target.width = width;
+    target.height = height;
     return target;
 }
 

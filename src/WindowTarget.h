@@ -4,9 +4,11 @@
 
 #include "draw/CrossDrawing.h"
 
-// The current GLUT window as a target: a window, its GLUT id, and the size of
-// its framebuffer as GLX knows it (GLUT's own size runs a frame ahead of the
-// buffer's after a resize). An unknown target when GLX gives no size.
+// The current GLUT window as a target: a window, its GLUT id and its size. Right
+// after a resize Mesa's buffer may still have the old size for a frame; the
+// rasterised picture is then cut to the smaller of the two, as GL cuts its own
+// lines, and the window is drawn again at the next event (presentPicture).
+// An unknown target when GLUT gives no size.
 DrawingTarget currentWindowTarget();
 
 // TREMVIS_DRAWING read at start-up; a word it does not know is named on
