@@ -102,8 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                  ": invalid JSON: parse error at line 2, column 15: syntax error while parsing value - unexpected ','; "
                  "expected '[', '{', or a literal",
                  1, {"--format", "geojson"}},
-        BadInput{"GeoJsonNotCollection", "quakes", "{\"type\": \"Feature\"}",
-                 ": /type: expected \"FeatureCollection\", found the string \"Feature\"", 1},
+        BadInput{"GeoJsonNotCollection", "quakes", "{\"type\": \"Polygon\"}",
+                 ": /type: expected \"FeatureCollection\" or \"Feature\", found the string \"Polygon\"", 1},
+        BadInput{"GeoJsonFeatureWithoutPoint", "quakes", "{\"type\": \"Feature\"}",
+                 ": /geometry/type: expected \"Point\", found nothing", 1},
         BadInput{"GeoJsonMagnitudeText", "quakes",
                  "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":{\"mag\":1,"
                  "\"time\":0},\"geometry\":{\"type\":\"Point\",\"coordinates\":[1,2,3]}},{\"type\":\"Feature\","
@@ -152,9 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         BadInput{"LandNotPolygon", "landscape",
                  "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"geometry\":"
-                 "{\"type\":\"LineString\",\"coordinates\":[[1,2],[3,4]]}}]}",
-                 ": /features/0/geometry/type: expected \"Polygon\", \"MultiPolygon\" or \"GeometryCollection\", "
-                 "found the string \"LineString\"",
+                 "{\"type\":\"Point\",\"coordinates\":[1,2]}}]}",
+                 ": /features/0/geometry/type: expected \"Polygon\", \"MultiPolygon\", \"LineString\", "
+                 "\"MultiLineString\" or \"GeometryCollection\", found the string \"Point\"",
                  1},
         BadInput{"LandBadPosition", "landscape",
                  "{\"type\":\"Polygon\",\"coordinates\":[[[1,2],[3,4],[5],[1,2]]]}",

@@ -68,6 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "year,month,day,time,latitude,longitude,magnitude,depth\n"
                    "2018,02,05,000001.99,37.9000,15.1000,5.00,120.50\n"
                    "2018,02,07,030405.67,38.1000,15.6000,3.40,12.30\n"},
+        // A USGS event page's detail GeoJSON: one event, a Feature of its own whose properties
+        // carry the products (trimmed here to one origin).
+        Conversion{"UsgsDetailGeoJson", {"quakes", fixture("usgs-detail.geojson")},
+                   "year,month,day,time,latitude,longitude,magnitude,depth\n"
+                   "2016,01,24,103030.23,59.6363,-153.4051,7.10,129.00\n"},
+        // The ISC-GEM catalogue: its notice in '#' lines, the last of which names the padded
+        // columns, is a table, not FDSN text.
+        Conversion{"IscGemCommentedHeader", {"quakes", fixture("isc-gem.csv")},
+                   "year,month,day,time,latitude,longitude,magnitude,depth\n"
+                   "1904,04,04,100234.56,41.8020,23.1080,7.04,15.00\n"
+                   "2004,12,26,005852.05,3.3160,95.8540,9.31,28.60\n"},
         // QuakeML: the preferred origin and magnitude, depth from metres; the same events as
         // usgs-week.csv give the same lines.
         Conversion{"QuakeMlInTheBox", {"quakes", fixture("usgs-week.quakeml"), "--box", box}, usgsCsvInBox.expected},
@@ -118,6 +129,24 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"TopoJsonOneObject", {"landscape", fixture("land.topojson"), "--object", "land"},
                    "latitude,longitude\n"
                    "20.0000,0.0000\n20.0000,2.0000\n22.0000,2.0000\n22.0000,0.0000\n\n"},
+        // Natural Earth's coastline is lines, not polygons: a line that comes back to its start
+        // (Puerto Rico) is a ring, an open one (a piece of New Guinea's coast) a line, and the
+        // box cuts it as it cuts a ring's coast.
+        Conversion{"CoastLines", {"landscape", fixture("ne-coastline.geojson")},
+                   "latitude,longitude\n"
+                   "18.5148,-66.2824\n18.4267,-65.7713\n18.2280,-65.5910\n17.9759,-65.8472\n17.9818,-66.5999\n"
+                   "17.9465,-67.1842\n18.3745,-67.2424\n18.5206,-67.1007\n\n"
+                   "-2.6002,141.0002\n-3.2891,142.7353\n-3.8614,144.5840\n-4.3737,145.2731\n-3.8614,144.5840\n"
+                   "-3.2891,142.7353\n\n"},
+        Conversion{"CoastLinesInTheBox", {"landscape", fixture("ne-coastline.geojson"), "--box", "143,-10,150,0"},
+                   "latitude,longitude\n"
+                   "-3.3711,143.0000\n-3.8614,144.5840\n-4.3737,145.2731\n-3.8614,144.5840\n\n"},
+        // A quantized transform that meets the pole only to within its rounding
+        // (-90.00000000000003) puts it at the pole, whose edge is no coast.
+        Conversion{"TopoJsonPoleRounded", {"landscape", fixture("pole-rounding.topojson")},
+                   "latitude,longitude\n"
+                   "-90.0000,10.0000\n-80.0000,10.0000\n-80.0000,0.0000\n-90.0000,0.0000\n-80.0000,0.0000\n"
+                   "-80.0000,10.0000\n\n"},
         // A comma in a name would end it in the viewer, so it becomes a semicolon; names are cut to 39.
         Conversion{"CityCsv", {"cities", fixture("cities.csv")},
                    "latitude,longitude,name\n"

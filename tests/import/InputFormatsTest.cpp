@@ -283,3 +283,28 @@ TEST(Inputs, RefusesWhatIsNotTextSayingWhatItLooksLike) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each name the table reader takes for the event type is read from a header, and the
+// README's table of column names lists it: a name the reader takes but the README leaves
+// out is one nobody can know of.
+TEST(TableTypeColumn, EveryNameIsReadAndListedInTheReadme) {
+    const std::string readme = readFile(std::string(TREMVIS_SOURCE_DIR) + "/README.md");
+    const size_t row = readme.find("\n| type |");
+    ASSERT_NE(row, std::string::npos) << "README.md has no row for the type column";
+    const std::string typeRow = readme.substr(row, readme.find('\n', row + 1) - row);
+    for (const std::string name : {"event type", "eventtype", "event_type", "type"}) {
+        SCOPED_TRACE(name);
+        ScratchFolder folder;
+        const std::string table = "time,lat,lon,depth,mag," + name +
+                                  "\n2018-01-01T00:00:00,35,-118,3,2.5,quarry blast\n"
+                                  "2018-01-01T00:00:01,35,-118,3,2.6,earthquake\n";
+        const ToolRun run = runImportTool({"quakes", folder.write("typed.csv", table), "-o", "-"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, quakeHeader + "2018,01,01,000001.00,35.0000,-118.0000,2.60,3.00\n");
+        EXPECT_NE(typeRow.find("`" + name + "`"), std::string::npos) << typeRow;
+    }
+}
+
+}  // namespace

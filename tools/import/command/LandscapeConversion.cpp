@@ -16,8 +16,8 @@
 #include "import/output/ViewerFiles.h"
 
 LandscapeConversion::LandscapeConversion(CLI::App& app)
-    : Conversion(app, "landscape", "Convert land or coast polygons",
-                 "The polygons to read (- for standard input), drawn together", "geojson, topojson"),
+    : Conversion(app, "landscape", "Convert land or coast polygons, or coast lines",
+                 "The polygons or lines to read (- for standard input), drawn together", "geojson, topojson"),
       maxPoints(defaultMaxPoints) {
     CLI::App& landscape = command();
     landscape.add_option("--thin", thinText, "Keep coast points at least that far apart (before clipping)")
@@ -74,9 +74,15 @@ void LandscapeConversion::run(std::FILE* summary, std::string& reading) const {
         for (const GeoRing& part : kept.rings) writeLandscapeRing(out.stream(), part);
         kept.rings.clear();
     };
-    // Border lines are selected after every ring, as they come after the rings in the file.
+    // Lines (borders, and coasts given as lines) are selected after every ring, as they come
+    // after the rings in the file.
     std::vector<GeoLine> lines;
     const auto onLine = [&](GeoLine&& line) { lines.push_back(std::move(line)); };
+    size_t coastLines = 0;
+    const RingSink onCoastLine = [&](GeoLine&& line) {
+        ++coastLines;
+        lines.push_back(std::move(line));
+    };
     std::vector<std::string> formats;
     std::vector<std::string> bordersFound;
     for (const std::string& path : inputs) {
@@ -84,7 +90,7 @@ void LandscapeConversion::run(std::FILE* summary, std::string& reading) const {
         const std::unique_ptr<InputSource> input = openTextInput(path, reading, format);
         formats.push_back(format);
         if (format != "topojson") {
-            readPolygonGeoJson(input->name(), *input, onRing, maxPoints);
+            readPolygonGeoJson(input->name(), *input, onRing, maxPoints, &onCoastLine);
             continue;
         }
         const std::vector<std::string> found =
@@ -100,8 +106,10 @@ void LandscapeConversion::run(std::FILE* summary, std::string& reading) const {
             throw ToolError(exitBadInput, "--borders " + name + ": no input has an object of that name");
     }
     const std::string format = formatsRead(formats);
+    const size_t borderLines = counts.linesRead - coastLines;
     const std::string readText = std::to_string(counts.read) + " rings" +
-                                 (counts.linesRead > 0 ? " and " + std::to_string(counts.linesRead) + " border lines" : "");
+                                 (coastLines > 0 ? " and " + std::to_string(coastLines) + " lines of coast" : "") +
+                                 (borderLines > 0 ? " and " + std::to_string(borderLines) + " border lines" : "");
     if (counts.kept == 0 && counts.linesKept == 0)
         nothingKept("read " + readText + " as " + format + "; none has 3 points " + (region ? "inside the box" : "left") +
                     (thinSpacing > 0.0 ? " after thinning" : ""));

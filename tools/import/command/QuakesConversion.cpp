@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/AsciiText.h"
+#include "common/CommandLine.h"
 #include "common/GregorianTime.h"
 #include "import/input/BadInput.h"
 #include "import/ImportSteps.h"
@@ -14,6 +15,7 @@
 #include "import/formats/FdsnTextFormat.h"
 #include "import/formats/GeoJsonFormat.h"
 #include "import/formats/QuakeMlFormat.h"
+#include "import/formats/QuakeValues.h"
 #include "import/formats/UsgsCsvFormat.h"
 #include "import/input/InputSource.h"
 #include "import/input/LineBound.h"
@@ -30,13 +32,16 @@ const char* const recognisedQuakeFormats =
     "  fdsn-text  FDSN event text (#EventID|Time|Latitude|...)\n"
     "  table      any other table separated by ',', ';', '|' or tab whose header names the columns";
 
-// Every quake of one input, in file order.
+// Every quake of one input, in file order. doubt is set to what to say of depths whose unit
+// was assumed and that do not fit it (depthUnitDoubt), else left empty.
 std::vector<ImportedQuake> readQuakes(InputSource& input, const std::string& format, const TableColumns& columns,
-                                      size_t& withoutOrigin) {
+                                      size_t& withoutOrigin, std::string& doubt) {
     const std::string& file = input.name();
     std::vector<ImportedQuake> quakes;
     if (format == "quakeml") {
-        readQuakeMl(input, [&](ImportedQuake& quake) { quakes.push_back(std::move(quake)); }, withoutOrigin);
+        const double kmPerUnit = columns.depthUnit == "km" ? 1.0 : 0.001;
+        readQuakeMl(input, [&](ImportedQuake& quake) { quakes.push_back(std::move(quake)); }, withoutOrigin, kmPerUnit);
+        if (columns.depthUnit.empty()) doubt = depthUnitDoubt(quakes.data(), quakes.size(), kmPerUnit);
         return quakes;
     }
     // JSON is parsed as it is read, and ComCat's CSV in blocks, so neither is held whole.
@@ -52,7 +57,10 @@ std::vector<ImportedQuake> readQuakes(InputSource& input, const std::string& for
     }
     const std::string content = readRestOfLines(input, bound);
     if (format == "fdsn-text") return readFdsnText(file, content);
-    return readQuakeTable(file, content, columns);
+    bool unitAssumed = false;
+    quakes = readQuakeTable(file, content, columns, &unitAssumed);
+    if (unitAssumed) doubt = depthUnitDoubt(quakes.data(), quakes.size(), 1.0);
+    return quakes;
 }
 
 }  // namespace
@@ -128,8 +136,9 @@ QuakesConversion::QuakesConversion(CLI::App& app)
         "The column of the magnitude"};
     for (size_t i = 0; i < std::size(tableOptions); ++i)
         quakes.add_option(tableOptions[i].first, *tableOptions[i].second, tableOptionHelp[i])->option_text("NAME");
-    quakes.add_option("--depth-unit", depthUnitText, "The unit of a table's depths: km or m (default: from the "
-                                                     "column's name, such as depth_m, else km)")
+    quakes.add_option("--depth-unit", depthUnitText, "The unit of the depths of a table or QuakeML: km or m (default "
+                                                     "for a table: from the column's name, such as depth_m, else km; "
+                                                     "for QuakeML: m)")
         ->option_text("UNIT");
     quakes.footer(recognisedQuakeFormats);
 }
@@ -146,10 +155,11 @@ void QuakesConversion::check() {
     }
     const TableColumns& table = tableColumns;
     const bool tableNamed = !table.time.empty() || !table.date.empty() || !table.latitude.empty() ||
-                            !table.longitude.empty() || !table.depth.empty() || !table.magnitude.empty() ||
-                            !table.depthUnit.empty();
+                            !table.longitude.empty() || !table.depth.empty() || !table.magnitude.empty();
     if (tableNamed && format.empty()) format = "table";
     if (tableNamed && format != "table") usageError("the column options apply to --format table only, not to " + format);
+    if (!table.depthUnit.empty() && !format.empty() && format != "table" && format != "quakeml")
+        usageError("--depth-unit applies to tables and QuakeML only, not to " + format);
     checkInputAndOutput();
     if (from && until && *from >= *until) usageError("--from must lie before --to");
 }
@@ -163,6 +173,9 @@ std::string QuakesConversion::guessFormat(std::string_view head, const std::stri
     const std::string line = firstLine(head);
     if (looksLikeXml(line)) return "quakeml";
     if (looksLikeGeoJson(line)) return "geojson";
+    // A notice in '#' lines whose last names the columns (the ISC-GEM catalogue) is a table,
+    // though FDSN text opens with '#' too.
+    if (commentedHeader(head)) return "table";
     if (looksLikeFdsnText(line)) return "fdsn-text";
     if (hasUsgsCsvHeader(line)) return "usgs-csv";
     return "table";
@@ -179,7 +192,13 @@ void QuakesConversion::run(std::FILE* summary, std::string& reading) const {
         names += (names.empty() ? "" : ", ") + input.name();
         refuseNonText(input, accepted());
         formats.push_back(formatOf(input.head(), input.name()));
-        std::vector<ImportedQuake> quakes = readQuakes(input, formats.back(), tableColumns, withoutOrigin);
+        if (!tableColumns.depthUnit.empty() && formats.back() != "table" && formats.back() != "quakeml")
+            throw CommandLineError("--depth-unit applies to tables and QuakeML only, not to " + input.name() +
+                                   ", read as " + formats.back() + " (whose depths are km)");
+        std::string doubt;
+        std::vector<ImportedQuake> quakes = readQuakes(input, formats.back(), tableColumns, withoutOrigin, doubt);
+        // The conversion goes on: the depths may be right, and only the reader knows.
+        if (!doubt.empty()) std::fprintf(stderr, "tremvis-import: warning: %s: %s\n", input.name().c_str(), doubt.c_str());
         if (read.empty()) read = std::move(quakes);
         else read.insert(read.end(), std::make_move_iterator(quakes.begin()), std::make_move_iterator(quakes.end()));
     }

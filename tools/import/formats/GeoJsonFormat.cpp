@@ -125,8 +125,11 @@ std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const JsonT
     };
     const json root = parseJson(file, content, stream);
     const json* type = findMember(root, "type");
+    // An event page offers one event as a Feature of its own (USGS's detail GeoJSON).
+    if (type != nullptr && *type == "Feature") return {quakeOfFeature(file, root, "")};
     if (type == nullptr || *type != "FeatureCollection")
-        failAtPath(file, "/type", "expected \"FeatureCollection\", found " + (type ? describeJson(*type) : "nothing"));
+        failAtPath(file, "/type",
+                   "expected \"FeatureCollection\" or \"Feature\", found " + (type ? describeJson(*type) : "nothing"));
     const json* features = findMember(root, "features");
     if (features == nullptr || !features->is_array())
         failAtPath(file, "/features", "expected an array of features, found " + (features ? describeJson(*features) : "nothing"));
@@ -173,19 +176,20 @@ GeoRing geoJsonRing(const std::string& file, const json& value, const std::strin
 }
 
 void geoJsonGeometry(const std::string& file, const json& geometry, const std::string& path, PointBudget& budget,
-                     const RingSink& rings) {
+                     const RingSink& rings, const RingSink* lines) {
     geometryRings(file, geometry, path, "coordinates", "an array of rings", false,
                   [&](const json& ring, const std::string& ringPath) {
                       GeoRing read = geoJsonRing(file, ring, ringPath);
                       budget.spend(file, ringPath, read.size());
                       return read;
                   },
-                  rings);
+                  rings, lines);
 }
 
 }  // namespace
 
-void readPolygonGeoJson(const std::string& file, const JsonText& content, const RingSink& onRing, size_t maxPoints) {
+void readPolygonGeoJson(const std::string& file, const JsonText& content, const RingSink& onRing, size_t maxPoints,
+                        const RingSink* onLine) {
     PointBudget budget{maxPoints, maxPoints};
     // Rings are packed as soon as they are parsed, and each feature's rings go out as soon as
     // the feature is complete, so the document is never held whole; a collection whose
@@ -199,7 +203,7 @@ void readPolygonGeoJson(const std::string& file, const JsonText& content, const 
     stream.onElement = [&](size_t index, const json& feature, const std::string* rootType) {
         if (rootType == nullptr || *rootType != "FeatureCollection") return false;
         const std::string path = "/features/" + std::to_string(index);
-        geoJsonGeometry(file, member(file, feature, path, "geometry", "a geometry or null"), path + "/geometry", budget, onRing);
+        geoJsonGeometry(file, member(file, feature, path, "geometry", "a geometry or null"), path + "/geometry", budget, onRing, onLine);
         return true;
     };
     const json root = parseJson(file, content, stream);
@@ -208,12 +212,12 @@ void readPolygonGeoJson(const std::string& file, const JsonText& content, const 
         const json& features = arrayMember(file, root, "", "features", "an array of features");
         for (size_t i = 0; i < features.size(); ++i) {
             const std::string path = "/features/" + std::to_string(i);
-            geoJsonGeometry(file, member(file, features[i], path, "geometry", "a geometry or null"), path + "/geometry", budget, onRing);
+            geoJsonGeometry(file, member(file, features[i], path, "geometry", "a geometry or null"), path + "/geometry", budget, onRing, onLine);
         }
     } else if (type == "Feature") {
-        geoJsonGeometry(file, member(file, root, "", "geometry", "a geometry or null"), "/geometry", budget, onRing);
+        geoJsonGeometry(file, member(file, root, "", "geometry", "a geometry or null"), "/geometry", budget, onRing, onLine);
     } else {
-        geoJsonGeometry(file, root, "", budget, onRing);
+        geoJsonGeometry(file, root, "", budget, onRing, onLine);
     }
 }
 

@@ -14,7 +14,8 @@
 // is read as GeoJSON.
 bool looksLikeGeoJson(const std::string& firstLine);
 
-// A GeoJSON FeatureCollection of Point features. USGS: properties.time in milliseconds
+// A GeoJSON FeatureCollection of Point features, or one such Feature (the detail GeoJSON of
+// an event page). USGS: properties.time in milliseconds
 // since 1970 and geometry [longitude, latitude, depth in km]. EMSC: properties.time as ISO
 // text and geometry [longitude, latitude, -depth], properties.depth preferred when present.
 // A null or missing properties.mag is an event without magnitude.
@@ -24,8 +25,10 @@ std::vector<ImportedQuake> readQuakeGeoJson(const std::string& file, const JsonT
 // FeatureCollection, Feature or bare geometry; GeometryCollections are entered and null
 // geometries skipped. The repeated closing point of each ring is dropped.
 // More than maxPoints points in all is refused. Each ring goes to onRing as soon as it is read.
+// With onLine, LineStrings and MultiLineStrings (a coast given as lines, as Natural Earth's
+// coastline is) are read too, each open line going to onLine and each closed one to onRing.
 void readPolygonGeoJson(const std::string& file, const JsonText& content, const RingSink& onRing,
-                        size_t maxPoints = defaultMaxPoints);
+                        size_t maxPoints = defaultMaxPoints, const RingSink* onLine = nullptr);
 // The same, the rings collected.
 std::vector<GeoRing> readPolygonGeoJson(const std::string& file, const JsonText& content,
                                         size_t maxPoints = defaultMaxPoints);

@@ -11,6 +11,8 @@ using nlohmann::json;
 namespace {
 
 const char* const polygonTypes = "\"Polygon\", \"MultiPolygon\" or \"GeometryCollection\"";
+const char* const outlineTypes =
+    "\"Polygon\", \"MultiPolygon\", \"LineString\", \"MultiLineString\" or \"GeometryCollection\"";
 
 }  // namespace
 
@@ -53,15 +55,34 @@ namespace {
 // whose type is null, where nullTypeIsEmpty (TopoJSON).
 const json* polygonRings(const std::string& file, const json& geometry, const std::string& path, const char* ringsKey,
                          const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing,
-                         const RingSink& rings) {
+                         const RingSink& rings, const RingSink* lines) {
     if (geometry.is_null()) return nullptr;
-    const json& type = member(file, geometry, path, "type", polygonTypes);
+    const char* const types = lines != nullptr ? outlineTypes : polygonTypes;
+    const json& type = member(file, geometry, path, "type", types);
     if (nullTypeIsEmpty && type.is_null()) return nullptr;
     if (type == "GeometryCollection") return &arrayMember(file, geometry, path, "geometries", "an array of geometries");
-    if (type != "Polygon" && type != "MultiPolygon")
-        failAtPath(file, path + "/type", std::string("expected ") + polygonTypes + ", found " + describeJson(type));
-    const json& polygons = arrayMember(file, geometry, path, ringsKey, ringsExpected);
+    const bool line = lines != nullptr && (type == "LineString" || type == "MultiLineString");
+    if (type != "Polygon" && type != "MultiPolygon" && !line)
+        failAtPath(file, path + "/type", std::string("expected ") + types + ", found " + describeJson(type));
     const std::string at = path + "/" + ringsKey;
+    // A coast given as lines (Natural Earth's coastline) is open where its ends differ; a
+    // line that comes back to its start is the ring of an island.
+    const auto addLine = [&](GeoLine read) {
+        const bool closed = read.size() >= 4 && read.front().latitude == read.back().latitude &&
+                            read.front().longitude == read.back().longitude;
+        if (closed) addRing(std::move(read), rings);
+        else if (read.size() >= 2) (*lines)(std::move(read));
+    };
+    // A LineString's positions may have been packed as they were parsed: readRing takes them.
+    if (type == "LineString") {
+        addLine(readRing(member(file, geometry, path, ringsKey, "an array of positions"), at));
+        return nullptr;
+    }
+    const json& polygons = arrayMember(file, geometry, path, ringsKey, line ? "an array of lines" : ringsExpected);
+    if (type == "MultiLineString") {
+        for (size_t l = 0; l < polygons.size(); ++l) addLine(readRing(polygons[l], at + "/" + std::to_string(l)));
+        return nullptr;
+    }
     if (type == "Polygon") {
         for (size_t r = 0; r < polygons.size(); ++r) addRing(readRing(polygons[r], at + "/" + std::to_string(r)), rings);
         return nullptr;
@@ -82,7 +103,8 @@ const json* polygonRings(const std::string& file, const json& geometry, const st
 // The collections are walked with a stack of their own, at most deepestCollections deep,
 // so no input can run the walk out of the process's stack.
 void geometryRings(const std::string& file, const json& geometry, const std::string& path, const char* ringsKey,
-                   const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing, const RingSink& rings) {
+                   const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing, const RingSink& rings,
+                   const RingSink* lines) {
     struct Collection {
         const json* members;
         size_t next;
@@ -93,7 +115,8 @@ void geometryRings(const std::string& file, const json& geometry, const std::str
     std::string currentPath = path;
     for (;;) {
         if (const json* members =
-                polygonRings(file, *current, currentPath, ringsKey, ringsExpected, nullTypeIsEmpty, readRing, rings)) {
+                polygonRings(file, *current, currentPath, ringsKey, ringsExpected, nullTypeIsEmpty, readRing, rings,
+                             lines)) {
             if (open.size() == deepestCollections)
                 failAtPath(file, currentPath,
                            "expected GeometryCollections nested at most " + std::to_string(deepestCollections) +

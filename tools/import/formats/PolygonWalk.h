@@ -53,7 +53,9 @@ using ReadRing = std::function<GeoRing(const nlohmann::json& ring, const std::st
 // to rings through addRing. ringsKey names the member that holds the rings: "coordinates"
 // (positions) in GeoJSON, "arcs" (arc indices) in TopoJSON, described by ringsExpected in
 // messages. A null geometry holds nothing; so does a geometry whose type is null, where
-// nullTypeIsEmpty (TopoJSON).
+// nullTypeIsEmpty (TopoJSON). With lines, LineStrings and MultiLineStrings are read too:
+// a line that ends where it starts goes to rings through addRing, any other of 2 or more
+// points to lines as it is.
 void geometryRings(const std::string& file, const nlohmann::json& geometry, const std::string& path,
                    const char* ringsKey, const char* ringsExpected, bool nullTypeIsEmpty, const ReadRing& readRing,
-                   const RingSink& rings);
+                   const RingSink& rings, const RingSink* lines = nullptr);

@@ -83,7 +83,7 @@ void errorCallback(void* context, const char* message, xmlParserSeverities sever
 // The event as one quake, from its preferred (or first) origin and magnitude.
 class EventBuilder {
 public:
-    explicit EventBuilder(const std::string& file) : file(file) {}
+    EventBuilder(const std::string& file, double kmPerDepthUnit) : file(file), kmPerDepthUnit(kmPerDepthUnit) {}
 
     void start(std::string publicId) {
         origins.clear();
@@ -116,7 +116,7 @@ public:
                        std::string("origin time: expected ") + isoExample + ", found " + quotedInput(origin->time));
         quake.latitude = number(origin->latitude, "origin latitude", origin->line);
         quake.longitude = number(origin->longitude, "origin longitude", origin->line);
-        quake.depthKm = trimmed(origin->depth).empty() ? 0.0 : number(origin->depth, "origin depth", origin->line) / 1000.0;
+        quake.depthKm = trimmed(origin->depth).empty() ? 0.0 : number(origin->depth, "origin depth", origin->line) * kmPerDepthUnit;
         if (!magnitudes.empty()) {
             const MagnitudeText* magnitude = &magnitudes.front();
             for (const MagnitudeText& candidate : magnitudes) {
@@ -144,6 +144,7 @@ private:
     }
 
     const std::string& file;
+    double kmPerDepthUnit;  // 0.001 for QuakeML's metres; 1 where a file writes km
 };
 
 bool named(const xmlChar* name, const char* wanted) { return std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0; }
@@ -152,7 +153,8 @@ bool named(const xmlChar* name, const char* wanted) { return std::strcmp(reinter
 
 bool looksLikeXml(const std::string& firstLine) { return !firstLine.empty() && firstLine[0] == '<'; }
 
-void readQuakeMl(InputSource& input, const std::function<void(ImportedQuake&)>& take, size_t& withoutOrigin) {
+void readQuakeMl(InputSource& input, const std::function<void(ImportedQuake&)>& take, size_t& withoutOrigin,
+                 double kmPerDepthUnit) {
     const std::string& file = input.name();
     ReaderContext context{&input, nullptr, std::string(), 0};
     // No network, no entity expansion, no DTD: a catalogue needs none of them, and each could
@@ -166,7 +168,7 @@ void readQuakeMl(InputSource& input, const std::function<void(ImportedQuake&)>& 
         ~Closer() { xmlFreeTextReader(reader); }
     } closer{reader};
 
-    EventBuilder event(file);
+    EventBuilder event(file, kmPerDepthUnit);
     bool rootSeen = false;
     int eventDepth = -1;       // depth of the current <event>, -1 outside one
     int memberDepth = -1;      // depth of the current origin or magnitude

@@ -205,6 +205,9 @@ void quakeOfRow(const std::string& file, const QuakeColumns& columns, const std:
         if (!quake.hasUpdated)
             fail(named(columns.updated) + ": expected " + isoExample + ", found " + found(columns.updated));
     }
+    if (columns.depthUnitAssumed && quake.depthKm > deepestDepthKm)
+        fail(named(columns.depth) + ": depth " + numberText(quake.depthKm) +
+             " km lies below the centre of the Earth; if the column gives metres, give --depth-unit m");
     checkQuakeValues(quake, fail);
     quake.id.assign(optional(columns.id));
     quake.idMayRepeat = columns.idsMayRepeat && !quake.id.empty();

@@ -28,6 +28,9 @@ struct QuakeColumns {
     QuakeColumn updated;  // when the catalogue last revised the event (ISO 8601)
     bool splitDate = false;     // the time is given as year, month, day, ... columns
     double depthScale = 1.0;    // to km
+    // The depths are taken as km for want of a unit named by the column or the command line:
+    // a depth below the centre of the Earth then says how to name metres.
+    bool depthUnitAssumed = false;
     // How messages name a column: "column" for CSV tables, "field" for FDSN text.
     const char* noun = "column";
     // The leniency of hand-made tables: times in their variants (parseTableTime), "-" and the

@@ -1,6 +1,10 @@
 // Event types and value ranges shared by the quake readers.
 #include "import/formats/QuakeValues.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "common/AsciiText.h"
 #include "format/StrictNumbers.h"
 #include "import/input/BadInput.h"
@@ -18,8 +22,32 @@ void checkPosition(double latitude, double longitude, const std::function<void(c
 void checkMagnitudeAndDepth(const ImportedQuake& quake, const std::function<void(const std::string&)>& fail) {
     if (quake.hasMagnitude && !(quake.magnitude >= -10.0 && quake.magnitude <= 10.0))
         fail("magnitude " + numberText(quake.magnitude) + " lies outside -10 to 10");
-    if (!(quake.depthKm >= -1000.0 && quake.depthKm <= 6371.0))
+    if (!(quake.depthKm >= highestDepthKm && quake.depthKm <= deepestDepthKm))
         fail("depth " + numberText(quake.depthKm) + " km lies outside -1000 to 6371");
+}
+
+std::string depthUnitDoubt(const ImportedQuake* quakes, size_t count, double kmPerUnit) {
+    // The deepest earthquakes lie near 700 km; one written within a kilometre of the surface
+    // in metres is a small local one, and a whole file of them is rare.
+    constexpr double deepestQuakeKm = 800.0;
+    double deepest = 0.0;
+    for (size_t i = 0; i < count; ++i) deepest = std::max(deepest, std::fabs(quakes[i].depthKm));
+    char text[300];
+    if (kmPerUnit < 1.0 && deepest > 0.0 && deepest < 1.0) {
+        std::snprintf(text, sizeof text,
+                      "every depth lies within 1 km of the surface (the deepest %.3g km), as if the file gave km, not "
+                      "QuakeML's metres (GeoNet's QuakeML 1.0.1 does); if so, give --depth-unit km",
+                      deepest);
+        return text;
+    }
+    if (kmPerUnit >= 1.0 && deepest > deepestQuakeKm) {
+        std::snprintf(text, sizeof text,
+                      "depths reach %.0f km, deeper than any earthquake (about 700 km), as if the depth column gave "
+                      "metres; if so, give --depth-unit m",
+                      deepest);
+        return text;
+    }
+    return std::string();
 }
 
 std::string normalType(std::string_view text) {

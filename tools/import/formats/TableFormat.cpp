@@ -99,7 +99,8 @@ namespace {
 // Where a table with this header holds what; throws ToolError naming a column it lacks.
 // Guessed columns are found by the base of their normalised names, those named on the
 // command line by their names as written, case and runs of spaces aside.
-QuakeColumns columnsOf(const std::string& file, const CsvTable& table, const TableColumns& columns, char separator) {
+QuakeColumns columnsOf(const std::string& file, const CsvTable& table, const TableColumns& columns, char separator,
+                       long headerLine) {
     std::vector<std::string> bases;
     std::vector<std::string> written;
     for (const std::string& name : table.header) {
@@ -115,8 +116,8 @@ QuakeColumns columnsOf(const std::string& file, const CsvTable& table, const Tab
         std::string found;
         for (const std::string& name : table.header) found += (found.empty() ? "" : ", ") + quotedInput(name);
         if (!option.empty())
-            failAtLine(file, 1, "no column named " + quotedInput(option) + " (" + optionName + ") among " + found);
-        failAtLine(file, 1, "no column for the " + role + " among " + found + ": expected one named " + names +
+            failAtLine(file, headerLine, "no column named " + quotedInput(option) + " (" + optionName + ") among " + found);
+        failAtLine(file, headerLine, "no column for the " + role + " among " + found + ": expected one named " + names +
                                 ", or one chosen with " + optionName + " NAME");
     };
 
@@ -149,9 +150,10 @@ QuakeColumns columnsOf(const std::string& file, const CsvTable& table, const Tab
         lacking("magnitude", columns.magnitude, "mag, magnitude, ml, mw, mb, ms, md or the like", "--mag-column");
 
     std::string unit = columns.depthUnit.empty() ? normaliseColumnName(table.header[depth]).unit : columns.depthUnit;
+    const bool unitAssumed = unit.empty();
     if (unit.empty()) unit = "km";
     if (unit != "km" && unit != "m")
-        failAtLine(file, 1, "column " + quotedInput(table.header[depth]) + ": expected depths in km or m, found the unit " +
+        failAtLine(file, headerLine, "column " + quotedInput(table.header[depth]) + ": expected depths in km or m, found the unit " +
                                 quotedInput(unit) + "; give it with --depth-unit km or --depth-unit m");
 
     // Messages name a column as the header writes it.
@@ -175,6 +177,7 @@ QuakeColumns columnsOf(const std::string& file, const CsvTable& table, const Tab
     layout.type = column(type);
     layout.splitDate = splitDate;
     layout.depthScale = unit == "m" ? 0.001 : 1.0;
+    layout.depthUnitAssumed = unitAssumed;
     layout.tableValues = true;
     layout.idsMayRepeat = true;
     layout.decimalComma = separator == ';';
@@ -183,20 +186,44 @@ QuakeColumns columnsOf(const std::string& file, const CsvTable& table, const Tab
 
 }  // namespace
 
+std::optional<HeaderPlace> commentedHeader(std::string_view content) {
+    HeaderPlace place;
+    size_t start = 0;
+    long line = 1;
+    bool commented = false;
+    while (start < content.size() && content[start] == '#') {
+        place = HeaderPlace{start, line};
+        commented = true;
+        const size_t end = content.find('\n', start);
+        if (end == std::string_view::npos) return std::nullopt;
+        start = end + 1;
+        ++line;
+    }
+    if (!commented || trimmed(content.substr(start, content.find('\n', start) - start)).empty()) return std::nullopt;
+    const std::string_view header = content.substr(place.offset, content.find('\n', place.offset) - place.offset);
+    if (header.find('|') != std::string_view::npos || header.find_first_of(",;\t") == std::string_view::npos)
+        return std::nullopt;
+    return place;
+}
+
 std::vector<ImportedQuake> readQuakeTable(const std::string& file, const std::string& content,
-                                          const TableColumns& columns) {
+                                          const TableColumns& columns, bool* depthUnitAssumed) {
     if (trimmed(content).empty()) failAtLine(file, 1, "expected a header line of column names, found an empty file");
-    const size_t lineEnd = content.find('\n');
-    const std::string_view headerLine = std::string_view(content).substr(0, std::min(lineEnd, size_t{65536}));
+    const HeaderPlace place = commentedHeader(content).value_or(HeaderPlace{});
+    const size_t lineEnd = content.find('\n', place.offset);
+    const std::string_view headerLine =
+        std::string_view(content).substr(place.offset, std::min(lineEnd - place.offset, size_t{65536}));
     const char separator = detectSeparator(headerLine);
     if (separator == '\0')
-        failAtLine(file, 1,
+        failAtLine(file, place.line,
                    "expected a header of column names separated by ',', ';', '|' or tab, found " +
                        quotedInput(std::string(trimmed(headerLine))));
     QuakeColumns layout;
     std::vector<ImportedQuake> quakes;
     readCsv(
-        file, content, [&](const CsvTable& table) { layout = columnsOf(file, table, columns, separator); },
-        [&](const CsvRow& row) { quakeOfRow(file, layout, row, quakes.emplace_back()); }, separator);
+        file, content, [&](const CsvTable& table) { layout = columnsOf(file, table, columns, separator, place.line); },
+        [&](const CsvRow& row) { quakeOfRow(file, layout, row, quakes.emplace_back()); }, separator, 0, place.offset,
+        place.line);
+    if (depthUnitAssumed != nullptr) *depthUnitAssumed = layout.depthUnitAssumed;
     return quakes;
 }

@@ -3,6 +3,7 @@
 // CSV), separator and columns found from the header or named on the command line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +33,25 @@ struct ColumnName {
 };
 ColumnName normaliseColumnName(std::string_view name);
 
-// Reads a delimited table with a header line. Columns are found by name, case and spaces
+// Where a table's header line lies: its first byte and its line number.
+struct HeaderPlace {
+    size_t offset = 0;
+    long line = 1;
+};
+
+// The header of a table whose content opens with a block of lines starting '#' (the ISC-GEM
+// catalogue's notice): the last of them, when it holds ',', ';' or a tab and no '|' and a row
+// follows it; none (nullopt) for any other content, whose header is its first line.
+std::optional<HeaderPlace> commentedHeader(std::string_view content);
+
+// Reads a delimited table with a header line (or a commented header, as commentedHeader finds it). Columns are found by name, case and spaces
 // ignored: the time (time, datetime, origin time, origintime; date and time as two columns;
 // or year, month, day, hour, minute, second), latitude (lat, latitude), longitude (lon,
 // long, lng, longitude), depth (depth, depth_km, depth (km)) and magnitude (mag, magnitude,
 // then ml, mw, mb, ms, md and the like); an id (eventid, id) and an event type (event type,
-// type) when present. An empty magnitude is an event without one, an
+// eventtype, event_type, type) when present. An empty magnitude is an event without one, an
 // empty depth is 0 km. In ';'-separated tables a decimal comma is read too. Throws
-// ToolError: a missing column is named together with the columns found.
+// ToolError: a missing column is named together with the columns found. depthUnitAssumed,
+// when given, is set true where neither the depth column's name nor columns named the unit.
 std::vector<ImportedQuake> readQuakeTable(const std::string& file, const std::string& content,
-                                          const TableColumns& columns);
+                                          const TableColumns& columns, bool* depthUnitAssumed = nullptr);

@@ -2,6 +2,7 @@
 #include "import/formats/TopoJsonFormat.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "import/input/BadInput.h"
 #include "import/input/JsonInput.h"
@@ -9,6 +10,10 @@
 using nlohmann::json;
 
 namespace {
+
+// How far past a pole, in degrees, a quantized position may land by rounding alone: far
+// above a double's error at 90 degrees (1.4e-14), far below a metre (9e-6).
+constexpr double poleRounding = 1e-9;
 
 // The arcs of a topology as parsed (packed where they could be) and how to decode them.
 struct Topology {
@@ -32,7 +37,12 @@ void decodeArc(const std::string& file, const Topology& topology, const json& ar
             y += py;
             point = GeoPoint{y * topology.scale[1] + topology.translate[1], x * topology.scale[0] + topology.translate[0]};
         }
-        // The transform can take a position anywhere, even past a double's range.
+        // A transform that puts the poles at the ends of its grid meets them only to within
+        // its rounding (Natural Earth's 177 countries quantized: -90.00000000000003); that
+        // is the pole. Beyond that the transform can take a position anywhere, even past a
+        // double's range.
+        if (std::fabs(point.latitude) > 90.0 && std::fabs(point.latitude) <= 90.0 + poleRounding)
+            point.latitude = std::copysign(90.0, point.latitude);
         if (!(point.latitude >= -90.0 && point.latitude <= 90.0))
             failAtPath(file, path + "/" + std::to_string(i),
                        "expected a latitude from -90 to 90, found " + numberText(point.latitude));

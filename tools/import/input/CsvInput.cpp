@@ -36,7 +36,8 @@ int isCsvSpaceOnly(unsigned char c) { return c == CSV_SPACE; }
 }  // namespace
 
 void readCsv(const std::string& file, const std::string& content, const std::function<void(const CsvTable&)>& onHeader,
-             const std::function<void(const CsvRow&)>& onRow, char delimiter, long linesOmitted) {
+             const std::function<void(const CsvRow&)>& onRow, char delimiter, long linesOmitted, size_t headerOffset,
+             long headerLine) {
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
     struct ParserGuard {
@@ -46,6 +47,7 @@ void readCsv(const std::string& file, const std::string& content, const std::fun
     csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
     csv_set_space_func(&parser, delimiter == '\t' ? isCsvSpaceOnly : isCsvSpace);
     CsvState state;
+    state.line = headerLine;
     CsvTable table;
     bool headerSeen = false;
     // The records libcsv finished are handed on between its calls, never from inside its
@@ -68,7 +70,7 @@ void readCsv(const std::string& file, const std::string& content, const std::fun
         state.rows.clear();
     };
     // The text goes in one line at a time so that each record knows the line it starts on.
-    size_t start = 0;
+    size_t start = headerOffset;
     while (start < content.size()) {
         size_t end = content.find('\n', start);
         end = end == std::string::npos ? content.size() : end + 1;
@@ -79,7 +81,7 @@ void readCsv(const std::string& file, const std::string& content, const std::fun
             if (error == CSV_ENOMEM) throw std::bad_alloc();
             throw ToolError(exitFileError, file + ": " + csv_strerror(error));
         }
-        state.line += start == 0 ? 1 + linesOmitted : 1;
+        state.line += start == headerOffset ? 1 + linesOmitted : 1;
         start = end;
         handOn();
     }
@@ -87,5 +89,5 @@ void readCsv(const std::string& file, const std::string& content, const std::fun
     const int finished = csv_fini(&parser, onCsvField, onCsvRowEnd, &state);
     handOn();
     if (finished != 0) failAtLine(file, state.line, "malformed CSV: a quoted field is not closed before the end of the file");
-    if (!headerSeen) failAtLine(file, 1, "expected a header line of column names, found an empty file");
+    if (!headerSeen) failAtLine(file, headerLine, "expected a header line of column names, found an empty file");
 }

@@ -22,6 +22,8 @@ struct CsvTable {
 // memory does not grow with the file. Throws ToolError (exitBadInput) naming the line
 // for broken quoting, an empty file, or a row with fewer fields than the header.
 // linesOmitted counts the lines of the file that content leaves out after its header line
-// (read another way before), so that lines are numbered as in the file.
+// (read another way before), so that lines are numbered as in the file. The table starts at
+// byte headerOffset of content, on line headerLine (what comes before is no part of it).
 void readCsv(const std::string& file, const std::string& content, const std::function<void(const CsvTable&)>& onHeader,
-             const std::function<void(const CsvRow&)>& onRow, char delimiter = ',', long linesOmitted = 0);
+             const std::function<void(const CsvRow&)>& onRow, char delimiter = ',', long linesOmitted = 0,
+             size_t headerOffset = 0, long headerLine = 1);
