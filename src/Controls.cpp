@@ -34,7 +34,10 @@ float wrapOneTurn(float degrees) {
 void quitViewer() {
     printLine("Exiting...");
     printLine("");
-    std::exit(0);
+    // Not exit(): freeglut's exit handler destroys the windows and calls their close
+    // callback, this function, again, inside exit. The lines are flushed and nothing is
+    // left to put away, so the process ends here.
+    std::quick_exit(0);
 }
 
 static float zoomStepNow() {

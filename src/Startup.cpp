@@ -33,7 +33,7 @@ bool startUp(int argc, char** argv, SceneStore& store) {
         return false;
     }
     PreparedScene prepared;
-    if (!prepareScene(ScenePaths{argv[1], argv[2], argv[3]}, store, prepared)) return false;
+    if (prepareScene(ScenePaths{argv[1], argv[2], argv[3]}, store, prepared) != SceneOutcome::ready) return false;
     sceneArrays = prepared.scene;
     timeWindow = prepared.window;
     setDateStepDays(prepared.stepDays);

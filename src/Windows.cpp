@@ -134,7 +134,9 @@ void beginFrame() {
     clearFrame();
     if (glutGet(GLUT_WINDOW_COLORMAP_SIZE) != 0) {
         printLine("Error: Invalud RGBA colormap size");
-        std::exit(1);
+        // As quitViewer ends: exit() would have freeglut close the windows, and the
+        // close callback end the process a second time, as if Esc had been pressed.
+        std::quick_exit(1);
     }
 }
 

@@ -70,14 +70,14 @@ char* LineReader::nextLine() {
                 char* lineStart = buffer + begin;
                 char* lineFeed = static_cast<char*>(found);
                 begin = static_cast<size_t>(lineFeed - buffer) + 1;
-                if (discarding || static_cast<size_t>(lineFeed - lineStart) > longestLine) return overlongLine();
+                if (discarding || isTooLong(static_cast<size_t>(lineFeed - lineStart))) return overlongLine();
                 *lineFeed = '\0';
                 if (lineFeed > lineStart && lineFeed[-1] == '\r') lineFeed[-1] = '\0';
                 return lineStart;
             }
         }
         // No line feed yet: a line already past the bound is dropped as it streams by.
-        if (end - begin > longestLine) discarding = true;
+        if (isTooLong(end - begin)) discarding = true;
         if (discarding) begin = end = 0;
         size_t searched = end - begin;
         if (!refill()) break;

@@ -10,6 +10,9 @@ public:
     // The longest line handed out, in bytes before its line feed (a carriage
     // return before the line feed included). No valid record comes near it.
     static constexpr size_t longestLine = size_t{64} << 10;
+    // The one rule of every reader of the three files: a line of lineBytes (before its
+    // line feed) past longestLine is skipped, never held.
+    static constexpr bool isTooLong(size_t lineBytes) { return lineBytes > longestLine; }
 
     // Reads from file, which stays open and owned by the caller.
     explicit LineReader(std::FILE* file);

@@ -1,10 +1,10 @@
-// Console lines: every message of the program leaves through here, flushed.
+// Console lines: every message of the viewer leaves through here, flushed.
 #include "scene/Console.h"
 
-#include <cstdio>
-
-void printLine(const char* text) {
-    std::fputs(text, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+void printLine(std::FILE* console, const char* text) {
+    std::fputs(text, console);
+    std::fputc('\n', console);
+    std::fflush(console);
 }
+
+void printLine(const char* text) { printLine(stdout, text); }

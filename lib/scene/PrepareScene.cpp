@@ -25,13 +25,13 @@ int32_t dayStepFor(const CalendarDate& start, const CalendarDate& end) {
     return step < 1 ? 1 : step;
 }
 
-bool prepareScene(const ScenePaths& paths, SceneStore& store, PreparedScene& prepared) {
-    if (!store.load(paths.landscape, paths.quakes, paths.cities)) return false;
+SceneOutcome prepareScene(const ScenePaths& paths, SceneStore& store, PreparedScene& prepared, std::FILE* console) {
+    if (!store.load(paths.landscape, paths.quakes, paths.cities, console)) return SceneOutcome::notRead;
     if (store.quakeCount() == 0) {
         std::string message = std::string("The earthquake file \"") + paths.quakes +
                               "\" holds no earthquake with a magnitude above 0";
-        printLine(message.c_str());
-        return false;
+        printLine(console, message.c_str());
+        return SceneOutcome::noQuakes;
     }
 
     // The scene reads the store's own arrays: a catalogue of millions of quakes is
@@ -51,5 +51,5 @@ bool prepareScene(const ScenePaths& paths, SceneStore& store, PreparedScene& pre
     prepared.window = TimeWindow();
     resetWindow(prepared.window, scene.quakes, scene.quakeCount);
     prepared.stepDays = dayStepFor(prepared.window.windowStart, prepared.window.windowEnd);
-    return true;
+    return SceneOutcome::ready;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "scene/Scene.h"
 #include "scene/SceneStore.h"
@@ -24,12 +25,17 @@ struct PreparedScene {
     int32_t stepDays = 1;
 };
 
+// How preparing a scene ended: ready, a file that could not be opened or read whole (or
+// memory ran out reading it), or a catalogue without an earthquake of magnitude above 0.
+enum class SceneOutcome { ready, notRead, noQuakes };
+
 // Loads and centres the three files through store (printing its "Trying to open"
-// lines), points prepared.scene at the store's arrays with their depth divisor,
-// opens the whole-catalogue window and sets the day step to the catalogue's span over
-// 1800, at least a day. False, after printing why, when a file cannot be loaded or
-// holds no earthquake with a magnitude above 0; prepared is then as it was.
-bool prepareScene(const ScenePaths& paths, SceneStore& store, PreparedScene& prepared);
+// lines on console), points prepared.scene at the store's arrays with their depth
+// divisor, opens the whole-catalogue window and sets the day step to the catalogue's
+// span over 1800, at least a day. Anything but ready comes after printing why on
+// console; prepared is then as it was.
+SceneOutcome prepareScene(const ScenePaths& paths, SceneStore& store, PreparedScene& prepared,
+                          std::FILE* console = stdout);
 
 // The drawing's depth divisor for the store's depthSpan (the sum of the depth
 // extremes): minus its magnitude, so deeper quakes always draw lower; 0 for a span

@@ -40,22 +40,18 @@ void QuakePiece::clear() {
     quakes.clear();
     extents = SceneExtents{};
     lines = 0;
-    skippedCount = 0;
-    firstSkipped = 0;
+    skipped = SkippedLines{};
     outOfMemory = false;
 }
 
 void readQuakePiece(char* begin, char* end, QuakePiece& piece) {
-    const auto skip = [&piece] {
-        if (piece.skippedCount++ == 0) piece.firstSkipped = piece.lines;
-    };
     char* start = begin;
     while (start < end) {
         char* lineFeed = static_cast<char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
         char* lineEnd = lineFeed != nullptr ? lineFeed : end;
         ++piece.lines;
-        if (static_cast<size_t>(lineEnd - start) > LineReader::longestLine) {
-            skip();
+        if (LineReader::isTooLong(static_cast<size_t>(lineEnd - start))) {
+            piece.skipped.note(piece.lines);
         } else {
             *lineEnd = '\0';
             // The carriage return of a CRLF line; a last line without a line feed keeps it.
@@ -74,7 +70,7 @@ void readQuakePiece(char* begin, char* end, QuakePiece& piece) {
                 piece.extents.depth.include(quake.position.depth);
                 break;
             case QuakeLineOutcome::skipped:
-                skip();
+                piece.skipped.note(piece.lines);
                 break;
             case QuakeLineOutcome::ignored:
                 break;

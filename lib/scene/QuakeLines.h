@@ -9,6 +9,7 @@
 
 #include "scene/SceneExtents.h"
 #include "scene/SceneRecords.h"
+#include "scene/SkippedLines.h"
 
 // What a line of the earthquake file (after the header) gives: a quake, a line
 // that is counted as skipped, or nothing (no comma, or a magnitude of 0 or less).
@@ -23,8 +24,7 @@ struct QuakePiece {
     std::vector<QuakeRecord> quakes;
     SceneExtents extents;  // of the quakes stored
     int64_t lines = 0;     // lines read
-    int64_t skippedCount = 0;
-    int64_t firstSkipped = 0;  // 1 for the piece's first line
+    SkippedLines skipped;  // line 1 is the piece's first
     bool outOfMemory = false;
 
     void clear();

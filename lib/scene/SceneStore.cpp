@@ -28,22 +28,12 @@
 
 namespace {
 
-// Counts the lines a reader could not use and remembers the first.
-void noteSkipped(SceneStore::SkippedLines& skipped, int64_t lineNumber) {
-    if (skipped.count++ == 0) skipped.firstLine = lineNumber;
-}
-
-void reportSkipped(const SceneStore::SkippedLines& skipped, const char* fileKind) {
+void reportSkipped(std::FILE* console, const SkippedLines& skipped, const char* fileKind) {
     if (skipped.count == 0) return;
     char message[160];
     std::snprintf(message, sizeof message, "Skipped %" PRId64 " line%s of the %s (first: line %" PRId64 ")",
                   skipped.count, skipped.count == 1 ? "" : "s", fileKind, skipped.firstLine);
-    printLine(message);
-}
-
-void reportOutOfMemory(const char* fileKind) {
-    std::string message = std::string("Out of memory while reading the ") + fileKind;
-    printLine(message.c_str());
+    printLine(console, message);
 }
 
 // A directory or a device is no file of records: a device such as /dev/zero
@@ -74,19 +64,34 @@ std::FILE* openForReading(const char* path) {
     return file;
 }
 
-void reportOpenFailure(const char* messageStart, const char* path) {
+void reportOpenFailure(std::FILE* console, const char* messageStart, const char* path) {
     std::string message = std::string(messageStart) + "\"" + path + "\"";
-    printLine(message.c_str());
-    printLine("");
+    printLine(console, message.c_str());
+    printLine(console, "");
 }
 
 
 // How a reader ended: the whole file read, or stopped by memory or a read error.
 enum class ReadOutcome { complete, outOfMemory, readError };
 
-// How a reader ends once its lines are done; the finished array is cut to its records.
-template <typename Record>
-ReadOutcome finish(const LineReader& reader, RecordArray<Record>& records) {
+// What a reader made of one line after the header.
+enum class LineUse { stored, skipped, ignored, outOfMemory };
+
+// The one line-by-line reading of the three files: the header (line 1) passed over,
+// every later line handed to useLine in order, a line past the longest one and every line
+// useLine skips counted in skipped, and the records cut to their count at the end.
+template <typename Record, typename UseLine>
+ReadOutcome readLines(std::FILE* file, SkippedLines& skipped, RecordArray<Record>& records, UseLine useLine) {
+    LineReader reader(file);
+    int64_t lineNumber = 1;
+    if (reader.nextLine() != nullptr) {
+        while (char* line = reader.nextLine()) {
+            ++lineNumber;
+            const LineUse use = reader.lineTooLong() ? LineUse::skipped : useLine(line);
+            if (use == LineUse::skipped) skipped.note(lineNumber);
+            if (use == LineUse::outOfMemory) return ReadOutcome::outOfMemory;
+        }
+    }
     records.trim();
     if (reader.outOfMemory()) return ReadOutcome::outOfMemory;
     if (reader.readFailed()) return ReadOutcome::readError;
@@ -94,17 +99,17 @@ ReadOutcome finish(const LineReader& reader, RecordArray<Record>& records) {
 }
 
 // Reports a reader that did not finish; true when it read its file whole.
-bool reportOutcome(ReadOutcome outcome, const char* fileKind, const char* path) {
+bool reportOutcome(std::FILE* console, ReadOutcome outcome, const char* fileKind, const char* path) {
     switch (outcome) {
     case ReadOutcome::complete:
         return true;
     case ReadOutcome::outOfMemory:
-        reportOutOfMemory(fileKind);
+        printLine(console, (std::string("Out of memory while reading the ") + fileKind).c_str());
         return false;
     case ReadOutcome::readError:
         // Part of the file would be shown as if it were all of it; say so and stop instead.
-        printLine((std::string("Could not read the whole ") + fileKind + " named \"" + path + "\"").c_str());
-        printLine("");
+        printLine(console, (std::string("Could not read the whole ") + fileKind + " named \"" + path + "\"").c_str());
+        printLine(console, "");
         return false;
     }
     return false;
@@ -126,91 +131,70 @@ public:
     // is read; larger windows read no sooner.
     static constexpr size_t windowBytes = size_t{8} << 20;
     static ReadOutcome readCities(SceneStore& store, std::FILE* file);
-    // Reads the three open files in order, reporting skipped lines after each, then centres the scene.
-    static bool readAll(SceneStore& store, std::FILE* const files[3], const char* const paths[3]);
+    // Reads the three open files in order, reporting skipped lines after each on console,
+    // then centres the scene.
+    static bool readAll(SceneStore& store, std::FILE* const files[3], const char* const paths[3], std::FILE* console);
 };
 
-bool SceneFileReaders::readAll(SceneStore& store, std::FILE* const files[3], const char* const paths[3]) {
+bool SceneFileReaders::readAll(SceneStore& store, std::FILE* const files[3], const char* const paths[3],
+                               std::FILE* console) {
     SceneExtents extents;
-    if (!reportOutcome(readLandscape(store, files[0], extents), "landscape file", paths[0])) return false;
-    reportSkipped(store.skippedLandscape, "landscape file");
-    if (!reportOutcome(readQuakes(store, files[1], extents), "earthquake file", paths[1])) return false;
-    reportSkipped(store.skippedQuakes, "earthquake file");
-    if (!reportOutcome(readCities(store, files[2]), "cities file", paths[2])) return false;
-    reportSkipped(store.skippedCities, "cities file");
+    if (!reportOutcome(console, readLandscape(store, files[0], extents), "landscape file", paths[0])) return false;
+    reportSkipped(console, store.skippedLandscape, "landscape file");
+    if (!reportOutcome(console, readQuakes(store, files[1], extents), "earthquake file", paths[1])) return false;
+    reportSkipped(console, store.skippedQuakes, "earthquake file");
+    if (!reportOutcome(console, readCities(store, files[2]), "cities file", paths[2])) return false;
+    reportSkipped(console, store.skippedCities, "cities file");
     store.recenter(SpacePoint{extents.x.centre(), extents.y.centre(), extents.depth.centre()});
     return true;
 }
 
 ReadOutcome SceneFileReaders::readLandscape(SceneStore& store, std::FILE* file, SceneExtents& extents) {
-    LineReader reader(file);
     RecordArray<MapPoint>& points = store.coastPoints;
-    int64_t lineNumber = 1;
-    if (reader.nextLine() != nullptr) {
-        while (char* line = reader.nextLine()) {
-            ++lineNumber;
-            if (reader.lineTooLong()) {
-                noteSkipped(store.skippedLandscape, lineNumber);
-                continue;
-            }
-            if (!hasComma(line)) {
-                if (!points.empty()) points.back().endsRing = 1;
-                continue;
-            }
-            char* fields[landscapeFieldCount];
-            if (splitFields(line, fields, landscapeFieldCount) < landscapeFieldCount) {
-                noteSkipped(store.skippedLandscape, lineNumber);
-                continue;
-            }
-            float y = fieldAsFloat(fields[landscapeLatitude]);
-            float x = fieldAsFloat(fields[landscapeLongitude]);
-            if (!allFinite(x, y)) {
-                noteSkipped(store.skippedLandscape, lineNumber);
-                continue;
-            }
-            extents.y.include(y);
-            extents.x.include(x);
-            MapPoint* point = points.append();
-            if (point == nullptr) return ReadOutcome::outOfMemory;
-            *point = MapPoint{x, y, 0};
+    const ReadOutcome outcome = readLines(file, store.skippedLandscape, points, [&](char* line) {
+        // A line without a comma ends the loop the points before it draw.
+        if (!hasComma(line)) {
+            if (!points.empty()) points.back().endsRing = 1;
+            return LineUse::ignored;
         }
-    }
+        char* fields[landscapeFieldCount];
+        if (splitFields(line, fields, landscapeFieldCount) < landscapeFieldCount) return LineUse::skipped;
+        float y = fieldAsFloat(fields[landscapeLatitude]);
+        float x = fieldAsFloat(fields[landscapeLongitude]);
+        if (!allFinite(x, y)) return LineUse::skipped;
+        extents.y.include(y);
+        extents.x.include(x);
+        MapPoint* point = points.append();
+        if (point == nullptr) return LineUse::outOfMemory;
+        *point = MapPoint{x, y, 0};
+        return LineUse::stored;
+    });
     if (!points.empty()) points.back().endsRing = 1;
-    return finish(reader, points);
+    return outcome;
 }
 
 ReadOutcome SceneFileReaders::readQuakes(SceneStore& store, std::FILE* file, SceneExtents& extents) {
     if (readsInPieces(file)) return readQuakesInPieces(store, fileno(file), extents);
-    LineReader reader(file);
     RecordArray<QuakeRecord>& quakes = store.quakes;
-    int64_t lineNumber = 1;
-    if (reader.nextLine() != nullptr) {
-        while (char* line = reader.nextLine()) {
-            ++lineNumber;
-            if (reader.lineTooLong()) {
-                noteSkipped(store.skippedQuakes, lineNumber);
-                continue;
-            }
-            QuakeRecord quake;
-            switch (readQuakeLine(line, quake)) {
-            case QuakeLineOutcome::stored: {
-                QuakeRecord* stored = quakes.append();
-                if (stored == nullptr) return ReadOutcome::outOfMemory;
-                *stored = quake;
-                extents.y.include(quake.position.y);
-                extents.x.include(quake.position.x);
-                extents.depth.include(quake.position.depth);
-                break;
-            }
-            case QuakeLineOutcome::skipped:
-                noteSkipped(store.skippedQuakes, lineNumber);
-                break;
-            case QuakeLineOutcome::ignored:
-                break;
-            }
+    return readLines(file, store.skippedQuakes, quakes, [&](char* line) {
+        QuakeRecord quake;
+        switch (readQuakeLine(line, quake)) {
+        case QuakeLineOutcome::stored: {
+            QuakeRecord* stored = quakes.append();
+            if (stored == nullptr) return LineUse::outOfMemory;
+            *stored = quake;
+            extents.y.include(quake.position.y);
+            extents.x.include(quake.position.x);
+            extents.depth.include(quake.position.depth);
+            return LineUse::stored;
         }
-    }
-    return finish(reader, quakes);
+        case QuakeLineOutcome::skipped:
+            return LineUse::skipped;
+        case QuakeLineOutcome::ignored:
+            break;
+        }
+        return LineUse::ignored;
+    });
 }
 
 // A large catalogue is read in windows of the file, each cut at line feeds into
@@ -262,7 +246,7 @@ ReadOutcome SceneFileReaders::readQuakesInPieces(SceneStore& store, int descript
                 continue;
             }
             ++linesBefore;
-            if (inLongLine) noteSkipped(store.skippedQuakes, linesBefore);
+            if (inLongLine) store.skippedQuakes.note(linesBefore);
             inHeader = inLongLine = false;
             if (lineFeed == nullptr) break;
             start = lineFeed + 1;
@@ -301,11 +285,7 @@ ReadOutcome SceneFileReaders::readQuakesInPieces(SceneStore& store, int descript
                 extents.x.include(piece.extents.x);
                 extents.y.include(piece.extents.y);
                 extents.depth.include(piece.extents.depth);
-                if (piece.skippedCount > 0) {
-                    SceneStore::SkippedLines& skipped = store.skippedQuakes;
-                    if (skipped.count == 0) skipped.firstLine = linesBefore + piece.firstSkipped;
-                    skipped.count += piece.skippedCount;
-                }
+                store.skippedQuakes.add(piece.skipped, linesBefore);
                 linesBefore += piece.lines;
             }
         }
@@ -313,7 +293,7 @@ ReadOutcome SceneFileReaders::readQuakesInPieces(SceneStore& store, int descript
         // The start of the next line goes to the front; past longestLine it is
         // dropped as it streams by, and the line counted as skipped at its end.
         carried = static_cast<size_t>(filled - end);
-        if (carried > LineReader::longestLine) {
+        if (LineReader::isTooLong(carried)) {
             inLongLine = true;
             carried = 0;
         } else {
@@ -329,61 +309,46 @@ ReadOutcome SceneFileReaders::finishPieces(SceneStore& store, ReadOutcome outcom
 }
 
 ReadOutcome SceneFileReaders::readCities(SceneStore& store, std::FILE* file) {
-    LineReader reader(file);
     RecordArray<CityRecord>& cities = store.cities;
-    int64_t lineNumber = 1;
-    if (reader.nextLine() != nullptr) {
-        while (char* line = reader.nextLine()) {
-            ++lineNumber;
-            if (reader.lineTooLong()) {
-                noteSkipped(store.skippedCities, lineNumber);
-                continue;
-            }
-            if (line[0] == '\0') continue;
-            char* fields[cityFieldCount];
-            int found = splitFields(line, fields, cityFieldCount);
-            if (found < 2) {
-                noteSkipped(store.skippedCities, lineNumber);
-                continue;
-            }
-            float y = fieldAsFloat(fields[cityLatitude]);
-            float x = fieldAsFloat(fields[cityLongitude]);
-            if (!allFinite(x, y)) {
-                noteSkipped(store.skippedCities, lineNumber);
-                continue;
-            }
-            CityRecord* stored = cities.append();
-            if (stored == nullptr) return ReadOutcome::outOfMemory;
-            CityRecord& city = *stored;
-            city.position = MapPoint{x, y, 0};
-            const char* name = found == cityFieldCount ? fields[cityName] : "";
-            size_t nameLength = strnlen(name, cityNameLength);
-            std::memcpy(city.name, name, nameLength);
-            city.name[nameLength] = '\0';
-        }
-    }
-    return finish(reader, cities);
+    return readLines(file, store.skippedCities, cities, [&](char* line) {
+        if (line[0] == '\0') return LineUse::ignored;
+        char* fields[cityFieldCount];
+        int found = splitFields(line, fields, cityFieldCount);
+        if (found < 2) return LineUse::skipped;
+        float y = fieldAsFloat(fields[cityLatitude]);
+        float x = fieldAsFloat(fields[cityLongitude]);
+        if (!allFinite(x, y)) return LineUse::skipped;
+        CityRecord* stored = cities.append();
+        if (stored == nullptr) return LineUse::outOfMemory;
+        CityRecord& city = *stored;
+        city.position = MapPoint{x, y, 0};
+        const char* name = found == cityFieldCount ? fields[cityName] : "";
+        size_t nameLength = strnlen(name, cityNameLength);
+        std::memcpy(city.name, name, nameLength);
+        city.name[nameLength] = '\0';
+        return LineUse::stored;
+    });
 }
 
 SceneStore::SceneStore() = default;
 
-bool SceneStore::load(const char* landscapePath, const char* quakePath, const char* cityPath) {
-    printLine((std::string("Trying to open landscape file: ") + landscapePath).c_str());
-    printLine((std::string("Trying to open earthquake file: ") + quakePath).c_str());
-    printLine((std::string("Trying to open cities file: ") + cityPath).c_str());
-    printLine("");
+bool SceneStore::load(const char* landscapePath, const char* quakePath, const char* cityPath, std::FILE* console) {
+    printLine(console, (std::string("Trying to open landscape file: ") + landscapePath).c_str());
+    printLine(console, (std::string("Trying to open earthquake file: ") + quakePath).c_str());
+    printLine(console, (std::string("Trying to open cities file: ") + cityPath).c_str());
+    printLine(console, "");
 
     std::FILE* landscapeFile = openForReading(landscapePath);
-    if (landscapeFile == nullptr) reportOpenFailure("Could not open the landscape file named ", landscapePath);
+    if (landscapeFile == nullptr) reportOpenFailure(console, "Could not open the landscape file named ", landscapePath);
     std::FILE* quakeFile = openForReading(quakePath);
-    if (quakeFile == nullptr) reportOpenFailure("Could not open the earthquake data file named ", quakePath);
+    if (quakeFile == nullptr) reportOpenFailure(console, "Could not open the earthquake data file named ", quakePath);
     std::FILE* cityFile = openForReading(cityPath);
-    if (cityFile == nullptr) reportOpenFailure("Could not open the cities file named ", cityPath);
+    if (cityFile == nullptr) reportOpenFailure(console, "Could not open the cities file named ", cityPath);
 
     bool allOpen = landscapeFile != nullptr && quakeFile != nullptr && cityFile != nullptr;
     std::FILE* const files[3] = {landscapeFile, quakeFile, cityFile};
     const char* const paths[3] = {landscapePath, quakePath, cityPath};
-    bool loaded = allOpen && SceneFileReaders::readAll(*this, files, paths);
+    bool loaded = allOpen && SceneFileReaders::readAll(*this, files, paths, console);
 
     if (landscapeFile != nullptr) std::fclose(landscapeFile);
     if (quakeFile != nullptr) std::fclose(quakeFile);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "scene/SceneRecords.h"
 #include "scene/RecordArray.h"
+#include "scene/SkippedLines.h"
 
 class SceneStore {
 public:
@@ -14,10 +16,11 @@ public:
     SceneStore(const SceneStore&) = delete;
     SceneStore& operator=(const SceneStore&) = delete;
 
-    // Prints the "Trying to open" lines, opens all three files and, when all
-    // open, reads them and centres the scene. False when a file cannot be
-    // opened (each reported) or memory runs out; then only the destructor may follow.
-    bool load(const char* landscapePath, const char* quakePath, const char* cityPath);
+    // Prints the "Trying to open" lines on console, opens all three files and, when
+    // all open, reads them and centres the scene. False when a file cannot be opened or
+    // read whole (each reported on console) or memory runs out; then only the
+    // destructor may follow.
+    bool load(const char* landscapePath, const char* quakePath, const char* cityPath, std::FILE* console = stdout);
 
     // Moves every x and y by minus the centre's; depthSpan becomes 2 * centre.depth.
     void recenter(const SpacePoint& centre);
@@ -42,12 +45,8 @@ public:
     int cityCount() const { return cities.size(); }
     float depthSpan() const { return depthSpanValue; }
 
-    // Lines of the last load that no reader could use, per file: how many and the first one's
-    // number. A line longer than LineReader::longestLine is one of them.
-    struct SkippedLines {
-        int64_t count = 0;
-        int64_t firstLine = 0;  // 1-based, the header being line 1
-    };
+    // Lines of the last load that no reader could use, per file (the header being line 1).
+    // A line longer than LineReader::longestLine is one of them.
     SkippedLines skippedLandscapeLines() const { return skippedLandscape; }
     SkippedLines skippedQuakeLines() const { return skippedQuakes; }
     SkippedLines skippedCityLines() const { return skippedCities; }

@@ -232,27 +232,30 @@ TEST_F(ControlsE2eTest, DragTurnsOnlyTheMainView) {
     EXPECT_TRUE(viewsStay(afterDrag));
 }
 
-TEST_F(ControlsE2eTest, EscapeWritesItsLineAndExitsWithZeroWhilePlaying) {
+// Everything the viewer writes on standard output from start to end: the loader's lines,
+// then the goodbye, once (freeglut closing the windows as the process ends must not
+// call the close callback again).
+std::string wholeOutputEndedByGoodbye() {
+    return "Trying to open landscape file: " + fixturePath("views-landscape.txt") +
+           "\nTrying to open earthquake file: " + fixturePath("views-quakes.txt") +
+           "\nTrying to open cities file: " + fixturePath("views-cities.txt") + "\n\nExiting...\n\n";
+}
+
+TEST_F(ControlsE2eTest, EscapeWritesItsLineOnceAndExitsWithZeroWhilePlaying) {
     ASSERT_TRUE(typeKeys(windows[mainView], {"p"}));
     ASSERT_TRUE(typeKeys(windows[mainView], {"Escape"}));
     EXPECT_EQ(tremvis.waitForExit(), 0);
-    const std::string output = tremvis.output();
-    const std::string ending = "Exiting...\n\n";
-    ASSERT_GE(output.size(), ending.size());
-    EXPECT_EQ(output.substr(output.size() - ending.size()), ending);
+    EXPECT_EQ(tremvis.output(), wholeOutputEndedByGoodbye());
 }
 
 // The window manager's close button on any of the four windows ends the viewer
 // as Esc does: its line, an empty line, status 0.
 class CloseButtonE2eTest : public ControlsE2eTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(CloseButtonE2eTest, ClosingAWindowWritesTheEscapeLineAndExitsWithZero) {
+TEST_P(CloseButtonE2eTest, ClosingAWindowWritesTheEscapeLineOnceAndExitsWithZero) {
     ASSERT_TRUE(closeWithWindowManager(windows[GetParam()]));
     EXPECT_EQ(tremvis.waitForExit(), 0);
-    const std::string ending = "Exiting...\n\n";
-    const std::string output = tremvis.output();
-    ASSERT_GE(output.size(), ending.size());
-    EXPECT_EQ(output.substr(output.size() - ending.size()), ending);
+    EXPECT_EQ(tremvis.output(), wholeOutputEndedByGoodbye());
 }
 
 std::string windowName(const ::testing::TestParamInfo<int>& info) {

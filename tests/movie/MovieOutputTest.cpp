@@ -143,8 +143,8 @@ TEST(MovieOutput, ShortSpansSayWhatTheyRecord) {
                                  "reaches --to"),
               std::string::npos) << single.errors;
 
-    // A walk that ends before the first quake, begins after the last or ends before it begins
-    // names the options given.
+    // A walk that ends before the first quake, begins after the last, ends before it begins
+    // or takes too many frames names the options given, in the run's last line.
     struct Refusal {
         std::vector<std::string> options;
         int status;
@@ -158,13 +158,18 @@ TEST(MovieOutput, ShortSpansSayWhatTheyRecord) {
              {{"-o", folder.path("late.mp4"), "--from", "9999-12-31"}, 1,
               "no quake on or after --from 9999/12/31; nothing written"},
              {{"-o", folder.path("late.png"), "--from", "9999-12-31", "--at", "2000-02-01"}, 2,
-              "option --at: 2000-02-01 lies before --from 9999-12-31; try --help"}}) {
+              "option --at: 2000-02-01 lies before --from 9999-12-31; try --help"},
+             {{"-o", folder.path("long.mp4"), "--to", "2000-03-26", "--max-frames", "6"}, 2,
+              "the walk takes more than 6 frames: --max-frames allows more, a larger --step-days takes fewer; try "
+              "--help"}}) {
         SCOPED_TRACE(r.says);
         std::vector<std::string> arguments = sceneFiles(fixturePath("movie-quakes.txt"));
         arguments.insert(arguments.end(), r.options.begin(), r.options.end());
         const MovieRun refused = runMovie(arguments);
         EXPECT_EQ(refused.status, r.status);
-        EXPECT_EQ(refused.errors, "tremvis-movie: " + r.says + "\n");
+        const std::string last = "tremvis-movie: " + r.says + "\n";
+        ASSERT_GE(refused.errors.size(), last.size()) << refused.errors;
+        EXPECT_EQ(refused.errors.substr(refused.errors.size() - last.size()), last);
     }
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"one.mp4", "week.mp4"}));
 }
@@ -181,8 +186,9 @@ TEST(MovieOutput, PngFramesAreNumberedFromTheFirst) {
     EXPECT_EQ(first.height, 650);
 }
 
-// The loader's lines are the viewer's own: the same for a file it skips lines of,
-// and the same "Could not open" line, with no output, for a file that is missing.
+// The loader's lines are the viewer's own, on standard error with the movie's: the same
+// for a file it skips lines of, and the same "Could not open" line, then the movie's
+// own, status 3 and no output, for a file that is missing.
 TEST(MovieOutput, BadInputGivesTheViewersLines) {
     ScratchFolder folder;
     const std::string quakes = folder.write("quakes.txt",
@@ -194,7 +200,7 @@ TEST(MovieOutput, BadInputGivesTheViewersLines) {
     const MovieRun run = runMovie({sceneFiles(quakes)[0], quakes, sceneFiles(quakes)[2], "-o",
                                    folder.path("out.gif"), "--quiet"});
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_TRUE(run.errors.empty()) << run.errors;
+    EXPECT_TRUE(run.output.empty()) << run.output;
 
     TremvisProcess tremvis(sceneFiles(quakes));
     ASSERT_TRUE(tremvis.waitForWindows());
@@ -202,17 +208,17 @@ TEST(MovieOutput, BadInputGivesTheViewersLines) {
     ASSERT_EQ(tremvis.waitForExit(), 0);
     const std::string viewerLines = tremvis.output().substr(0, tremvis.output().find("Exiting..."));
     EXPECT_NE(viewerLines.find("Skipped 2 lines"), std::string::npos) << viewerLines;
-    EXPECT_EQ(run.output, viewerLines);
+    EXPECT_EQ(run.errors, viewerLines);
 
     const std::string missing = folder.path("none.txt");
     const MovieRun failed = runMovie({sceneFiles(quakes)[0], missing, sceneFiles(quakes)[2], "-o",
                                       folder.path("missing.mp4")});
-    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.status, 3);
     TremvisProcess refused(sceneFiles(missing));
     EXPECT_EQ(refused.waitForExit(), 255);
     EXPECT_NE(refused.output().find("Could not open the earthquake data file named"), std::string::npos);
-    EXPECT_EQ(failed.output, refused.output());
-    EXPECT_EQ(failed.errors, "tremvis-movie: the three files did not load; nothing written\n");
+    EXPECT_TRUE(failed.output.empty()) << failed.output;
+    EXPECT_EQ(failed.errors, refused.output() + "tremvis-movie: the three files did not load; nothing written\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path("missing.mp4")));
 }
 
@@ -246,7 +252,6 @@ TEST(MovieOutput, WrongCommandLinesGiveOneLineAndNoFile) {
         {{"--from", "2000-04-01"}, "movie.mp4", "option --to: 2000-03-26 lies before --from 2000-04-01"},
         {{"--turn-x", "nan"}, "movie.mp4", "option --turn-x: expected degrees"},
         {{"--max-frames", "0"}, "movie.mp4", "option --max-frames: expected a number of frames"},
-        {{"--max-frames", "6"}, "movie.mp4", "the walk takes more than 6 frames: --max-frames allows more"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -271,8 +276,10 @@ TEST(MovieOutput, NoOffscreenOpenGlIsOneLine) {
     command.insert(command.end(), movie.begin(), movie.end());
     const FinishedRun run = runToEnd(command);
     EXPECT_EQ(run.status, 4);
-    EXPECT_EQ(run.err.rfind("tremvis-movie: no offscreen OpenGL (EGL ", 0), 0u) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    // After the loader's lines and the empty line that ends them.
+    const std::string said = run.err.substr(run.err.find("\n\n") + 2);
+    EXPECT_EQ(said.rfind("tremvis-movie: no offscreen OpenGL (EGL ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << run.err;
     EXPECT_TRUE(folder.names().empty());
 }
 
@@ -294,7 +301,7 @@ TEST(MovieOutput, AnInterruptedRunLeavesNothing) {
         // meets the default action) and the first PNG is there, or the video has had a
         // moment to start.
         const auto loading = [&] {
-            std::ifstream out(logs.path("out"));
+            std::ifstream out(logs.path("err"));
             std::string line;
             return std::getline(out, line) && line.rfind("Trying to open", 0) == 0;
         };

@@ -8,7 +8,7 @@
 
 struct MovieRun {
     int status = -1;     // exit status, 128 + n after signal n
-    std::string output;  // standard output (the viewer's console lines)
+    std::string output;  // standard output (only --help and --version write there)
     std::string errors;  // standard error
 };
 

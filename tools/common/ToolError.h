@@ -28,10 +28,22 @@ private:
     int exitStatus;
 };
 
-// Runs a tool's body and returns its status; a ToolError escaping it becomes one line on
-// standard error, "name: message" ("name: message; try --help" for a wrong command line),
-// and the error's status. Other exceptions pass on.
-int runTool(const char* name, const std::function<int()>& body);
+// How a tool ends on what its own checks did not turn into a ToolError: the status of
+// memory running out (std::bad_alloc, std::length_error: the machine could not hold what
+// was asked) and of any other exception, and the input being read, named in the line
+// when not empty (looked at only once memory has run out).
+struct UnforeseenEnds {
+    int outOfMemory = exitFileError;
+    int otherError = exitFileError;
+    const std::string* reading = nullptr;
+};
+
+// Runs a tool's body and returns its status: the one funnel of every tool's ending. A
+// ToolError escaping it becomes one line on standard error, "name: message" ("name:
+// message; try --help" for a wrong command line), and the error's status; memory running
+// out becomes "name: out of memory" ("... reading INPUT") and any other exception "name: what it says", with the
+// statuses of ends.
+int runTool(const char* name, const std::function<int()>& body, const UnforeseenEnds& ends = {});
 
 // The one line for a wrong command line, without its line feed: "program: what; try --help".
 std::string wrongCommandLine(const std::string& program, const std::string& what);

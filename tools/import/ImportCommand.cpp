@@ -1,11 +1,9 @@
-// The tremvis-import command line: which conversion runs. Every failure ends as one ToolError
-// (for runTool: one line on standard error and its status); the output file appears only
-// when the conversion succeeded.
+// The tremvis-import command line: which conversion runs. Every failure is thrown for
+// runTool, which ends it with one line on standard error and its status; the output file
+// appears only when the conversion succeeded.
 #include "import/ImportCommand.h"
 
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,8 +43,9 @@ void rejectLeftovers(const std::vector<std::string>& leftovers, const std::strin
     usageError("unknown option " + name);
 }
 
-// Parses the command line and runs the conversion it names; returns the exit status.
-int parseAndConvert(int argc, const char* const* argv, std::FILE* out, std::FILE* err, std::string& reading) {
+}  // namespace
+
+int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err, std::string& reading) {
     CLI::App app(programDescription, "tremvis-import");
     prepareToolApp(app);
     app.require_subcommand(1);
@@ -88,24 +87,4 @@ int parseAndConvert(int argc, const char* const* argv, std::FILE* out, std::FILE
         return exitDone;
     }
     return exitDone;
-}
-
-}  // namespace
-
-int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-    std::string reading;
-    try {
-        return parseAndConvert(argc, argv, out, err, reading);
-    } catch (const std::bad_alloc&) {
-        // Not the input's fault: the machine could not hold what it asks for.
-        throw ToolError(exitFileError, "out of memory reading " + reading);
-    } catch (const std::length_error&) {
-        // A container asked for more than any machine has: the same trouble.
-        throw ToolError(exitFileError, "out of memory reading " + reading);
-    } catch (const ToolError&) {
-        throw;
-    } catch (const std::exception& error) {
-        // Anything a library throws past the readers' own checks still ends as one clean line.
-        throw ToolError(exitBadInput, error.what());
-    }
 }

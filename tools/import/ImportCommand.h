@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // Runs one conversion as the command line asks; messages go to out (the summary) and err
-// (notes and a wrong command line). Returns the exit status (common/ToolError.h); every
-// other failure is thrown as a ToolError, for runTool.
-int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+// (notes and a wrong command line), and reading names the input being read. Returns the
+// exit status (common/ToolError.h); every failure is thrown, for runTool.
+int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err, std::string& reading);

@@ -211,8 +211,16 @@ int runMovie(const MovieSettings& settings) {
     SceneStore store;
     PreparedScene prepared;
     const ScenePaths paths{settings.landscape.c_str(), settings.quakes.c_str(), settings.cities.c_str()};
-    if (!prepareScene(paths, store, prepared))
+    // The loader's lines go where the movie's own do, so that a failed run ends its
+    // story on one stream.
+    switch (prepareScene(paths, store, prepared, stderr)) {
+    case SceneOutcome::ready:
+        break;
+    case SceneOutcome::notRead:
+        throw ToolError(exitFileError, "the three files did not load; nothing written");
+    case SceneOutcome::noQuakes:
         throw ToolError(exitBadInput, "the three files did not load; nothing written");
+    }
     const SceneArrays& scene = prepared.scene;
     MovieWalk walk = settings.walk;
     // A still walks a day at a time, so that its window ends on the day asked for.

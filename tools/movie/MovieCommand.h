@@ -58,6 +58,6 @@ std::string recordedText(const MoviePlanFacts& plan, int32_t windowDays, int32_t
 // saying what would give more; empty otherwise.
 std::string shortMovieWarning(const MoviePlanFacts& plan, const MovieWalk& walk, double framesPerSecond);
 
-// Loads the files (the viewer's console lines on standard output), records the
+// Loads the files (the viewer's console lines, on standard error), records the
 // movie and reports on standard error. Throws ToolError; returns 0 when done.
 int runMovie(const MovieSettings& settings);

@@ -13,8 +13,8 @@ const char* const description =
     "without a display. OUTPUT ending in .mp4 gives H.264 video, .webm VP9 video, .gif a looping\n"
     "GIF, and a .png name with a frame number (frames/%05d.png) one PNG per frame; with --at, a\n"
     ".png name gives one picture.\n"
-    "Exit status: 0 done, 1 bad input, 2 wrong command line, 3 output not written,\n"
-    "4 no offscreen OpenGL, 130 interrupted (nothing is left behind).";
+    "Exit status: 0 done, 1 bad input, 2 wrong command line, 3 an input not read or the output\n"
+    "not written, 4 no offscreen OpenGL, 130 interrupted (nothing is left behind).";
 
 int runMovieTool(int argc, char** argv) {
     CLI::App app(description, "tremvis-movie");
@@ -98,5 +98,6 @@ int runMovieTool(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runTool("tremvis-movie", [&] { return runMovieTool(argc, argv); });
+    return runTool("tremvis-movie", [&] { return runMovieTool(argc, argv); },
+                   UnforeseenEnds{exitFileError, exitFileError, nullptr});
 }

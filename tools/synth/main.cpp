@@ -85,5 +85,6 @@ int runSynth(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runTool("tremvis-synth", [&] { return runSynth(argc, argv); });
+    return runTool("tremvis-synth", [&] { return runSynth(argc, argv); },
+                   UnforeseenEnds{exitNotWritten, exitNotWritten, nullptr});
 }

@@ -87,7 +87,7 @@ TEST_P(SectionOracleTest, TableMatchesGreatCircleProjection) {
     testing::internal::CaptureStdout();
     const bool loaded = prepareScene(ScenePaths{(fixtures + "/views-landscape.txt").c_str(), quakesPath.c_str(),
                                                 (fixtures + "/views-cities.txt").c_str()},
-                                     store, prepared);
+                                     store, prepared) == SceneOutcome::ready;
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(loaded) << quakesPath;
     const SceneArrays& scene = prepared.scene;
