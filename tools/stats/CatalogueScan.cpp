@@ -30,15 +30,10 @@ constexpr size_t defaultBlockBytes = size_t{256} << 10;
 // What one byte range of the file gives.
 struct RangeResult {
     QuakeTally tally;
-    int64_t lines = 0;  // lines that start in the range (the header not counted)
-    int64_t skipped = 0;
-    int64_t firstSkipped = 0;  // 1-based among the range's lines
+    int64_t lines = 0;     // lines that start in the range (the header not counted)
+    SkippedLines skipped;  // line 1 is the range's first
     int readError = 0;         // errno of a failed read, else 0
 };
-
-void noteSkipped(RangeResult& result, int64_t lineInRange) {
-    if (result.skipped++ == 0) result.firstSkipped = lineInRange;
-}
 
 // Tallies the quakes of piece that selection keeps; order counts from orderBase.
 void tallyPiece(const QuakePiece& piece, const QuakeSelection& selection, int64_t orderBase, RangeResult& result) {
@@ -46,8 +41,7 @@ void tallyPiece(const QuakePiece& piece, const QuakeSelection& selection, int64_
         const QuakeRecord& quake = piece.quakes[i];
         if (selects(selection, quake)) tallyQuake(result.tally, quake, orderBase + static_cast<int64_t>(i));
     }
-    if (piece.skippedCount > 0 && result.skipped == 0) result.firstSkipped = result.lines + piece.firstSkipped;
-    result.skipped += piece.skippedCount;
+    result.skipped.add(piece.skipped, result.lines);
     result.lines += piece.lines;
 }
 
@@ -119,9 +113,9 @@ void scanRange(int descriptor, off_t begin, off_t end, size_t blockBytes, const 
         // long to be a record: then it is dropped up to its line feed.
         const size_t carried = static_cast<size_t>(stop - wholeEnd);
         frontOffset = offsetOf(wholeEnd);
-        if (carried > LineReader::longestLine) {
+        if (LineReader::isTooLong(carried)) {
             ++result.lines;
-            noteSkipped(result, result.lines);
+            result.skipped.note(result.lines);
             dropping = true;
             frontOffset += static_cast<off_t>(carried);
             filled = 0;
@@ -140,7 +134,7 @@ RangeResult scanStream(std::FILE* file, const QuakeSelection& selection) {
         while (char* line = reader.nextLine()) {
             ++result.lines;
             if (reader.lineTooLong()) {
-                noteSkipped(result, result.lines);
+                result.skipped.note(result.lines);
                 continue;
             }
             QuakeRecord quake;
@@ -149,7 +143,7 @@ RangeResult scanStream(std::FILE* file, const QuakeSelection& selection) {
                 if (selects(selection, quake)) tallyQuake(result.tally, quake, result.lines);
                 break;
             case QuakeLineOutcome::skipped:
-                noteSkipped(result, result.lines);
+                result.skipped.note(result.lines);
                 break;
             case QuakeLineOutcome::ignored:
                 break;
@@ -172,8 +166,9 @@ CatalogueScan merged(const std::vector<RangeResult>& results, const std::string&
     for (const RangeResult& result : results) {
         if (result.readError != 0) cannotRead(path, std::strerror(result.readError));
         mergeTally(scan.tally, result.tally);
-        if (result.skipped > 0 && scan.skippedLines == 0) scan.firstSkippedLine = linesBefore + result.firstSkipped;
-        scan.skippedLines += result.skipped;
+        if (result.skipped.count > 0 && scan.skippedLines == 0)
+            scan.firstSkippedLine = linesBefore + result.skipped.firstLine;
+        scan.skippedLines += result.skipped.count;
         linesBefore += result.lines;
     }
     return scan;
