@@ -94,7 +94,7 @@ TEST(MovieRaster, LookedFramesThroughEachPathAreThePixelsOfImmediateMode) {
     PreparedScene prepared;
     const std::string data = std::string(TREMVIS_SOURCE_DIR) + "/data/";
     const std::string landscape = data + "landscape.txt", quakes = data + "quakes.txt", cities = data + "cities.txt";
-    ASSERT_TRUE(prepareScene({landscape.c_str(), quakes.c_str(), cities.c_str()}, store, prepared));
+    ASSERT_EQ(prepareScene({landscape.c_str(), quakes.c_str(), cities.c_str()}, store, prepared), SceneOutcome::ready);
     const int count = prepared.scene.quakeCount;
     TimeWindow window = prepared.window;
     window.firstIndex = count * 4 / 10;
