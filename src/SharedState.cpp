@@ -32,10 +32,14 @@ void resetView(ViewSettings& view) {
 
 SceneLooks sceneLooks;
 bool legendShown = false;
+MapLooks mapLooks;
+PlateBoundaries plateBoundaries;
 
 void resetSharedState() {
     sceneLooks = SceneLooks();
     legendShown = false;
+    mapLooks = MapLooks();
+    plateBoundaries = PlateBoundaries();
     sceneArrays = SceneArrays();
     viewSettings = ViewSettings();
     timeWindow = TimeWindow();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "draw/Cameras.h"
+#include "draw/MapLooks.h"
 #include "draw/PictureCache.h"
 #include "draw/QuakeLooks.h"
 #include "draw/View.h"
@@ -55,6 +56,11 @@ extern KeptPictures keptPictures;
 // viewer's own picture by default), and whether the main window shows a legend.
 extern SceneLooks sceneLooks;
 extern bool legendShown;
+
+// The map the command line asked for beside the scene (draw/MapLooks.h; nothing by
+// default), and the plate boundaries it draws, loaded once at start-up like the scene.
+extern MapLooks mapLooks;
+extern PlateBoundaries plateBoundaries;
 
 // Days by which every time-window step of the keys and the timer moves both dates;
 // start-up sets it once from the catalogue's span, at least 1.

@@ -48,6 +48,7 @@ static PictureState currentState(int view, const PictureState& frame) {
 static PictureOptions viewerPictureOptions(int view = mainView) {
     PictureOptions options;
     if (!looksArePlain(sceneLooks)) options.looks = &sceneLooks;
+    if (!mapLooksArePlain(mapLooks)) options.map = &mapLooks;
     options.rasterizer = crossRasterizer;
     if (crossRasterizer != nullptr) options.target = currentWindowTarget();
     options.frame = fixedViewFrames[view];

@@ -1,5 +1,5 @@
 // tremvis: load a landscape, a catalogue and a city list, then show them in four views.
-#include "SceneFraming.h"
+#include "MapChoices.h"
 #include "SharedState.h"
 #include "Startup.h"
 #include "WindowTarget.h"
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     sceneLooks = choices.looks;
     legendShown = choices.legend;
     if (!startUp(argc, argv, store)) return -1;
-    if (choices.fit) fitAtStartUp();
+    if (!startMapLooks(choices)) return -1;
     if (!choices.depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, sceneLooks);
     // The crosses are rasterised on every processor the process may use, or
     // drawn from vertex buffers on a hardware driver.

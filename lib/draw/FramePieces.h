@@ -13,6 +13,7 @@
 #include "scene/TimeWindowOps.h"
 
 struct SceneLooks;
+struct MapLooks;
 class CrossRasterizer;
 
 // What a picture drawn outside the viewer's windows may show beyond the viewer's
@@ -36,6 +37,8 @@ struct PictureOptions {
     // A fixed view's framing after its camera (draw/SceneFit.h); the default is the
     // viewer's own fixed view.
     ViewFrame frame;
+    // When given, the map's layers (draw/MapLooks.h) beside the scene.
+    const MapLooks* map = nullptr;
 };
 
 // Identity projection, black clear of colour and depth.

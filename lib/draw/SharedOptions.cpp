@@ -65,6 +65,12 @@ std::string takeCumulative(std::string_view, SharedChoices& choices) {
     return {};
 }
 
+std::string takePlates(std::string_view value, SharedChoices& choices) {
+    if (value.empty()) return "a plate boundaries file (tremvis-import region writes plates.txt)";
+    choices.platesPath = std::string(value);
+    return {};
+}
+
 std::string takeFit(std::string_view, SharedChoices& choices) {
     choices.fit = true;
     return {};
@@ -94,6 +100,10 @@ const std::vector<SharedOption>& sharedOptions() {
          "deepest quake at a tenth to a quarter of the scene's longer side (the movie: not\n"
          "with --zoom, --pan-x, --pan-y or --end-zoom)",
          takeFit},
+        {"--plates", "FILE",
+         "Draw the plate boundaries of FILE (tremvis-import region writes plates.txt) at the\n"
+         "surface, subduction zones with teeth on the upper plate's side",
+         takePlates},
     };
     return options;
 }

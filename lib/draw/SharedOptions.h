@@ -15,6 +15,7 @@ struct SharedChoices {
     bool legend = false;           // the colour scale and the crosses of M3, M5 and M7
     bool depthRangeGiven = false;  // else the catalogue's own, once it is loaded
     bool fit = false;              // every view framed around the whole scene, once it is loaded
+    std::string platesPath;        // the plate boundaries file to draw; empty: none
 };
 
 // One shared option: its name, the name its value goes by in the help (nullptr for a

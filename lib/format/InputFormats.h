@@ -10,6 +10,17 @@
 inline constexpr char landscapeFileHeader[] = "latitude,longitude";
 inline constexpr char quakeFileHeader[] = "year,month,day,time,latitude,longitude,magnitude,depth";
 inline constexpr char cityFileHeader[] = "latitude,longitude,name";
+inline constexpr char platesFileHeader[] = "latitude,longitude";
+
+// The plate boundaries file beside the three: after its header, each boundary is a title
+// line without a comma, its first five bytes two plates' names around the boundary's
+// kind ("PA-NA"; "EU/AF" where the plate on the right, as one travels along the line,
+// subducts under the one on the left; a backslash where the left one subducts under the
+// right one), then its points as latitude,longitude in their order of travel.
+constexpr int plateTitleKind = 2;  // the byte of the title that gives the kind
+constexpr char plainBoundary = '-';
+constexpr char rightSubductsUnderLeft = '/';
+constexpr char leftSubductsUnderRight = '\\';
 
 // The fields of a landscape line, in file order.
 enum LandscapeField : int { landscapeLatitude, landscapeLongitude, landscapeFieldCount };

@@ -302,12 +302,20 @@ TEST(FetchOutDirTest, WritesTheThreeFilesOfTheBox) {
     EXPECT_EQ(readFile(folder.path("region/quakes.txt")), readFile(folder.path("quakes.txt")));
     const ToolRun region = runImportTool({"region", "--box", "-125,30,-110,45", "--out-dir", folder.path("alone")});
     ASSERT_EQ(region.status, 0) << region.err;
-    for (const char* name : {"landscape.txt", "cities.txt"}) {
+    for (const char* name : {"landscape.txt", "cities.txt", "plates.txt"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(readFile(folder.path("region/") + name), readFile(folder.path("alone/") + name));
         EXPECT_GT(readFile(folder.path("region/") + name).size(), 100u);
     }
     EXPECT_NE(run.out.find("tremvis-import: wrote "), run.out.rfind("tremvis-import: wrote ")) << run.out;
+    // 15 degrees are more than the viewer's start-up view holds: both say how to see them whole.
+    const std::string files = folder.path("region/landscape.txt") + " " + folder.path("region/quakes.txt") + " " +
+                              folder.path("region/cities.txt") + " --plates " + folder.path("region/plates.txt");
+    EXPECT_NE(run.out.find("tremvis-import: to see the box whole: tremvis " + files + " --fit\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(region.out.find("to see the box whole: tremvis " + folder.path("alone/landscape.txt") + " QUAKES "),
+              std::string::npos)
+        << region.out;
     // A fetch that keeps nothing leaves all three as they were.
     arguments = {"--service", server.url(), "--box", "0,0,1,1", "--from", "1980-01-01", "--to", "1981-01-01",
                  "--cache", folder.path("cache"), "--out-dir", folder.path("region")};

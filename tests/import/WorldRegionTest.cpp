@@ -65,8 +65,9 @@ TEST(WorldRegion, BundledBoxGivesTheBundledFiles) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "tremvis-import: wrote 8 rings and 15 lines of 2251 points to " + out +
-                           "/landscape.txt and 14 cities to " + out +
-                           "/cities.txt (coast thinned to 0.02 degrees, cities 180 km apart)\n");
+                           "/landscape.txt, 14 cities to " + out +
+                           "/cities.txt and 4 plate boundaries of 47 points (1 subduction zone) to " + out +
+                           "/plates.txt (coast thinned to 0.02 degrees, cities 180 km apart)\n");
     EXPECT_EQ(readFile(out + "/landscape.txt"), readFile(std::string(TREMVIS_SOURCE_DIR) + "/data/landscape.txt"));
     EXPECT_EQ(readFile(out + "/cities.txt"), readFile(std::string(TREMVIS_SOURCE_DIR) + "/data/cities.txt"));
 }

@@ -35,6 +35,7 @@ struct IdentityCase {
     std::vector<std::string> options;  // the movie's options for the same state
     const char* to;                    // the movie ends on the frame whose window reaches this
     bool allViews;
+    std::vector<std::string> both = {};  // options both programs take
 };
 
 std::vector<IdentityCase> identityCases() {
@@ -63,6 +64,12 @@ std::vector<IdentityCase> identityCases() {
          "2000-03-26",
          false},
         {"FourViews", sixSteps, {}, {"--views", "all"}, "2000-03-26", true},
+        {"PlatesTurnedAndZoomed", turnedKeys, {{40, 0}, {0, 25}},
+         {"--zoom", exactly(zoom), "--depth-scale", exactly(depthScale), "--turn-x", exactly(turnX), "--turn-y",
+          exactly(turnY), "--pan-x", "0.25", "--pan-y", "-0.5"},
+         "2000-03-26", false, {"--plates", std::string(TREMVIS_SOURCE_DIR) + "/data/plates.txt"}},
+        {"PlatesFittedInFourViews", {"h", "f"}, {}, {"--views", "all", "--fit"}, "2000-01-31", true,
+         {"--plates", std::string(TREMVIS_SOURCE_DIR) + "/data/plates.txt"}},
     };
 }
 
@@ -93,6 +100,7 @@ TEST_P(MovieFrameIdentity, FrameEqualsTheViewersWindow) {
     std::vector<std::string> arguments = sceneFiles(fixturePath(fixtureQuakes));
     arguments.insert(arguments.end(), {"-o", folder.path("%03d.png"), "--to", state.to, "--quiet"});
     arguments.insert(arguments.end(), state.options.begin(), state.options.end());
+    arguments.insert(arguments.end(), state.both.begin(), state.both.end());
     const MovieRun run = runMovie(arguments);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<std::string> frames = folder.names();
@@ -101,7 +109,9 @@ TEST_P(MovieFrameIdentity, FrameEqualsTheViewersWindow) {
     ASSERT_EQ(frame.width, state.allViews ? 870 : 650);
     ASSERT_EQ(frame.height, state.allViews ? 656 : 650);
 
-    TremvisProcess tremvis(sceneFiles(fixturePath(fixtureQuakes)));
+    std::vector<std::string> viewerArguments = sceneFiles(fixturePath(fixtureQuakes));
+    viewerArguments.insert(viewerArguments.end(), state.both.begin(), state.both.end());
+    TremvisProcess tremvis(viewerArguments);
     ASSERT_TRUE(tremvis.waitForWindows());
     const unsigned long main = tremvis.windows().main;
     for (const std::string& key : state.keys) ASSERT_TRUE(sendKey(main, key));

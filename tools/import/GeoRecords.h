@@ -45,6 +45,15 @@ struct GeoOutlines {
     std::vector<GeoLine> lines;
 };
 
+// One plate boundary as the plate model gives it: its title of five bytes (the plate on the
+// left as one travels along it; '-' for no subduction, '/' where the right-hand plate
+// subducts under the left-hand one, a backslash where the left-hand one subducts under the
+// right-hand one; the plate on the right: "EU/AF"), then its points in their order of travel.
+struct PlateBoundary {
+    std::string title;
+    GeoLine line;
+};
+
 struct ImportedCity {
     double latitude;
     double longitude;

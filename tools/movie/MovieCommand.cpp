@@ -175,6 +175,7 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     settings.looks.overlay.legend = shared.legend;
     settings.depthRangeGiven = shared.depthRangeGiven;
     settings.fit = shared.fit;
+    settings.platesPath = shared.platesPath;
     for (const auto& [option, text] : {std::pair<const char*, const std::string&>{"--zoom", texts.zoom},
                                        {"--pan-x", texts.panX}, {"--pan-y", texts.panY}, {"--end-zoom", texts.endZoom}})
         if (settings.fit && !text.empty())
@@ -222,6 +223,10 @@ int runMovie(const MovieSettings& settings) {
         throw ToolError(exitBadInput, "the three files did not load; nothing written");
     }
     const SceneArrays& scene = prepared.scene;
+    PlateBoundaries plates;
+    if (!settings.platesPath.empty() &&
+        !loadPlateBoundaries(settings.platesPath.c_str(), scene.centreX, scene.centreY, plates))
+        throw ToolError(exitBadInput, "the plates file did not load; nothing written");
     MovieWalk walk = settings.walk;
     // A still walks a day at a time, so that its window ends on the day asked for.
     if (settings.at) {
@@ -245,6 +250,7 @@ int runMovie(const MovieSettings& settings) {
         throw CommandLineError("the walk takes more than " + std::to_string(settings.maxFrames) +
                                " frames: --max-frames allows more, a larger --step-days takes fewer");
     MovieLooks looks = settings.looks;
+    if (!settings.platesPath.empty()) looks.map.plates = &plates;
     View view = settings.view;
     if (settings.fit)
         fitMovieViews(scene, settings.layout, settings.mainSize, looks.path, plan.frames, settings.depthScaleGiven,

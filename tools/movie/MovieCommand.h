@@ -43,6 +43,7 @@ struct MovieSettings {
     MovieLooks looks;
     bool depthRangeGiven = false;  // else the catalogue's own, once it is loaded
     bool fit = false;              // every view framed around the whole scene, once it is loaded
+    std::string platesPath;        // plate boundaries to draw, loaded with the scene; empty: none
     bool depthScaleGiven = false;  // --depth-scale: kept under --fit
 };
 

@@ -126,6 +126,7 @@ void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays&
     options.label = MagnitudeLabel::asFiltered;
     // Plain looks go the viewer's own way, so such frames are its pictures.
     if (!looksArePlain(looks.scene)) options.looks = &looks.scene;
+    if (!mapLooksArePlain(looks.map)) options.map = &looks.map;
     options.pastFrom = looks.pastFrom;
     options.rasterizer = rasterizer;
     options.target = DrawingTarget{ContextKind::offscreen, 0, size.width, size.height};

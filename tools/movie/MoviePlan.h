@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "draw/Cameras.h"
+#include "draw/MapLooks.h"
 #include "draw/QuakeLooks.h"
 #include "draw/View.h"
 #include "draw/ViewGeometry.h"
@@ -71,6 +72,8 @@ struct MovieLooks {
     CameraPath path;
     // How each fixed view frames the scene (by ViewIndex): the viewer's own unless --fit.
     ViewFrame frames[viewCount];
+    // The map beside the scene: plate boundaries and the rest of draw/MapLooks.h.
+    MapLooks map;
 };
 
 // A picture's size in pixels.

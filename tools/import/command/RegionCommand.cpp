@@ -30,4 +30,7 @@ void RegionCommand::check() {
 void RegionCommand::run(std::FILE* summary) const {
     const RegionWritten written = writeWorldRegion(box, outDir);
     std::fprintf(summary, "tremvis-import: %s\n", describeRegionWritten(written).c_str());
+    // The quakes of a box come from elsewhere: the command names their place.
+    const std::string command = wholeBoxCommand(box, written, "QUAKES");
+    if (!command.empty()) std::fprintf(summary, "tremvis-import: %s (QUAKES: the box's catalogue)\n", command.c_str());
 }

@@ -147,6 +147,7 @@ void FetchCommand::run(std::FILE* summary, std::FILE* progress) const {
     if (!outDir.empty() && mkdir(outDir.c_str(), 0777) != 0 && errno != EEXIST)
         throw ToolError(exitFileError, outDir + ": cannot make the folder: " + std::strerror(errno));
     RegionWritten region;
+    const Region regionBox = settings.keep.region.value_or(Region{-180.0, -90.0, 180.0, 90.0});
     const FetchResult result = runFetch(settings, terminal ? progress : nullptr, [&](const FetchResult& fetched) {
         if (fetched.counts.kept == 0)
             throw ToolError(exitBadInput, "nothing kept, no file written: read " + std::to_string(fetched.counts.read) +
@@ -154,7 +155,7 @@ void FetchCommand::run(std::FILE* summary, std::FILE* progress) const {
                                                 leftOutText(fetched) +
                                                 (fetched.counts.otherTypes.empty() ? "" : "; --types all keeps every type"));
         // The landscape and cities go first: should they fail, the older quake file stays too.
-        if (!outDir.empty()) region = writeWorldRegion(settings.keep.region.value_or(Region{-180.0, -90.0, 180.0, 90.0}), outDir);
+        if (!outDir.empty()) region = writeWorldRegion(regionBox, outDir);
     });
     if (quiet) return;
     const std::string target = settings.output == "-" ? "standard output" : settings.output;
@@ -165,4 +166,8 @@ void FetchCommand::run(std::FILE* summary, std::FILE* progress) const {
                  static_cast<double>(result.bytes) / 1e6, result.counts.read, result.formats.c_str(),
                  leftOutText(result).c_str());
     if (!outDir.empty()) std::fprintf(summary, "tremvis-import: %s\n", describeRegionWritten(region).c_str());
+    const std::string command = outDir.empty() || settings.output == "-"
+                                    ? std::string()
+                                    : wholeBoxCommand(regionBox, region, settings.output);
+    if (!command.empty()) std::fprintf(summary, "tremvis-import: %s\n", command.c_str());
 }

@@ -15,7 +15,10 @@
 #include "import/ImportSteps.h"
 #include "import/input/InputSource.h"
 #include "import/formats/TopoJsonFormat.h"
+#include "import/formats/PlateModelFormat.h"
+#include "import/output/PlatesFile.h"
 #include "import/output/ViewerFiles.h"
+#include "import/world/WorldPlates.h"
 
 const char* const worldCountriesFile = "countries-10m.json.gz";
 const char* const worldStatesFile = "states-10m.json.gz";
@@ -119,23 +122,54 @@ RegionWritten writeWorldRegion(const Region& box, const std::string& outDir, con
         selectCities(readCityCsv(citiesPath, readWorldFile(worldFolder, worldCitiesFile), fields), region,
                      written.scale.largestCities, written.scale.citySpacingKm, cityCounts);
 
+    const std::vector<PlateBoundary> plates =
+        platesInRegion(readPlateModel(worldFolder + "/" + worldPlatesFile, readWorldFile(worldFolder, worldPlatesFile)),
+                       box, written.scale.thinDegrees);
+
     makeFolder(outDir);
     written.landscapePath = outDir + "/landscape.txt";
     written.citiesPath = outDir + "/cities.txt";
+    written.platesPath = outDir + "/plates.txt";
     AtomicFile landscapeFile;
     AtomicFile citiesFile;
+    AtomicFile platesFile;
     openOutput(landscapeFile, written.landscapePath);
     openOutput(citiesFile, written.citiesPath);
+    openOutput(platesFile, written.platesPath);
     writeLandscapeFile(landscapeFile.stream(), kept);
     writeCityFile(citiesFile.stream(), cities);
+    writePlatesFile(platesFile.stream(), plates);
     commitOutput(landscapeFile);
     commitOutput(citiesFile);
+    commitOutput(platesFile);
 
     written.rings = ringCounts.kept;
     written.lines = ringCounts.linesKept;
     written.points = ringCounts.points;
     written.cities = cityCounts.kept;
+    const PlateCounts plateCounts = countPlates(plates);
+    written.plateLines = plateCounts.lines;
+    written.subductionZones = plateCounts.subductionZones;
+    written.platePoints = plateCounts.points;
     return written;
+}
+
+bool startUpViewHolds(const Region& box) {
+    return std::max(box.east - box.west, box.north - box.south) <= bundledLongerSideDegrees;
+}
+
+static std::string shellWord(const std::string& text) {
+    const char* plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-+=:,";
+    if (!text.empty() && text.find_first_not_of(plain) == std::string::npos) return text;
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string wholeBoxCommand(const Region& box, const RegionWritten& written, const std::string& quakes) {
+    if (startUpViewHolds(box)) return std::string();
+    return "to see the box whole: tremvis " + shellWord(written.landscapePath) + " " + shellWord(quakes) + " " +
+           shellWord(written.citiesPath) + " --plates " + shellWord(written.platesPath) + " --fit";
 }
 
 std::string describeRegionWritten(const RegionWritten& written) {
@@ -143,6 +177,12 @@ std::string describeRegionWritten(const RegionWritten& written) {
     std::snprintf(text, sizeof text, "(coast thinned to %.3g degrees, cities %.0f km apart)", written.scale.thinDegrees,
                   written.scale.citySpacingKm);
     return "wrote " + std::to_string(written.rings) + " rings and " + std::to_string(written.lines) + " lines of " +
-           std::to_string(written.points) + " points to " + written.landscapePath + " and " +
-           std::to_string(written.cities) + " cities to " + written.citiesPath + " " + text;
+           std::to_string(written.points) + " points to " + written.landscapePath + ", " +
+           std::to_string(written.cities) + " cities to " + written.citiesPath + " and " +
+           std::to_string(written.plateLines) +
+           (written.plateLines == 1 ? " plate boundary of " : " plate boundaries of ") +
+           std::to_string(written.platePoints) +
+           " points (" + std::to_string(written.subductionZones) +
+           (written.subductionZones == 1 ? " subduction zone) to " : " subduction zones) to ") + written.platesPath +
+           " " + text;
 }

@@ -44,20 +44,36 @@ struct RegionWritten {
     size_t lines = 0;
     size_t points = 0;
     size_t cities = 0;
+    std::string platesPath;
+    size_t plateLines = 0;
+    size_t subductionZones = 0;
+    size_t platePoints = 0;
     RegionScale scale{};
 };
 
 // Writes outDir/landscape.txt (the coasts and the country and state borders in the box,
-// thinned by regionScale) and outDir/cities.txt (its largest cities, spaced by regionScale)
-// from the world data in worldFolder, longitudes in the box's range, so that a box across
-// the date line (170,-25,190,-10) is continuous and the viewer centres it. A box of open sea
-// gets files with their header alone, which the viewer loads. outDir is made when missing
-// (its parent must exist). Both files are written through AtomicFile and named together at
-// the end, so after an error neither has changed. Throws ToolError.
+// thinned by regionScale), outDir/cities.txt (its largest cities, spaced by regionScale) and
+// outDir/plates.txt (the plate boundaries in the box, thinned alike; WorldPlates.h) from the
+// world data in worldFolder, longitudes in the box's range, so that a box across the date
+// line (170,-25,190,-10) is continuous and the viewer centres it. A box of open sea gets
+// files with their header alone, which the viewer loads. outDir is made when missing (its
+// parent must exist). The files are written through AtomicFile and named together at the
+// end, so after an error none has changed. Throws ToolError.
 RegionWritten writeWorldRegion(const Region& box, const std::string& outDir,
                                const std::string& worldFolder = worldDataFolder());
 
-// "wrote 69 rings and 10 lines of 5887 points to DIR/landscape.txt and 14 cities to
-// DIR/cities.txt (coast thinned to 0.028 degrees, cities 249 km apart)": the summary line
+// Whether the viewer's start-up view holds the box whole: its longer side is no longer
+// than the bundled box's 13 degrees, which that view frames.
+bool startUpViewHolds(const Region& box);
+
+// The line that tells how to see a box larger than the start-up view whole, after
+// "tremvis-import: ": "to see the box whole: tremvis DIR/landscape.txt QUAKES
+// DIR/cities.txt --plates DIR/plates.txt --fit", quakes naming the catalogue (paths
+// quoted for a shell where they need it); empty when startUpViewHolds(box).
+std::string wholeBoxCommand(const Region& box, const RegionWritten& written, const std::string& quakes);
+
+// "wrote 69 rings and 10 lines of 5887 points to DIR/landscape.txt, 14 cities to
+// DIR/cities.txt and 9 plate boundaries of 203 points (4 subduction zones) to
+// DIR/plates.txt (coast thinned to 0.028 degrees, cities 249 km apart)": the summary line
 // after "tremvis-import: ".
 std::string describeRegionWritten(const RegionWritten& written);

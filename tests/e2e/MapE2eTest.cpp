@@ -1,0 +1,62 @@
+// The map options in the real viewer: plate boundaries in their own colour with the
+// teeth of a subduction zone on its upper plate's side.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "draw/Cameras.h"
+#include "e2e/support/TremvisProcess.h"
+#include "e2e/support/ViewProjection.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+std::vector<std::string> sceneWith(const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {fixturePath("views-landscape.txt"), fixturePath("views-quakes.txt"),
+                                          fixturePath("views-cities.txt")};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return arguments;
+}
+
+// The plate boundaries' colour, (1, 0.35, 0.75).
+bool isPlate(Rgb p) { return p.red == 255 && std::abs(p.green - 89) <= 1 && std::abs(p.blue - 191) <= 1; }
+
+TEST(MapE2e, PlateBoundariesHaveTheirTeethOnTheUpperPlatesSide) {
+    ScratchFolder folder;
+    // Both run east through the square coast: the first's right-hand plate subducts
+    // under its left-hand one (teeth to the north), the second's left-hand under its
+    // right-hand one (teeth to the south).
+    const std::string plates = folder.write("plates.txt",
+                                            "latitude,longitude\n"
+                                            "AA/BB\n2,-3\n2,3\n"
+                                            "CC\\DD\n-2,-3\n-2,3\n");
+    TremvisProcess tremvis(sceneWith({"--plates", plates}));
+    ASSERT_TRUE(tremvis.waitForWindows()) << tremvis.output() << tremvis.errorOutput();
+    EXPECT_NE(tremvis.output().find("Trying to open plates file: " + plates), std::string::npos);
+    const Screenshot shot = waitForScreenshot(tremvis.windows().main,
+                                              [](const Screenshot& s) { return s.count(0, 0, 650, 650, isPlate) > 0; });
+    for (const auto& [latitude, teethNorth] : std::vector<std::pair<double, bool>>{{2.0, true}, {-2.0, false}}) {
+        SCOPED_TRACE(latitude);
+        const PixelPosition west = projectToWindow(mainView, -2.5, latitude, 0.0);
+        const PixelPosition east = projectToWindow(mainView, 2.5, latitude, 0.0);
+        const int row = static_cast<int>(std::lround(west.y));
+        const int left = static_cast<int>(west.x), right = static_cast<int>(east.x);
+        EXPECT_GT(shot.count(left, row - 1, right, row + 2, isPlate), (right - left) * 3 / 4) << "the line itself";
+        const int above = shot.count(left, row - 10, right, row - 1, isPlate);
+        const int below = shot.count(left, row + 2, right, row + 11, isPlate);
+        EXPECT_GT(teethNorth ? above : below, 20);
+        EXPECT_EQ(teethNorth ? below : above, 0);
+    }
+    ASSERT_TRUE(sendKey(tremvis.windows().main, "Escape"));
+    EXPECT_EQ(tremvis.waitForExit(), 0);
+
+    TremvisProcess missing(sceneWith({"--plates", folder.path("none.txt")}));
+    EXPECT_EQ(missing.waitForExit(), 255);
+    EXPECT_NE(missing.output().find("Could not open the plates file named \"" + folder.path("none.txt") + "\""),
+              std::string::npos)
+        << missing.output();
+}
+
+}  // namespace
