@@ -1,6 +1,7 @@
 // City spacing in kilometres along the Earth's surface, which degrees of longitude are not.
 #include <gtest/gtest.h>
 
+#include "import/CityChoice.h"
 #include "import/ImportSteps.h"
 
 namespace {
@@ -33,6 +34,26 @@ TEST(SelectCities, SpacingIsKilometresNotDegrees) {
     for (const ImportedCity& city : kept) names.push_back(city.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Equator big", "North big", "Equator small"}));
     EXPECT_EQ(counts.tooClose, 1u);
+}
+
+// At a spacing of 180 km a label is 0.27 degrees tall and each letter 0.09 wide: the first
+// half of the count is kept unless on top of one kept (within 0.135 degrees), however its
+// label meets another; the rest only where their labels meet none kept.
+TEST(ChooseLargestThenSpread, TheLargestFirstThenByTheirLabels) {
+    const std::vector<ImportedCity> cities = {
+        {0, 0, "Big", 100},
+        {0.1, 0, "Suburb", 90},     // on Big: its district
+        {0.2, 0, "Twin", 80},       // beyond that, kept though its label meets Big's
+        {0, 0.6, "Beside", 70},     // east of the labels of Big (to 0.36) and Twin (to 0.45)
+        {0.05, 0.2, "Crowded", 65}, // its label on Big's
+        {-0.3, 0.1, "Under", 60},   // its label clear below Big's
+        {5, 5, "Late", 50},         // after four kept
+    };
+    const std::vector<CityFate> fates = chooseLargestThenSpread(cities, 4, 180.0);
+    const std::vector<CityFate> expected = {CityFate::kept,     CityFate::tooClose, CityFate::kept,
+                                            CityFate::kept,     CityFate::tooClose, CityFate::kept,
+                                            CityFate::beyondLargest};
+    EXPECT_EQ(fates, expected);
 }
 
 }  // namespace

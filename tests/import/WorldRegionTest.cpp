@@ -55,10 +55,11 @@ TEST(RegionScale, GrowsWithTheLongerSide) {
     }
 }
 
-// The bundled files came from the same sources with the same settings, so the bundled box
-// must give them back byte for byte: the data, the borders and the city choice all meet here.
-// The program finds the world data from the build tree as an installed one finds its own.
-TEST(WorldRegion, BundledBoxGivesTheBundledFiles) {
+// The bundled landscape came from the same sources with the same settings, so the bundled box
+// must give it back byte for byte: the data, the clipping and the borders all meet here. (Its
+// cities differ: the bundled file keeps circles of 180 km for the start-up view.) The program
+// finds the world data from the build tree as an installed one finds its own.
+TEST(WorldRegion, BundledBoxGivesTheBundledLandscape) {
     ScratchFolder folder;
     const std::string out = folder.path("california");
     const ToolRun run = runImportTool({"region", "--box", "-125,31,-112,43", "--out-dir", out});
@@ -67,9 +68,8 @@ TEST(WorldRegion, BundledBoxGivesTheBundledFiles) {
     EXPECT_EQ(run.out, "tremvis-import: wrote 8 rings and 15 lines of 2251 points to " + out +
                            "/landscape.txt, 14 cities to " + out +
                            "/cities.txt and 4 plate boundaries of 47 points (1 subduction zone) to " + out +
-                           "/plates.txt (coast thinned to 0.02 degrees, cities 180 km apart)\n");
+                           "/plates.txt (coast thinned to 0.02 degrees, cities spread at 180 km)\n");
     EXPECT_EQ(readFile(out + "/landscape.txt"), readFile(std::string(TREMVIS_SOURCE_DIR) + "/data/landscape.txt"));
-    EXPECT_EQ(readFile(out + "/cities.txt"), readFile(std::string(TREMVIS_SOURCE_DIR) + "/data/cities.txt"));
 }
 
 TEST(WorldRegion, RealBoxesStayInTheBoxWithContinuousLongitudes) {
@@ -77,13 +77,22 @@ TEST(WorldRegion, RealBoxesStayInTheBoxWithContinuousLongitudes) {
         const char* name;
         Region box;
         std::vector<std::string> cities;  // among those written
+        std::vector<std::string> absent;  // not written
     };
+    // The cities people name, largest first: where 14 cities a scaled 180 km apart left most
+    // of them out for remote places (Mudanjiang, Hulin, Adamstown), the largest come first and
+    // the rest are spread by their labels.
     const Row rows[] = {
-        {"Japan", {128, 30, 146, 46}, {"Tokyo", "Osaka", "Sapporo"}},
-        {"Chile", {-77, -56, -65, -17}, {"Santiago", "Antofagasta"}},
-        {"Italy", {6, 36, 19, 48}, {"Rome", "Milan", "Palermo"}},
-        // Across the date line: Tonga and Samoa east of it are written past 180, beside Fiji.
-        {"Fiji and Tonga", {170, -25, 190, -10}, {"Suva", "Nuku'alofa", "Apia"}},
+        {"Japan", {128, 30, 146, 46}, {"Tokyo", "Osaka", "Nagoya", "Yokohama", "Fukuoka", "Sapporo"}, {"Hulin"}},
+        {"Chile", {-77, -56, -65, -17}, {"Santiago", "Concepci\xF3n", "Antofagasta"}, {"Puente Alto", "Maip\xFA"}},
+        {"Indonesia", {94, -11, 141, 6}, {"Jakarta", "Surabaya", "Medan", "Singapore"}, {"Bekasi", "Depok"}},
+        {"Italy", {6, 36, 19, 48}, {"Rome", "Milan", "Palermo"}, {}},
+        // Across the date line: Tonga and Samoa east of it are written past 180, beside Fiji,
+        // and Alaska's west beside Chukotka.
+        {"Fiji and Tonga", {170, -25, 190, -10}, {"Suva", "Nuku'alofa", "Apia"}, {}},
+        {"Alaska", {172, 51, 230, 72}, {"Anchorage", "Fairbanks", "Juneau", "Anadyr"}, {}},
+        {"the whole world", {-180, -90, 180, 90}, {"Tokyo", "Shanghai", "Beijing", "New York", "Cairo", "Moscow"},
+         {"Adamstown", "Shenzhen"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -103,6 +112,7 @@ TEST(WorldRegion, RealBoxesStayInTheBoxWithContinuousLongitudes) {
         }
         const std::string cities = readFile(written.citiesPath);
         for (const std::string& city : row.cities) EXPECT_NE(cities.find("," + city + "\n"), std::string::npos) << city;
+        for (const std::string& city : row.absent) EXPECT_EQ(cities.find("," + city + "\n"), std::string::npos) << city;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "import/CityChoice.h"
 #include "import/geometry/RingGeometry.h"
 #include "import/output/ViewerFiles.h"
 
@@ -417,7 +418,7 @@ void selectLine(GeoLine line, const std::optional<Region>& region, double spacin
 }
 
 std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const std::optional<Region>& region,
-                                       size_t largest, double spacing, CityCounts& counts) {
+                                       size_t largest, double spacing, CityCounts& counts, CitySpread spread) {
     counts = CityCounts{};
     counts.read = cities.size();
     std::vector<ImportedCity> kept;
@@ -440,6 +441,15 @@ std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const s
         std::stable_sort(kept.begin(), kept.end(),
                          [](const ImportedCity& a, const ImportedCity& b) { return a.population > b.population; });
         std::vector<ImportedCity> spaced;
+        if (spread == CitySpread::labels) {
+            const std::vector<CityFate> fates = chooseLargestThenSpread(kept, largest, spacing);
+            for (size_t i = 0; i < kept.size(); ++i) {
+                if (fates[i] == CityFate::kept) spaced.push_back(std::move(kept[i]));
+                counts.tooClose += fates[i] == CityFate::tooClose ? 1 : 0;
+                counts.beyondLargest += fates[i] == CityFate::beyondLargest ? 1 : 0;
+            }
+            kept.clear();
+        }
         for (ImportedCity& city : kept) {
             const bool close = std::any_of(spaced.begin(), spaced.end(), [&](const ImportedCity& other) {
                 return greatCircleKm(city.latitude, city.longitude, other.latitude, other.longitude) < spacing;

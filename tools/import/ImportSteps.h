@@ -110,10 +110,16 @@ struct CityCounts {
     size_t kept = 0;
 };
 
+// How cities are spaced: a circle of the spacing round each one kept, or the largest first
+// and the rest by their labels, the spacing setting the labels' size (chooseLargestThenSpread).
+enum class CitySpread { circles, labels };
+
 // Cleans names for the viewer, leaves out cities without a name and outside the box, and
 // moves longitudes into the box's range. With largest > 0 or spacing > 0 the cities are
-// taken most populous first (equal populations in file order): a city closer than spacing
-// kilometres (great-circle distance) to one already kept is left out, so labels do not pile up in one metropolis, and
-// at most largest are kept (0: no limit). Otherwise file order is kept.
+// taken most populous first (equal populations in file order) and at most largest are kept
+// (0: no limit); with circles a city closer than spacing kilometres (great-circle distance)
+// to one already kept is left out, so labels do not pile up in one metropolis; with labels
+// chooseLargestThenSpread decides. Otherwise file order is kept.
 std::vector<ImportedCity> selectCities(std::vector<ImportedCity> cities, const std::optional<Region>& region,
-                                       size_t largest, double spacing, CityCounts& counts);
+                                       size_t largest, double spacing, CityCounts& counts,
+                                       CitySpread spread = CitySpread::circles);

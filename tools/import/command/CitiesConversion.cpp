@@ -18,6 +18,10 @@ CitiesConversion::CitiesConversion(CLI::App& app)
     cities.add_option("--spacing", spacingText,
                       "Leave out a city within that great-circle distance of a more populous one kept")
         ->option_text("KM");
+    cities.add_option("--spread", spreadText,
+                      "How --spacing keeps cities apart: circles (the default) or labels (the largest half of "
+                      "--largest first, the rest where their labels, a sixth of the spacing tall, meet none kept)")
+        ->option_text("circles|labels");
     cities.add_option("--name", fields.name,
                       "The field of the name (default: the first of city, name, city_ascii, asciiname)")
         ->option_text("FIELD");
@@ -45,6 +49,11 @@ void CitiesConversion::check() {
             badOptionValue("--spacing", "a distance of 0 or more kilometres", spacingText);
         fields.populationNeeded = true;
     }
+    if (!spreadText.empty()) {
+        if (spreadText != "circles" && spreadText != "labels") badOptionValue("--spread", "circles or labels", spreadText);
+        spread = spreadText == "labels" ? CitySpread::labels : CitySpread::circles;
+        if (spacingText.empty()) usageError("--spread needs --spacing, which sets the labels' size");
+    }
     checkInputAndOutput();
 }
 
@@ -67,7 +76,7 @@ void CitiesConversion::run(std::FILE* summary, std::string& reading) const {
         read = readCityCsv(input->name(), readRestOfLines(*input, bound), fields);
     }
     CityCounts counts;
-    const std::vector<ImportedCity> cities = selectCities(std::move(read), region, largest, spacing, counts);
+    const std::vector<ImportedCity> cities = selectCities(std::move(read), region, largest, spacing, counts, spread);
     char leftOut[200];
     std::snprintf(leftOut, sizeof leftOut,
                   "%zu without a name, %zu outside the box, %zu closer than the spacing, %zu beyond the largest",

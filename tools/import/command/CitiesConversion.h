@@ -5,6 +5,7 @@
 #include <string>
 
 #include "import/command/Conversion.h"
+#include "import/ImportSteps.h"
 #include "import/formats/CityFormats.h"
 
 class CitiesConversion : public Conversion {
@@ -20,7 +21,8 @@ private:
 
     size_t largest = 0;        // 0: no limit
     double spacing = 0.0;      // kilometres
+    CitySpread spread = CitySpread::circles;
     CityFields fields;
     // The texts as given, checked and converted by check.
-    std::string largestText, spacingText;
+    std::string largestText, spacingText, spreadText;
 };

@@ -16,8 +16,9 @@ RegionCommand::RegionCommand(CLI::App& app)
                            "written whole before either is named")
         ->option_text("DIR");
     subcommand->footer(
-        "The coast is thinned and the cities spaced as for the bundled California box (13 degrees: 0.02 degrees, "
-        "the 14 largest cities 180 km apart), scaled by the box's longer side.");
+        "The coast is thinned as for the bundled California box (13 degrees: 0.02 degrees), scaled by the box's "
+        "longer side; of its cities the 7 largest come first, and 7 more where their labels meet none kept, at a "
+        "spacing of 180 km scaled the same way (cities --spread labels).");
     subcommand->allow_extras();
 }
 

@@ -120,7 +120,7 @@ RegionWritten writeWorldRegion(const Region& box, const std::string& outDir, con
     const std::string citiesPath = worldFolder + "/" + worldCitiesFile;
     const std::vector<ImportedCity> cities =
         selectCities(readCityCsv(citiesPath, readWorldFile(worldFolder, worldCitiesFile), fields), region,
-                     written.scale.largestCities, written.scale.citySpacingKm, cityCounts);
+                     written.scale.largestCities, written.scale.citySpacingKm, cityCounts, CitySpread::labels);
 
     const std::vector<PlateBoundary> plates =
         platesInRegion(readPlateModel(worldFolder + "/" + worldPlatesFile, readWorldFile(worldFolder, worldPlatesFile)),
@@ -174,7 +174,7 @@ std::string wholeBoxCommand(const Region& box, const RegionWritten& written, con
 
 std::string describeRegionWritten(const RegionWritten& written) {
     char text[160];
-    std::snprintf(text, sizeof text, "(coast thinned to %.3g degrees, cities %.0f km apart)", written.scale.thinDegrees,
+    std::snprintf(text, sizeof text, "(coast thinned to %.3g degrees, cities spread at %.0f km)", written.scale.thinDegrees,
                   written.scale.citySpacingKm);
     return "wrote " + std::to_string(written.rings) + " rings and " + std::to_string(written.lines) + " lines of " +
            std::to_string(written.points) + " points to " + written.landscapePath + ", " +

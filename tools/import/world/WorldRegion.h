@@ -24,9 +24,9 @@ extern const char* const worldCitiesFile;
 std::string worldDataFolder();
 
 // How a box is drawn: the bundled California box, 13 x 12 degrees, has its coast thinned to
-// 0.02 degrees and its 14 largest cities 180 km apart, which fills the main window at
-// start-up with no label over another. A larger box is zoomed out to fit, so both scale
-// with the box's longer side; the count stays, as the window holds as many labels.
+// 0.02 degrees and 14 cities at a spacing of 180 km, which fills the main window at start-up.
+// A larger box is zoomed out to fit, so both scale with the box's longer side; the count
+// stays, as the window holds as many labels.
 struct RegionScale {
     double thinDegrees;
     double citySpacingKm;
@@ -52,7 +52,8 @@ struct RegionWritten {
 };
 
 // Writes outDir/landscape.txt (the coasts and the country and state borders in the box,
-// thinned by regionScale), outDir/cities.txt (its largest cities, spaced by regionScale) and
+// thinned by regionScale), outDir/cities.txt (its largest cities first, the rest spread by
+// their labels at regionScale's spacing: CitySpread::labels) and
 // outDir/plates.txt (the plate boundaries in the box, thinned alike; WorldPlates.h) from the
 // world data in worldFolder, longitudes in the box's range, so that a box across the date
 // line (170,-25,190,-10) is continuous and the viewer centres it. A box of open sea gets
@@ -74,6 +75,6 @@ std::string wholeBoxCommand(const Region& box, const RegionWritten& written, con
 
 // "wrote 69 rings and 10 lines of 5887 points to DIR/landscape.txt, 14 cities to
 // DIR/cities.txt and 9 plate boundaries of 203 points (4 subduction zones) to
-// DIR/plates.txt (coast thinned to 0.028 degrees, cities 249 km apart)": the summary line
+// DIR/plates.txt (coast thinned to 0.028 degrees, cities spread at 249 km)": the summary line
 // after "tremvis-import: ".
 std::string describeRegionWritten(const RegionWritten& written);
