@@ -158,6 +158,9 @@ const uint32_t* CrossRasterizer::rasterize(const CrossSource& source, const Rast
     }
     if (!covered) return nullptr;
     if (shares == 1) {
+        if (source.coast != nullptr &&
+            !rasterizeLoops(view, source.coast, source.coastPointCount, source.coastColour, slices[0].pixels.data()))
+            return nullptr;
         ++drawn;
         return slices[0].pixels.data();
     }
@@ -181,8 +184,36 @@ const uint32_t* CrossRasterizer::rasterize(const CrossSource& source, const Rast
             }
         }
     });
+    if (source.coast != nullptr &&
+        !rasterizeLoops(view, source.coast, source.coastPointCount, source.coastColour, picture.data()))
+        return nullptr;
     ++drawn;
     return picture.data();
+}
+
+bool rasterizeLoops(const RasterView& view, const MapPoint* points, int count, const Colour& colour,
+                    uint32_t* picture) {
+    bool fine = true;
+    LineSetup line;
+    ColourPlanes planes;
+    const auto drawLine = [&](const MapPoint& a, const MapPoint& b) {
+        if (setUpLine(view, clipPointOf(view.projection, a.x, a.y, 0.0f), clipPointOf(view.projection, b.x, b.y, 0.0f),
+                      colour, line, planes, fine)) {
+            rasterizeLine(line, line.planes >= 0 ? &planes : nullptr, view.width, view.height, false, picture);
+        }
+    };
+    int loopFirst = 0;
+    for (int i = 0; i <= count && fine; ++i) {
+        if (i < count && points[i].endsRing != 1) continue;
+        const int loopEnd = i < count ? i + 1 : count;  // past its last point
+        // A loop of one point draws nothing; of two, the line there and back.
+        if (loopEnd - loopFirst >= 2) {
+            for (int p = loopFirst; p + 1 < loopEnd; ++p) drawLine(points[p], points[p + 1]);
+            drawLine(points[loopEnd - 1], points[loopFirst]);
+        }
+        loopFirst = loopEnd;
+    }
+    return fine;
 }
 
 const std::vector<int>& CrossRasterizer::magnitudeOrderOf(const QuakeRecord* quakes, int quakeCount) {
@@ -288,6 +319,7 @@ bool CrossRasterizer::drawFromBuffers(const CrossSource& source, const DrawingTa
 }
 
 bool CrossRasterizer::drawCrosses(const CrossSource& source, const DrawingTarget& target) {
+    coastDrawn = false;
     if (target.kind == ContextKind::unknown || target.width <= 0 || target.height <= 0) return false;
     GLint renderMode = 0;
     glGetIntegerv(GL_RENDER_MODE, &renderMode);
@@ -305,7 +337,10 @@ bool CrossRasterizer::drawCrosses(const CrossSource& source, const DrawingTarget
         tell(drawingReportLine(target.kind, renderer, version, choice, kind.path, figures));
     }
     switch (kind.path) {
-    case CrossPath::raster: return drawRasterized(source, target);
+    case CrossPath::raster:
+        if (!drawRasterized(source, target)) return false;
+        coastDrawn = source.coast != nullptr;
+        return true;
     case CrossPath::buffers: return drawFromBuffers(source, target);
     case CrossPath::gl: break;
     }

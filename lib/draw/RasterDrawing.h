@@ -47,6 +47,12 @@ struct CrossSource {
     const SceneLooks* looks = nullptr;
     const CalendarDate* windowStart = nullptr;
     const CalendarDate* windowEnd = nullptr;
+    // The coast loops drawn over the crosses on the raster path, as drawScene
+    // draws them (a loop closes at each flagged point) in coastColour; nullptr:
+    // none. The caller draws them itself unless rasterizedCoast says so.
+    const MapPoint* coast = nullptr;
+    int coastPointCount = 0;
+    Colour coastColour{1.0f, 1.0f, 1.0f};
 };
 
 class CrossBuffers;
@@ -83,6 +89,8 @@ public:
     // selection mode, or the path could not draw this picture (its reason
     // reported once).
     bool drawCrosses(const CrossSource& source, const DrawingTarget& target);
+    // Whether the last drawCrosses that drew also drew source's coast loops.
+    bool rasterizedCoast() const { return coastDrawn; }
 
     // Rasterises source's crosses in view into a picture of view.width x
     // view.height RGBA pixels, bottom row first: a cross pixel holds the colour
@@ -148,4 +156,12 @@ private:
     std::vector<int> byMagnitude;
     int64_t drawn = 0;
     int64_t fromBuffers = 0;
+    bool coastDrawn = false;
 };
+
+// The coast loops of points[0, count) as GL_LINE_LOOPs (each closing at a point
+// whose endsRing is 1, and after the last such point one more of what is left)
+// rasterised by the rules over picture (laid out as rasterizeLine's) in colour.
+// False when a line lies beyond what the rules cover.
+bool rasterizeLoops(const RasterView& view, const MapPoint* points, int count, const Colour& colour,
+                    uint32_t* picture);

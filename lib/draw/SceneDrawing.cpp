@@ -25,22 +25,35 @@ void* labelFont(float zoom, bool inMainWindow) {
     return GLUT_BITMAP_HELVETICA_10;
 }
 
+// What the rasteriser's path draws from: the scene's catalogue, and the coast
+// loops that go over the crosses (the rasteriser draws them too, by the same
+// rules, so they are the same on every renderer).
+static CrossSource crossSourceOf(const SceneArrays& scene, const View& view) {
+    CrossSource source;
+    source.quakes = scene.quakes;
+    source.quakeCount = scene.quakeCount;
+    source.minMagnitude = view.minMagnitude;
+    source.depthScale = view.depthScale;
+    source.depthDivisor = scene.depthDivisor;
+    source.coast = scene.coastPoints;
+    source.coastPointCount = scene.coastPointCount;
+    source.coastColour = coastColour;
+    return source;
+}
+
 // The crosses take the rasteriser's path when one is given and the target is
-// known; whatever that path leaves (draw/RasterDrawing.h) GL draws here.
-static void drawQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window,
+// known; whatever that path leaves (draw/RasterDrawing.h) GL draws here. True
+// when the coast was drawn with them.
+static bool drawQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window,
                        CrossRasterizer* rasterizer, const DrawingTarget* target) {
     const QuakeRange range = drawnQuakeRange(window.firstIndex, window.endIndex, scene.quakeCount);
     if (rasterizer != nullptr && target != nullptr) {
-        CrossSource source;
-        source.quakes = scene.quakes;
-        source.quakeCount = scene.quakeCount;
+        CrossSource source = crossSourceOf(scene, view);
         source.range = range;
-        source.minMagnitude = view.minMagnitude;
-        source.depthScale = view.depthScale;
-        source.depthDivisor = scene.depthDivisor;
-        if (rasterizer->drawCrosses(source, *target)) return;
+        if (rasterizer->drawCrosses(source, *target)) return rasterizer->rasterizedCoast();
     }
     drawCrosses(scene.quakes, range, view.minMagnitude, view.depthScale, scene.depthDivisor);
+    return false;
 }
 
 static void drawCoast(const SceneArrays& scene) {
@@ -70,12 +83,11 @@ void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& win
                CrossRasterizer* rasterizer, const DrawingTarget* target) {
     // Without a depth test the order decides what covers what: cities over
     // coast lines over quake crosses.
-    drawQuakes(scene, view, window, rasterizer, target);
-    drawCoast(scene);
+    if (!drawQuakes(scene, view, window, rasterizer, target)) drawCoast(scene);
     drawCities(scene, view.zoom, inMainWindow);
 }
 
-static void drawLookedQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window,
+static bool drawLookedQuakes(const SceneArrays& scene, const View& view, const TimeWindow& window,
                              const SceneLooks& looks, int pastFrom, CrossRasterizer* rasterizer,
                              const DrawingTarget* target) {
     const bool fast = rasterizer != nullptr && target != nullptr;
@@ -87,17 +99,13 @@ static void drawLookedQuakes(const SceneArrays& scene, const View& view, const T
     const float depthScale = view.depthScale;
     const float depthDivisor = scene.depthDivisor;
     if (fast) {
-        CrossSource source;
-        source.quakes = scene.quakes;
-        source.quakeCount = scene.quakeCount;
-        source.depthScale = depthScale;
-        source.depthDivisor = depthDivisor;
+        CrossSource source = crossSourceOf(scene, view);
         source.looked = drawn.data();
         source.lookedCount = static_cast<int>(drawn.size());
         source.looks = &looks;
         source.windowStart = &window.windowStart;
         source.windowEnd = &window.windowEnd;
-        if (rasterizer->drawCrosses(source, *target)) return;
+        if (rasterizer->drawCrosses(source, *target)) return rasterizer->rasterizedCoast();
     }
     glBegin(GL_LINES);
     for (const LookedQuake& looked : drawn) {
@@ -108,6 +116,7 @@ static void drawLookedQuakes(const SceneArrays& scene, const View& view, const T
         for (const float* vertex : cross.vertex) glVertex3f(vertex[0], vertex[1], vertex[2]);
     }
     glEnd();
+    return false;
 }
 
 // A city's green square about (x, y, z).
@@ -147,12 +156,11 @@ void drawScene(const SceneArrays& scene, const View& view, const TimeWindow& win
         return;
     }
     // Labels on top change only the labels: the crosses are the plain ones.
-    if (looks.colourBy == ColourBy::magnitude && !looks.biggestOnTop && looks.tailDays == 0 && !looks.cumulative) {
-        drawQuakes(scene, view, window, rasterizer, target);
-    } else {
-        drawLookedQuakes(scene, view, window, looks, pastFrom, rasterizer, target);
-    }
-    drawCoast(scene);
+    const bool plainCrosses =
+        looks.colourBy == ColourBy::magnitude && !looks.biggestOnTop && looks.tailDays == 0 && !looks.cumulative;
+    const bool coastDrawn = plainCrosses ? drawQuakes(scene, view, window, rasterizer, target)
+                                         : drawLookedQuakes(scene, view, window, looks, pastFrom, rasterizer, target);
+    if (!coastDrawn) drawCoast(scene);
     if (!looks.labelsOnTop) {
         drawCities(scene, view.zoom, inMainWindow);
         return;
