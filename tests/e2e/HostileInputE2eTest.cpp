@@ -6,6 +6,8 @@
 // sanitizer build of the program when that is the one built).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,9 +178,12 @@ class HostileInputE2eTest : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileInputE2eTest, ShowsTheWindowsOrRefusesCleanly) {
     const HostileCase& hostile = GetParam();
-    // Permissions do not stop root from reading; the /proc/self/mem case covers root.
+    // Root reads files whatever their permissions through two capabilities; without them
+    // in the bounding set, the viewer this process starts has them not either, and meets
+    // the permissions as any user does.
     if (std::string(hostile.name) == "ACitiesFileWithoutReadPermission" && geteuid() == 0) {
-        GTEST_SKIP() << "root reads files whatever their permissions";
+        ASSERT_EQ(prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0), 0) << "cannot run as root without CAP_SETPCAP";
+        ASSERT_EQ(prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0), 0);
     }
     ScratchFolder files;
     const ProgramStart run = hostile.prepare(files);
