@@ -8,19 +8,19 @@ int findEndIndex(const TimeWindow& window, const QuakeRecord* quakes, int quakeC
     return i;
 }
 
-void openWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount) {
+void openWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, int32_t windowDays) {
     if (window.firstIndex < 0 || window.firstIndex >= quakeCount) return;
     window.windowStart.set(quakes[window.firstIndex].date);
     window.windowEnd.set(window.windowStart);
-    window.windowEnd.advanceMonth();
+    window.windowEnd.advance(windowDays);
     window.endIndex = findEndIndex(window, quakes, quakeCount, window.windowEnd);
 }
 
-void pauseForStep(TimeWindow& window, const QuakeRecord* quakes, int quakeCount) {
+void pauseForStep(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, int32_t windowDays) {
     switch (window.playState) {
     case PlayState::Stopped:
         window.playState = PlayState::Paused;
-        openWindow(window, quakes, quakeCount);
+        openWindow(window, quakes, quakeCount, windowDays);
         break;
     case PlayState::Playing:
         window.playState = PlayState::Paused;
@@ -30,10 +30,10 @@ void pauseForStep(TimeWindow& window, const QuakeRecord* quakes, int quakeCount)
     }
 }
 
-void play(TimeWindow& window, const QuakeRecord* quakes, int quakeCount) {
+void play(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, int32_t windowDays) {
     switch (window.playState) {
     case PlayState::Stopped:
-        openWindow(window, quakes, quakeCount);
+        openWindow(window, quakes, quakeCount, windowDays);
         window.playState = PlayState::Playing;
         break;
     case PlayState::Paused:

@@ -26,18 +26,24 @@ struct TimeWindow {
     PlayState playState = PlayState::Stopped;
 };
 
-// Opens a 30-day window at the record at firstIndex: windowStart is its date, windowEnd
-// 30 days later, endIndex the first record from firstIndex on dated after windowEnd.
-// Leaves firstIndex and playState alone; does nothing without a record at firstIndex.
-void openWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount);
+// The length of the window the operations open unless told another: 30 days.
+constexpr int32_t defaultWindowDays = 30;
 
-// Readies the window for a G or H step: Stopped opens the window and pauses,
-// Playing pauses, Paused stays.
-void pauseForStep(TimeWindow& window, const QuakeRecord* quakes, int quakeCount);
+// Opens a window of windowDays days at the record at firstIndex: windowStart is its
+// date, windowEnd windowDays days later, endIndex the first record from firstIndex on
+// dated after windowEnd. Leaves firstIndex and playState alone; does nothing without a
+// record at firstIndex.
+void openWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount,
+                int32_t windowDays = defaultWindowDays);
 
-// Starts or resumes playback: Stopped opens the window and plays, Paused plays
-// without touching the window, Playing stays.
-void play(TimeWindow& window, const QuakeRecord* quakes, int quakeCount);
+// Readies the window for a G or H step: Stopped opens the window (of windowDays days)
+// and pauses, Playing pauses, Paused stays.
+void pauseForStep(TimeWindow& window, const QuakeRecord* quakes, int quakeCount,
+                  int32_t windowDays = defaultWindowDays);
+
+// Starts or resumes playback: Stopped opens the window (of windowDays days) and plays,
+// Paused plays without touching the window, Playing stays.
+void play(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, int32_t windowDays = defaultWindowDays);
 
 // Back to the whole catalogue, Stopped: firstIndex 0, endIndex quakeCount, dates of
 // the first and the last record.

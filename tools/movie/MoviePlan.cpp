@@ -6,6 +6,7 @@
 
 #include "draw/Cameras.h"
 #include "draw/FramePieces.h"
+#include "scene/TimeWindowMoves.h"
 #include "scene/TimeWindowOps.h"
 
 int layoutView(MovieLayout layout) {
@@ -52,17 +53,11 @@ PictureSize layoutSize(MovieLayout layout, PictureSize mainSize) {
 bool openMovieWindow(TimeWindow& window, const QuakeRecord* quakes, int quakeCount, const MovieWalk& walk) {
     resetWindow(window, quakes, quakeCount);
     if (walk.from) {
-        while (window.firstIndex < quakeCount && quakes[window.firstIndex].date.isBefore(*walk.from))
-            ++window.firstIndex;
+        window.firstIndex = firstRecordOnOrAfter(quakes, quakeCount, *walk.from);
         if (window.firstIndex >= quakeCount) return false;
     }
-    // P on the whole catalogue: a 30-day window at the first record, Playing.
-    play(window, quakes, quakeCount);
-    if (walk.windowDays != 30) {
-        window.windowEnd.set(window.windowStart);
-        window.windowEnd.advance(walk.windowDays);
-        window.endIndex = findEndIndex(window, quakes, quakeCount, window.windowEnd);
-    }
+    // P on the whole catalogue: the walk's window at the first record, Playing.
+    play(window, quakes, quakeCount, walk.windowDays);
     return window.playState == PlayState::Playing;
 }
 
