@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "draw/BandNote.h"
 #include "draw/View.h"
 #include "scene/TimeWindowOps.h"
 
@@ -28,6 +29,8 @@ struct PictureState {
     // The looks the picture was drawn with (0: the viewer's own), and for the fixed
     // views under looks that change with the dates, the dates as well.
     uint32_t looks = 0;
+    // The main window's note of the time controls (draw/BandNote.h); empty elsewhere.
+    char bandNote[bandNoteSize] = {};
 };
 
 // A window's last picture, kept in a framebuffer object of the window's own GL

@@ -1,0 +1,208 @@
+// The timeline's layout, axes, ticks and dots.
+#include "draw/TimelinePlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "format/InputFormats.h"
+
+namespace {
+
+// Room for the labels: magnitudes left of the plot, counts right of it, times under it.
+constexpr int leftMargin = 34;
+constexpr int rightMargin = 44;
+constexpr int bottomMargin = 16;
+constexpr int topMargin = 8;
+constexpr int panelWidth = 200;
+constexpr int narrowestWithPanel = 500;
+// Columns a time label needs.
+constexpr int columnsPerTimeTick = 60;
+// From this magnitude a dot is three pixels wide, so a mainshock stands out.
+constexpr float largeDotMagnitude = 5.0f;
+
+constexpr int daysInYear = 365;
+
+uint8_t colourByte(float value) {
+    const float clamped = std::min(1.0f, std::max(0.0f, value));
+    return static_cast<uint8_t>(std::lround(clamped * 255.0f));
+}
+
+std::string twoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+// The first step of choices that puts no more than most ticks on span.
+int64_t stepFor(const int64_t* choices, int count, double span, int most) {
+    for (int i = 0; i < count; ++i)
+        if (span / static_cast<double>(choices[i]) <= most) return choices[i];
+    return choices[count - 1];
+}
+
+}  // namespace
+
+TimelineLayout timelineLayout(int width, int height) {
+    TimelineLayout layout;
+    layout.width = width;
+    layout.height = height;
+    const int panel = width >= narrowestWithPanel ? panelWidth : 0;
+    layout.plot = {leftMargin, bottomMargin, std::max(1, width - panel - leftMargin - rightMargin),
+                   std::max(1, height - bottomMargin - topMargin)};
+    if (panel > 0) layout.panel = {width - panel, 0, panel, height};
+    return layout;
+}
+
+double quakeDayValue(const QuakeRecord& quake) {
+    const ClockTime& time = quake.time;
+    const double hundredths = ((time.hour * 60.0 + time.minute) * 60.0 + time.second) * 100.0 + time.hundredths;
+    return static_cast<double>(dayNumber(quake.date)) + hundredths / static_cast<double>(hundredthsPerDay);
+}
+
+TimelineAxes timelineAxes(const QuakeRecord* quakes, int quakeCount) {
+    TimelineAxes axes;
+    axes.count = quakeCount;
+    if (quakeCount <= 0) return axes;
+    int first = 0;
+    int64_t lastDay = dayNumber(quakes[0].date);
+    float low = quakes[0].magnitude, high = quakes[0].magnitude;
+    for (int i = 1; i < quakeCount; ++i) {
+        const int64_t day = dayNumber(quakes[i].date);
+        if (quakes[i].date.isBefore(quakes[first].date)) first = i;
+        lastDay = std::max(lastDay, day);
+        low = std::min(low, quakes[i].magnitude);
+        high = std::max(high, quakes[i].magnitude);
+    }
+    axes.firstDay = quakes[first].date;
+    axes.firstDayNumber = dayNumber(axes.firstDay);
+    axes.days = static_cast<double>(lastDay + 1 - axes.firstDayNumber);
+    axes.lowMagnitude = std::floor(low);
+    axes.highMagnitude = std::max(std::ceil(high), axes.lowMagnitude + 1.0f);
+    return axes;
+}
+
+int timelineColumn(const TimelineLayout& layout, const TimelineAxes& axes, double dayValue) {
+    const double fraction = (dayValue - static_cast<double>(axes.firstDayNumber)) / axes.days;
+    const double column = std::floor(fraction * layout.plot.width);
+    return static_cast<int>(std::min<double>(layout.plot.width - 1, std::max(0.0, column)));
+}
+
+int timelineRow(const TimelineLayout& layout, const TimelineAxes& axes, float magnitude) {
+    const double fraction = (magnitude - axes.lowMagnitude) / static_cast<double>(axes.highMagnitude - axes.lowMagnitude);
+    const double row = std::floor(fraction * layout.plot.height);
+    return static_cast<int>(std::min<double>(layout.plot.height - 1, std::max(0.0, row)));
+}
+
+std::optional<CalendarDay> timelineClickDay(const TimelineLayout& layout, const TimelineAxes& axes, int x, int y) {
+    const PlotBox& plot = layout.plot;
+    const int row = layout.height - 1 - y;  // GLUT counts from the top
+    if (x < plot.left || x >= plot.left + plot.width || row < plot.bottom || row >= plot.bottom + plot.height)
+        return std::nullopt;
+    const double fraction = (x - plot.left + 0.5) / plot.width;
+    CalendarDay day = axes.firstDay;
+    day.advance(static_cast<int32_t>(std::floor(fraction * axes.days)));
+    return day;
+}
+
+std::vector<AxisTick> timeTicks(const TimelineAxes& axes, int plotWidth) {
+    std::vector<AxisTick> ticks;
+    const int most = std::max(1, plotWidth / columnsPerTimeTick);
+    const double start = static_cast<double>(axes.firstDayNumber);
+    const double end = start + axes.days;
+    const auto add = [&](const CalendarDay& day, const std::string& text) {
+        const double value = static_cast<double>(dayNumber(day));
+        if (value >= start && value <= end) ticks.push_back({value, text});
+    };
+    const int firstYear = axes.firstDay.year;
+    const int lastYear = firstYear + static_cast<int>(axes.days / daysInYear) + 1;
+    if (axes.days >= 3 * daysInYear) {
+        static const int64_t years[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+        const int64_t step = stepFor(years, 10, axes.days / daysInYear, most);
+        for (int64_t year = (firstYear / step) * step; year <= lastYear; year += step) {
+            CalendarDay day;
+            day.setDay(static_cast<int32_t>(year), 1, 1);
+            add(day, std::to_string(year));
+        }
+    } else if (axes.days >= 60) {
+        static const int64_t months[] = {1, 2, 3, 6, 12};
+        const int64_t step = stepFor(months, 5, axes.days / 30.4, most);
+        for (int year = firstYear; year <= lastYear; ++year) {
+            for (int month = 1; month <= 12; month += static_cast<int>(step)) {
+                CalendarDay day;
+                day.setDay(year, month, 1);
+                add(day, std::to_string(year) + "-" + twoDigits(month));
+            }
+        }
+    } else {
+        static const int64_t dayChoices[] = {1, 2, 5, 10, 15};
+        const int64_t step = stepFor(dayChoices, 5, axes.days, most);
+        for (int64_t offset = 0; offset <= static_cast<int64_t>(axes.days); offset += step) {
+            CalendarDay day = axes.firstDay;
+            day.advance(static_cast<int32_t>(offset));
+            add(day, twoDigits(day.month) + "-" + twoDigits(day.day));
+        }
+    }
+    return ticks;
+}
+
+std::vector<AxisTick> magnitudeTicks(const TimelineAxes& axes) {
+    std::vector<AxisTick> ticks;
+    const int low = static_cast<int>(axes.lowMagnitude);
+    const int high = static_cast<int>(axes.highMagnitude);
+    const int step = high - low > 8 ? 2 : 1;
+    for (int magnitude = low; magnitude <= high; magnitude += step)
+        ticks.push_back({static_cast<double>(magnitude), std::to_string(magnitude)});
+    return ticks;
+}
+
+std::vector<AxisTick> countTicks(int64_t count) {
+    std::vector<AxisTick> ticks;
+    if (count <= 0) return {{0.0, "0"}};
+    int64_t step = 1;
+    for (int64_t power = 1;; power *= 10) {
+        const int64_t choices[] = {power, 2 * power, 5 * power};
+        bool found = false;
+        for (int64_t choice : choices) {
+            if (count / choice <= 4) {
+                step = choice;
+                found = true;
+                break;
+            }
+        }
+        if (found) break;
+    }
+    for (int64_t value = 0; value <= count; value += step) ticks.push_back({static_cast<double>(value), std::to_string(value)});
+    return ticks;
+}
+
+TimelineDots timelineDots(const QuakeRecord* quakes, int quakeCount, const TimelineLayout& layout,
+                          const TimelineAxes& axes, const SceneLooks& looks) {
+    TimelineDots dots;
+    dots.width = layout.plot.width;
+    dots.height = layout.plot.height;
+    dots.rgba.assign(static_cast<size_t>(dots.width) * dots.height * 4, 0);
+    std::vector<int64_t> perColumn(static_cast<size_t>(dots.width), 0);
+    for (size_t i = 3; i < dots.rgba.size(); i += 4) dots.rgba[i] = 255;
+    for (int i = 0; i < quakeCount; ++i) {
+        const QuakeRecord& quake = quakes[i];
+        const int column = timelineColumn(layout, axes, quakeDayValue(quake));
+        const int row = timelineRow(layout, axes, quake.magnitude);
+        ++perColumn[static_cast<size_t>(column)];
+        const Colour colour = looks.colourBy == ColourBy::depth
+                                  ? depthColour(quake.position.depth, looks.shallowKm, looks.deepKm)
+                                  : magnitudeColour(quake.shade);
+        const uint8_t pixel[4] = {colourByte(colour.red), colourByte(colour.green), colourByte(colour.blue), 255};
+        const int reach = quake.magnitude >= largeDotMagnitude ? 1 : 0;
+        for (int y = std::max(0, row - reach); y <= std::min(dots.height - 1, row + reach); ++y) {
+            for (int x = std::max(0, column - reach); x <= std::min(dots.width - 1, column + reach); ++x) {
+                uint8_t* at = &dots.rgba[(static_cast<size_t>(y) * dots.width + x) * 4];
+                std::copy(pixel, pixel + 4, at);
+            }
+        }
+    }
+    dots.cumulative.resize(perColumn.size());
+    int64_t sum = 0;
+    for (size_t column = 0; column < perColumn.size(); ++column) dots.cumulative[column] = sum += perColumn[column];
+    return dots;
+}
