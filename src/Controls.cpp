@@ -8,6 +8,8 @@
 
 #include "SceneFraming.h"
 #include "SharedState.h"
+#include "TimeControls.h"
+#include "TimelineWindow.h"
 #include "scene/Console.h"
 #include "scene/TimeWindowOps.h"
 
@@ -50,6 +52,8 @@ static float depthScaleStepNow() {
 }
 
 void onKey(unsigned char key, int /*x*/, int /*y*/) {
+    // While the date entry is open its digits, dashes, Backspace, Enter and J are its own.
+    if (dateEntryTakes(key)) return;
     switch (key) {
     case escapeKey:
         quitViewer();
@@ -102,6 +106,26 @@ void onKey(unsigned char key, int /*x*/, int /*y*/) {
     case 'P':
         play();
         break;
+    case '+':
+        stepFaster();
+        break;
+    case '-':
+        stepSlower();
+        break;
+    case '{':
+        shortenWindow();
+        break;
+    case '}':
+        lengthenWindow();
+        break;
+    case 'j':
+    case 'J':
+        openEntry();
+        break;
+    case 't':
+    case 'T':
+        toggleTimeline();
+        break;
     default:
         break;
     }
@@ -152,9 +176,9 @@ void onMouseDrag(int x, int y) {
     viewSettings.dragAnchorY = static_cast<float>(y);
 }
 
-void openWindow() { openWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount); }
-void pauseForStep() { pauseForStep(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount); }
-void play() { play(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount); }
+void openWindow() { openWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, windowDays); }
+void pauseForStep() { pauseForStep(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, windowDays); }
+void play() { play(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, windowDays); }
 void resetWindow() { resetWindow(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount); }
 void stepForward() { stepForward(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, dateStepDays); }
 void stepBack() { stepBack(timeWindow, sceneArrays.quakes, sceneArrays.quakeCount, dateStepDays); }

@@ -29,7 +29,8 @@ void onMouseButton(int button, int state, int x, int y);
 void onMouseDrag(int x, int y);
 
 // The time-window operations (scene/TimeWindowOps.h) on timeWindow over
-// sceneArrays.quakes, the steps by dateStepDays: what the keys call.
+// sceneArrays.quakes, the windows windowDays long, the steps by dateStepDays: what
+// the keys call.
 void openWindow();
 void pauseForStep();
 void play();

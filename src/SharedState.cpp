@@ -35,6 +35,11 @@ bool legendShown = false;
 MapLooks mapLooks;
 PlateBoundaries plateBoundaries;
 
+int32_t windowDays = defaultWindowDays;
+bool timeControlsShown = false;
+DateEntry dateEntry;
+TimelineWindowRecord timeline;
+
 void resetSharedState() {
     sceneLooks = SceneLooks();
     legendShown = false;
@@ -52,4 +57,8 @@ void resetSharedState() {
     southWindow = 0;
     eastWindow = 0;
     setDateStepDays(1);
+    windowDays = defaultWindowDays;
+    timeControlsShown = false;
+    dateEntry = DateEntry();
+    timeline = TimelineWindowRecord();
 }

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "DateEntry.h"
 #include "draw/Cameras.h"
 #include "draw/MapLooks.h"
 #include "draw/PictureCache.h"
 #include "draw/QuakeLooks.h"
+#include "draw/TimelineDrawing.h"
 #include "draw/View.h"
 #include "draw/ViewGeometry.h"
 #include "scene/Scene.h"
@@ -68,6 +70,40 @@ extern int32_t dateStepDays;
 
 // Sets dateStepDays.
 void setDateStepDays(int32_t days);
+
+// The length in days of every window the keys, the timer, the date entry and a click
+// on the timeline open, and of the open one: 30 until --window-days, { or } change it.
+extern int32_t windowDays;
+
+// Whether +, -, { or } has been pressed: from then on the status band shows the step
+// and the window's length, so a change of either shows at once.
+extern bool timeControlsShown;
+
+// The date entry J opens at the foot of the main window.
+extern DateEntry dateEntry;
+
+// What the Timeline window's last picture showed, so that it is drawn again only
+// when one of them changes.
+struct TimelineShown {
+    int width = 0;
+    int height = 0;
+    int firstIndex = 0;
+    int endIndex = 0;
+    int64_t startDay = 0;
+    int64_t endDay = 0;
+    float minMagnitude = 0.0f;
+};
+
+// The Timeline window: its GLUT id (0 while closed), whether --timeline asked for it at
+// start, the catalogue's dots for its size (made again when the size changes) and
+// what its picture shows.
+struct TimelineWindowRecord {
+    int window = 0;
+    bool asked = false;
+    TimelineCatalogue catalogue;
+    TimelineShown shown;
+};
+extern TimelineWindowRecord timeline;
 
 // GLUT ids of the four windows, set once as each is created.
 extern int mainWindow;

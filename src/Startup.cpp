@@ -43,7 +43,7 @@ bool startUp(int argc, char** argv, SceneStore& store) {
 void shutDown() { sceneArrays = SceneArrays(); }
 
 bool takeSharedOptions(int& argc, char** argv, SharedChoices& choices) {
-    const std::string refusal = takeSharedArguments(argc, argv, argc < 4 ? argc : 4, choices);
+    const std::string refusal = takeSharedArguments(argc, argv, argc < 4 ? argc : 4, choices, viewerOptions());
     if (refusal.empty()) return true;
     printLine(("tremvis: " + refusal).c_str());
     return false;

@@ -9,8 +9,11 @@
 
 #include "Controls.h"
 #include "SharedState.h"
+#include "TimeControls.h"
 #include "Timer.h"
+#include "TimelineWindow.h"
 #include "WindowTarget.h"
+#include "draw/BandNote.h"
 #include "draw/Cameras.h"
 #include "draw/PictureCache.h"
 #include "draw/QuakeLooks.h"
@@ -39,6 +42,7 @@ static PictureState currentState(int view, const PictureState& frame) {
                              : fixedPictureState(viewSettings, timeWindow, frame.width, frame.height, frame.viewport);
     addLooksToState(state, sceneLooks, view == mainView && legendShown, timeWindow);
     if (view != mainView) addFrameToState(state, fixedViewFrames[view]);
+    if (view == mainView) formViewerBandNote(state.bandNote);
     return state;
 }
 
@@ -63,6 +67,7 @@ void requestChangedPictures() {
         }
         kept.drawAgain = false;
     }
+    requestTimelinePicture();
 }
 
 // The handlers change the shared records; every window those changes touch
@@ -124,6 +129,8 @@ void createWindows(int& argc, char** argv) {
 
     eastWindow = createView(eastView);
     registerFrameCallbacks(displayEast);
+
+    if (timeline.asked) openTimeline();
 }
 
 void setUpWindows(int& argc, char** argv) {
@@ -186,6 +193,7 @@ static void presentPicture(int view, const PictureState& state) {
         drawMainPicture(sceneArrays, viewSettings, timeWindow, viewerPictureOptions());
         if (legendShown)
             drawLegend(sceneLooks, daySpan(timeWindow.windowStart, timeWindow.windowEnd), viewSettings.zoom);
+        drawBandNote(state.bandNote);
     } else {
         drawFixedPicture(view, sceneArrays, viewSettings, timeWindow, viewerPictureOptions(view));
     }

@@ -2,6 +2,7 @@
 #include "MapChoices.h"
 #include "SharedState.h"
 #include "Startup.h"
+#include "TimeControls.h"
 #include "WindowTarget.h"
 #include "Windows.h"
 #include "draw/RasterDrawing.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     legendShown = choices.legend;
     if (!startUp(argc, argv, store)) return -1;
     if (!startMapLooks(choices)) return -1;
+    if (!applyTimeChoices(choices)) return -1;
     if (!choices.depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, sceneLooks);
     // The crosses are rasterised on every processor the process may use, or
     // drawn from vertex buffers on a hardware driver.

@@ -76,7 +76,44 @@ std::string takeFit(std::string_view, SharedChoices& choices) {
     return {};
 }
 
+// A time window's length or step: 1 day to a century.
+std::string takeWindowDays(std::string_view value, SharedChoices& choices) {
+    int64_t days = 0;
+    if (!wholeNumberIn(value, 1, 36500, days)) return "a number of days from 1 to 36500";
+    choices.windowDays = static_cast<int32_t>(days);
+    return {};
+}
+
+std::string takeStepDays(std::string_view value, SharedChoices& choices) {
+    int64_t days = 0;
+    if (!wholeNumberIn(value, 1, 36500, days)) return "a number of days from 1 to 36500";
+    choices.stepDays = static_cast<int32_t>(days);
+    return {};
+}
+
+std::string takeTimeline(std::string_view, SharedChoices& choices) {
+    choices.timeline = true;
+    return {};
+}
+
+std::string takeStart(std::string_view value, SharedChoices& choices) {
+    CalendarDay day;
+    if (!calendarDayOf(value, day)) return "a date YYYY-MM-DD (the viewer's calendar has no 29 February)";
+    choices.start = day;
+    return {};
+}
+
 }  // namespace
+
+const std::vector<SharedOption>& viewerOptions() {
+    static const std::vector<SharedOption> options = [] {
+        std::vector<SharedOption> all = sharedOptions();
+        all.push_back({"--start", "YYYY-MM-DD",
+                       "Open the window, paused, at the first quake on or after this date", takeStart});
+        return all;
+    }();
+    return options;
+}
 
 const std::vector<SharedOption>& sharedOptions() {
     static const std::vector<SharedOption> options = {
@@ -104,12 +141,23 @@ const std::vector<SharedOption>& sharedOptions() {
          "Draw the plate boundaries of FILE (tremvis-import region writes plates.txt) at the\n"
          "surface, subduction zones with teeth on the upper plate's side",
          takePlates},
+        {"--window-days", "N",
+         "The time window's length: from its start to N days later, both days included, so\n"
+         "N + 1 calendar days, as the viewer's 30-day window (30; the movie records a catalogue\n"
+         "or --from/--to span shorter than that in a 1-day window stepping a day)",
+         takeWindowDays},
+        {"--step-days", "N", "Days a step moves the window: a frame of the movie (the catalogue's span / 1800)",
+         takeStepDays},
+        {"--timeline", nullptr,
+         "The quakes' magnitudes over time, their count and the window's place: the viewer's\n"
+         "Timeline window, a strip under the movie's map",
+         takeTimeline},
     };
     return options;
 }
 
-const SharedOption* findSharedOption(std::string_view name) {
-    for (const SharedOption& option : sharedOptions())
+const SharedOption* findSharedOption(std::string_view name, const std::vector<SharedOption>& options) {
+    for (const SharedOption& option : options)
         if (name == option.name) return &option;
     return nullptr;
 }
@@ -119,13 +167,14 @@ std::string takeSharedOption(const SharedOption& option, std::string_view value,
     return expected.empty() ? std::string() : refusedOptionValue(option.name, expected, value);
 }
 
-std::string takeSharedArguments(int& argc, char** argv, int first, SharedChoices& choices) {
+std::string takeSharedArguments(int& argc, char** argv, int first, SharedChoices& choices,
+                                const std::vector<SharedOption>& options) {
     std::vector<char*> kept(argv, argv + first);
     SharedChoices taken = choices;
     for (int i = first; i < argc; ++i) {
         const std::string_view word = argv[i];
         const size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string_view::npos;
-        const SharedOption* option = findSharedOption(word.substr(0, equals));
+        const SharedOption* option = findSharedOption(word.substr(0, equals), options);
         if (option == nullptr) {
             kept.push_back(argv[i]);
             continue;

@@ -3,11 +3,14 @@
 // its option parser. A row of sharedOptions() is all an option needs to exist in both.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "draw/QuakeLooks.h"
+#include "scene/CalendarDate.h"
 
 // What the shared options chose; untouched, the viewer's own picture.
 struct SharedChoices {
@@ -16,6 +19,10 @@ struct SharedChoices {
     bool depthRangeGiven = false;  // else the catalogue's own, once it is loaded
     bool fit = false;              // every view framed around the whole scene, once it is loaded
     std::string platesPath;        // the plate boundaries file to draw; empty: none
+    std::optional<int32_t> windowDays;  // the time window's length; none: 30 days
+    std::optional<int32_t> stepDays;    // days a step moves; none: the catalogue's span / 1800
+    bool timeline = false;              // quakes over time: the viewer's window, the movie's strip
+    std::optional<CalendarDay> start;   // the viewer's first window opens there, paused
 };
 
 // One shared option: its name, the name its value goes by in the help (nullptr for a
@@ -32,8 +39,13 @@ struct SharedOption {
 // Every shared option, in the order the movie's --help lists them.
 const std::vector<SharedOption>& sharedOptions();
 
-// The shared option of that name ("--legend"), or nullptr.
-const SharedOption* findSharedOption(std::string_view name);
+// The options the viewer takes: the shared ones, then its own (--start, which the
+// movie calls --from).
+const std::vector<SharedOption>& viewerOptions();
+
+// The option of that name ("--legend") in options, or nullptr.
+const SharedOption* findSharedOption(std::string_view name,
+                                     const std::vector<SharedOption>& options = sharedOptions());
 
 // Takes one option's value into choices: an empty text when taken, else the one line that
 // refuses it ("option --tail-days: expected a number of days from 0 to 36500, found "x"").
@@ -43,4 +55,6 @@ std::string takeSharedOption(const SharedOption& option, std::string_view value,
 // as "--name value" or "--name=value"; every other word stays, in order, argc counts what is
 // left and argv[argc] is null. An empty text when all were taken, else the line that refuses
 // the first that was not (argv is then as it was).
-std::string takeSharedArguments(int& argc, char** argv, int first, SharedChoices& choices);
+// options: the table walked, the shared options unless told.
+std::string takeSharedArguments(int& argc, char** argv, int first, SharedChoices& choices,
+                                const std::vector<SharedOption>& options = sharedOptions());

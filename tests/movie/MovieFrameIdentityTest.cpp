@@ -36,6 +36,8 @@ struct IdentityCase {
     const char* to;                    // the movie ends on the frame whose window reaches this
     bool allViews;
     std::vector<std::string> both = {};  // options both programs take
+    std::vector<std::string> viewerOptions = {};  // the viewer's own options for the state
+    bool timeline = false;  // the viewer's Timeline window against the movie's strip
 };
 
 std::vector<IdentityCase> identityCases() {
@@ -70,6 +72,12 @@ std::vector<IdentityCase> identityCases() {
          "2000-03-26", false, {"--plates", std::string(TREMVIS_SOURCE_DIR) + "/data/plates.txt"}},
         {"PlatesFittedInFourViews", {"h", "f"}, {}, {"--views", "all", "--fit"}, "2000-01-31", true,
          {"--plates", std::string(TREMVIS_SOURCE_DIR) + "/data/plates.txt"}},
+        // The viewer's --start opens the window the movie's --from records first, of any
+        // length, at the first quake on or after the day (10 February: none on the 9th).
+        {"StartedThere", {}, {}, {"--from", "2000-02-09"}, "2000-02-10", false, {"--window-days", "45"},
+         {"--start", "2000-02-09"}},
+        // The Timeline window is the movie's strip under the map.
+        {"TimelineStrip", sixSteps, {}, {}, "2000-05-25", false, {"--timeline", "--window-days", "90"}, {}, true},
     };
 }
 
@@ -107,10 +115,11 @@ TEST_P(MovieFrameIdentity, FrameEqualsTheViewersWindow) {
     ASSERT_FALSE(frames.empty());
     const RgbPicture frame = readPng(folder.path(frames.back()));
     ASSERT_EQ(frame.width, state.allViews ? 870 : 650);
-    ASSERT_EQ(frame.height, state.allViews ? 656 : 650);
+    ASSERT_EQ(frame.height, (state.allViews ? 656 : 650) + (state.timeline ? 200 : 0));
 
     std::vector<std::string> viewerArguments = sceneFiles(fixturePath(fixtureQuakes));
     viewerArguments.insert(viewerArguments.end(), state.both.begin(), state.both.end());
+    viewerArguments.insert(viewerArguments.end(), state.viewerOptions.begin(), state.viewerOptions.end());
     TremvisProcess tremvis(viewerArguments);
     ASSERT_TRUE(tremvis.waitForWindows());
     const unsigned long main = tremvis.windows().main;
@@ -132,6 +141,17 @@ TEST_P(MovieFrameIdentity, FrameEqualsTheViewersWindow) {
         if (differing != 0) shot.savePpm(std::string("/tmp/tremvis-movie-") + state.name + "-window.ppm");
         EXPECT_EQ(differing, 0) << "of " << shot.width * shot.height << " pixels";
     }
+    if (!state.timeline) return;
+    const unsigned long timeline = findWindow("Timeline");
+    ASSERT_NE(timeline, 0u);
+    const Screenshot shot = waitForScreenshot(timeline, [&](const Screenshot& s) {
+        return s.width == 650 && s.height == 200 && differingPixels(frame, 0, 650, s) == 0;
+    });
+    ASSERT_EQ(shot.width, 650);
+    ASSERT_EQ(shot.height, 200);
+    const int differing = differingPixels(frame, 0, 650, shot);
+    if (differing != 0) shot.savePpm(std::string("/tmp/tremvis-movie-") + state.name + "-timeline.ppm");
+    EXPECT_EQ(differing, 0) << "of the timeline's " << shot.width * shot.height << " pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(States, MovieFrameIdentity, ::testing::ValuesIn(identityCases()),

@@ -86,7 +86,7 @@ DrawingWorkers::DrawingWorkers(int count, OutputKind kind, MovieLayout layout, P
                                int64_t total, const SceneArrays& scene, const View& view,
                                const TimeWindow& firstWindow, const MovieLooks& looks)
     : scene(scene), view(view), firstWindow(firstWindow), count(count), kind(kind) {
-    const PictureSize size = layoutSize(layout, mainSize);
+    const PictureSize size = movieFrameSize(layout, mainSize, looks);
     frameBytes = FramePreparer(kind, size.width, size.height).preparedBytes();
     mappedBytes = frameBytes * slotsPerWorker * static_cast<size_t>(count);
     void* mapped = mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -169,7 +169,7 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
         // llvmpipe's threads wait for its picture, never at the same time.
         const int share = std::max(1, usableProcessorCount() / count);
         if (std::getenv("LP_NUM_THREADS") == nullptr) setenv("LP_NUM_THREADS", std::to_string(share).c_str(), 1);
-        const PictureSize size = layoutSize(layout, mainSize);
+        const PictureSize size = movieFrameSize(layout, mainSize, looks);
         OffscreenContext context(size.width, size.height);
         // One worker speaks for all of them: they draw alike.
         DrawingChoice choice;
@@ -187,7 +187,9 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
         const FramePreparer preparer(kind, size.width, size.height);
         std::vector<uint8_t> picture(static_cast<size_t>(size.width) * size.height * 4);
         std::optional<FrameOverlay> overlay;
-        if (overlayShowsAnything(looks.overlay)) overlay.emplace(looks.overlay, size.width, size.height);
+        // The overlay lies over the map alone, the rows above the timeline's strip.
+        const int mapHeight = layoutSize(layout, mainSize).height;
+        if (overlayShowsAnything(looks.overlay)) overlay.emplace(looks.overlay, size.width, mapHeight);
         using Clock = std::chrono::steady_clock;
         TimeWindow window = firstWindow;
         for (int64_t frame = 0; frame < total; ++frame) {
@@ -199,7 +201,7 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
                 context.finishDrawing();
                 const Clock::time_point drawn = Clock::now();
                 context.readPicture(picture.data());
-                if (overlay) overlay->draw({size.width, size.height, picture.data()}, window.windowEnd);
+                if (overlay) overlay->draw({size.width, mapHeight, picture.data()}, window.windowEnd);
                 preparer.prepare(picture.data(), slot(index, frame));
                 report.kind = 'F';
                 report.drawingSeconds = std::chrono::duration<double>(drawn - begun).count();

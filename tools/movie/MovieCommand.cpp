@@ -140,11 +140,6 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
                                                          : "a quality from 0 to 63 (VP9)",
                         settings.quality);
     }
-    takeWholeNumber("--window-days", texts.windowDays, 1, 36500, "a number of days from 1 to 36500",
-                    settings.walk.windowDays);
-    settings.walk.windowGiven = !texts.windowDays.empty();
-    takeWholeNumber("--step-days", texts.stepDays, 1, 36500, "a number of days from 1 to 36500",
-                    settings.walk.stepDays);
     if (!texts.from.empty()) settings.walk.from = calendarDate("--from", texts.from);
     if (!texts.to.empty()) settings.walk.to = calendarDate("--to", texts.to);
     if (settings.at) settings.walk.to = settings.at;
@@ -181,6 +176,10 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
         if (settings.fit && !text.empty())
             throw CommandLineError(std::string("option ") + option +
                                    ": --fit chooses the zoom and the pan; give one of them");
+    settings.walk.windowDays = shared.windowDays.value_or(settings.walk.windowDays);
+    settings.walk.windowGiven = shared.windowDays.has_value();
+    settings.walk.stepDays = shared.stepDays.value_or(settings.walk.stepDays);
+    settings.timeline = shared.timeline;
     CameraPath& path = settings.looks.path;
     if (!texts.orbit.empty() && !texts.orbitPerFrame.empty())
         throw CommandLineError("options --orbit and --orbit-per-frame: give one of them");
@@ -271,7 +270,14 @@ int runMovie(const MovieSettings& settings) {
     const double shownRate =
         settings.kind == OutputKind::gif ? 100.0 / gifDelay : static_cast<double>(settings.framesPerSecond);
 
-    const PictureSize size = layoutSize(settings.layout, settings.mainSize);
+    // The strip's dots are made once, before the drawing processes are forked with them.
+    TimelineCatalogue strip;
+    if (settings.timeline) {
+        strip = timelineCatalogue(scene, looks.scene, layoutSize(settings.layout, settings.mainSize).width,
+                                  timelineStartHeight);
+        looks.timeline = &strip;
+    }
+    const PictureSize size = movieFrameSize(settings.layout, settings.mainSize, looks);
     if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");
     const Clock::time_point start = Clock::now();
     const int workerCount = static_cast<int>(

@@ -18,7 +18,7 @@ constexpr int defaultMaxFrames = 100000;
 // The options as given on the command line, before any check.
 struct MovieTexts {
     std::string landscape, quakes, cities, output;
-    std::string views, size, windowDays, stepDays, from, to, framesPerSecond, minMagnitude;
+    std::string views, size, from, to, framesPerSecond, minMagnitude;
     std::string turnX, turnY, panX, panY, zoom, depthScale, maxFrames;
     bool quiet = false;
     std::string title, subtitle;
@@ -45,6 +45,7 @@ struct MovieSettings {
     bool fit = false;              // every view framed around the whole scene, once it is loaded
     std::string platesPath;        // plate boundaries to draw, loaded with the scene; empty: none
     bool depthScaleGiven = false;  // --depth-scale: kept under --fit
+    bool timeline = false;         // the timeline's strip under the map
 };
 
 // The settings the texts give; throws ToolError(exitWrongCommandLine) naming the

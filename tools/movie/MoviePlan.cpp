@@ -6,6 +6,7 @@
 
 #include "draw/Cameras.h"
 #include "draw/FramePieces.h"
+#include "draw/TimelineDrawing.h"
 #include "scene/TimeWindowMoves.h"
 #include "scene/TimeWindowOps.h"
 
@@ -113,30 +114,22 @@ static void drawViewAt(int viewIndex, int x, int y, int width, int height, int f
     }
 }
 
-void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& startView,
-                    const TimeWindow& window, const MovieLooks& looks, int64_t frame, int64_t total,
-                    CrossRasterizer* rasterizer) {
+PictureSize movieFrameSize(MovieLayout layout, PictureSize mainSize, const MovieLooks& looks) {
+    PictureSize size = layoutSize(layout, mainSize);
+    if (looks.timeline != nullptr) size.height += timelineStartHeight;
+    return size;
+}
+
+// The map's frame: the layout's, at the top of the movie's frame, frameHeight rows.
+static void drawMapFrame(MovieLayout layout, PictureSize mainSize, int frameHeight, const SceneArrays& scene,
+                         const View& view, const TimeWindow& window, const MovieLooks& looks,
+                         const PictureOptions& mapOptions) {
     const PictureSize size = layoutSize(layout, mainSize);
-    PictureOptions options;
-    options.label = MagnitudeLabel::asFiltered;
-    // Plain looks go the viewer's own way, so such frames are its pictures.
-    if (!looksArePlain(looks.scene)) options.looks = &looks.scene;
-    if (!mapLooksArePlain(looks.map)) options.map = &looks.map;
-    options.pastFrom = looks.pastFrom;
-    options.rasterizer = rasterizer;
-    options.target = DrawingTarget{ContextKind::offscreen, 0, size.width, size.height};
-    View view = startView;
-    if (cameraMoves(looks.path)) {
-        const FramePose pose = framePose(startView, looks.path, frame, total);
-        view.rotationX = pose.rotationX;
-        view.rotationY = pose.rotationY;
-        view.zoom = pose.zoom;
-        options.orbitDegrees = pose.orbitDegrees;
-    }
+    PictureOptions options = mapOptions;
     if (layout != MovieLayout::allViews) {
         options.aspect = static_cast<double>(size.width) / size.height;
         glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, size.width, size.height);
+        glViewport(0, frameHeight - size.height, size.width, size.height);
         clearFrame();
         if (layout == MovieLayout::mainView) {
             drawMainPicture(scene, view, window, options);
@@ -153,7 +146,35 @@ void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays&
     for (int viewIndex = 0; viewIndex < viewCount; ++viewIndex) {
         const ViewLayout& place = viewLayouts[viewIndex];
         options.frame = looks.frames[viewIndex];
-        drawViewAt(viewIndex, place.x, place.y, place.width, place.height, size.height, scene, view, window, options);
+        drawViewAt(viewIndex, place.x, place.y, place.width, place.height, frameHeight, scene, view, window, options);
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& startView,
+                    const TimeWindow& window, const MovieLooks& looks, int64_t frame, int64_t total,
+                    CrossRasterizer* rasterizer) {
+    const PictureSize size = movieFrameSize(layout, mainSize, looks);
+    PictureOptions options;
+    options.label = MagnitudeLabel::asFiltered;
+    // Plain looks go the viewer's own way, so such frames are its pictures.
+    if (!looksArePlain(looks.scene)) options.looks = &looks.scene;
+    if (!mapLooksArePlain(looks.map)) options.map = &looks.map;
+    options.pastFrom = looks.pastFrom;
+    options.rasterizer = rasterizer;
+    options.target = DrawingTarget{ContextKind::offscreen, 0, size.width, size.height};
+    View view = startView;
+    if (cameraMoves(looks.path)) {
+        const FramePose pose = framePose(startView, looks.path, frame, total);
+        view.rotationX = pose.rotationX;
+        view.rotationY = pose.rotationY;
+        view.zoom = pose.zoom;
+        options.orbitDegrees = pose.orbitDegrees;
+    }
+    drawMapFrame(layout, mainSize, size.height, scene, view, window, looks, options);
+    if (looks.timeline == nullptr) return;
+    // The strip under the map: the viewer's Timeline window at the frame's width, the
+    // map's clear having left it black.
+    glViewport(0, 0, looks.timeline->layout.width, looks.timeline->layout.height);
+    drawTimeline(*looks.timeline, scene, window, view.minMagnitude);
 }

@@ -8,6 +8,7 @@
 #include "draw/Cameras.h"
 #include "draw/MapLooks.h"
 #include "draw/QuakeLooks.h"
+#include "draw/TimelineDrawing.h"
 #include "draw/View.h"
 #include "draw/ViewGeometry.h"
 #include "movie/FrameOverlay.h"
@@ -74,6 +75,9 @@ struct MovieLooks {
     ViewFrame frames[viewCount];
     // The map beside the scene: plate boundaries and the rest of draw/MapLooks.h.
     MapLooks map;
+    // The timeline of the whole catalogue at the frame's width, for a strip under the
+    // map; nullptr: none.
+    const TimelineCatalogue* timeline = nullptr;
 };
 
 // A picture's size in pixels.
@@ -87,6 +91,10 @@ struct PictureSize {
 // gap of the column's own width right of it (870 wide), and down to the foot of the
 // lowest view, rounded up to even rows for H.264 (656).
 PictureSize layoutSize(MovieLayout layout, PictureSize mainSize);
+
+// The movie's frame: layoutSize, with the timeline's strip (timelineStartHeight rows)
+// under it when looks has one.
+PictureSize movieFrameSize(MovieLayout layout, PictureSize mainSize, const MovieLooks& looks);
 
 // Opens window over quakes for the first frame: the walk's window length from its
 // start record, Playing. False when no record lies on or after walk.from.
@@ -124,11 +132,11 @@ int32_t recordedSpanDays(const QuakeRecord* quakes, int quakeCount, const MovieW
 bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays);
 
 // Draws frame (of total) of layout into the current GL context, whose framebuffer
-// is layoutSize(layout, mainSize): scene through window, seen with view at the
-// frame's pose along looks.path, the quakes under looks. With a rasterizer, the
-// crosses take its path (draw/RasterDrawing.h) in an offscreen context of that
-// size: rasterised on a software renderer, the same pixels as immediate mode
-// on Mesa 22.3's llvmpipe.
+// is movieFrameSize(layout, mainSize, looks): scene through window, seen with view at
+// the frame's pose along looks.path, the quakes under looks, and under the map the
+// timeline's strip when looks has one. With a rasterizer, the crosses take its path
+// (draw/RasterDrawing.h) in an offscreen context of that size: rasterised on a
+// software renderer, the same pixels as immediate mode on Mesa 22.3's llvmpipe.
 void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& view,
                     const TimeWindow& window, const MovieLooks& looks = MovieLooks{}, int64_t frame = 0,
                     int64_t total = 1, CrossRasterizer* rasterizer = nullptr);

@@ -34,13 +34,6 @@ int runMovieTool(int argc, char** argv) {
                    "The frame of one view in pixels: N square (650) or WIDTHxHEIGHT (1920x1080);\n"
                    "a wider frame sees more to the sides")
         ->option_text("N|WxH");
-    app.add_option("--window-days", texts.windowDays,
-                   "The time window's length: from its start to N days later, both days included, so\n"
-                   "N + 1 calendar days, as the viewer's 30-day window (30; a catalogue or --from/--to\n"
-                   "span shorter than that gives a 1-day window stepping a day)")
-        ->option_text("N");
-    app.add_option("--step-days", texts.stepDays, "Days per frame (the viewer's step: the span / 1800)")
-        ->option_text("N");
     app.add_option("--from", texts.from, "Open the window at the first quake on or after this date")
         ->option_text("YYYY-MM-DD");
     app.add_option("--to", texts.to, "End with the first frame whose window reaches this date")

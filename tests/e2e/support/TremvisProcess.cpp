@@ -156,6 +156,13 @@ bool closeWithWindowManager(unsigned long window) {
     return sent;
 }
 
+bool clickMouse(unsigned long window, int x, int y) {
+    const std::string id = std::to_string(window);
+    if (runCommand({"xdotool", "mousemove", "--window", id, "--sync", std::to_string(x), std::to_string(y)}).status != 0)
+        return false;
+    return runCommand({"xdotool", "click", "1"}).status == 0;
+}
+
 bool dragMouse(unsigned long window, int fromX, int fromY, int toX, int toY, int steps) {
     const std::string id = std::to_string(window);
     const auto moveTo = [&](int x, int y) {

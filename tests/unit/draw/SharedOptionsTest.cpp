@@ -44,6 +44,10 @@ TEST(SharedOptions, ValuesAreTakenOrRefusedOnOneLine) {
                                 "found \"30\""},
         {"--depth-range", "0,30,40", "option --depth-range: expected two depths in km, the shallower first, such as "
                                      "0,30, found \"0,30,40\""},
+        {"--window-days", "1", ""},
+        {"--window-days", "0", "option --window-days: expected a number of days from 1 to 36500, found \"0\""},
+        {"--step-days", "36500", ""},
+        {"--step-days", "36501", "option --step-days: expected a number of days from 1 to 36500, found \"36501\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.value);
@@ -82,6 +86,25 @@ TEST(SharedOptions, ArgumentListsTakeEachOptionInBothForms) {
     EXPECT_EQ(choices.looks.colourBy, ColourBy::age);
     EXPECT_EQ(choices.looks.tailDays, 7);
     EXPECT_EQ(choices.looks.deepKm, 2.0f);
+
+    // The viewer's own table adds --start, which the movie's does not know.
+    std::vector<std::string> viewerWords = {"tremvis", "--start", "1992-06-28", "--timeline", "--window-days=14"};
+    std::vector<char*> argv;
+    for (std::string& word : viewerWords) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(viewerWords.size());
+    SharedChoices viewer;
+    ASSERT_EQ(takeSharedArguments(argc, argv.data(), 1, viewer, viewerOptions()), "");
+    EXPECT_EQ(argc, 1);
+    ASSERT_TRUE(viewer.start.has_value());
+    EXPECT_EQ(viewer.start->month, 6);
+    EXPECT_TRUE(viewer.timeline);
+    EXPECT_EQ(viewer.windowDays, 14);
+    EXPECT_EQ(findSharedOption("--start"), nullptr);
+    SharedChoices refused;
+    EXPECT_EQ(takeSharedOption(*findSharedOption("--start", viewerOptions()), "1992-02-29", refused),
+              "option --start: expected a date YYYY-MM-DD (the viewer's calendar has no 29 February), found "
+              "\"1992-02-29\"");
 
     for (const auto& [words, refusal] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"tremvis", "--legend=yes"}, "option --legend takes no value"},
