@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "SceneFraming.h"
+#include "Marks.h"
+#include "SectionWindow.h"
 #include "SharedState.h"
 #include "TimeControls.h"
 #include "TimelineWindow.h"
@@ -125,6 +127,25 @@ void onKey(unsigned char key, int /*x*/, int /*y*/) {
     case 't':
     case 'T':
         toggleTimeline();
+    // The viewer's own keys, beyond the spec's: the section, the pick and the list.
+    case 'c':
+        armSectionLine();
+        break;
+    case 'C':
+        closeSection();
+        break;
+    case '[':
+        changeHalfWidth(0.5);
+        break;
+    case ']':
+        changeHalfWidth(2.0);
+        break;
+    case 'w':
+    case 'W':
+        writeSectionTable();
+        break;
+    case '?':
+        toggleControlsList();
         break;
     default:
         break;

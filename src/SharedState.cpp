@@ -12,6 +12,11 @@ int topDownWindow = 0;
 int southWindow = 0;
 int eastWindow = 0;
 
+ViewerSection viewerSection;
+int sectionWindow = 0;
+ViewerPick viewerPick;
+ViewerMarks viewerMarks;
+
 int32_t dateStepDays = 1;
 
 void setDateStepDays(int32_t days) { dateStepDays = days; }
@@ -56,6 +61,10 @@ void resetSharedState() {
     topDownWindow = 0;
     southWindow = 0;
     eastWindow = 0;
+    viewerSection = ViewerSection();
+    sectionWindow = 0;
+    viewerPick = ViewerPick();
+    viewerMarks = ViewerMarks();
     setDateStepDays(1);
     windowDays = defaultWindowDays;
     timeControlsShown = false;

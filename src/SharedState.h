@@ -14,6 +14,7 @@
 #include "draw/ViewGeometry.h"
 #include "scene/Scene.h"
 #include "scene/TimeWindowOps.h"
+#include "SectionState.h"
 
 // The start-up steps of the keys and the drag, set at start-up and never changed.
 constexpr float startZoomStep = 0.07f;       // zoom per A or Z
@@ -41,6 +42,7 @@ struct ViewSettings : View {
 // start-up) every frame draws the scene anew, as tests compare.
 struct KeptPictures {
     KeptPicture windows[4];
+    KeptPicture section;  // the section window's, while it is open
     bool redrawEveryFrame = false;
 };
 
@@ -110,6 +112,14 @@ extern int mainWindow;
 extern int topDownWindow;
 extern int southWindow;
 extern int eastWindow;
+
+// The section (--section, or a line drawn after c), its window's GLUT id while it
+// is open (0 otherwise), the picked quake and the marks over the pictures: the
+// viewer's answers to the pointer and to its own keys, read by the display routines.
+extern ViewerSection viewerSection;
+extern int sectionWindow;
+extern ViewerPick viewerPick;
+extern ViewerMarks viewerMarks;
 
 // The view Home restores: startUpView, or the fitted view the viewer started with
 // under --fit. Only its turns, pans, zoom and depth scale are used.

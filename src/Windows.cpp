@@ -6,8 +6,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "Controls.h"
+#include "Marks.h"
+#include "Pointer.h"
+#include "SectionWindow.h"
 #include "SharedState.h"
 #include "TimeControls.h"
 #include "Timer.h"
@@ -43,6 +47,7 @@ static PictureState currentState(int view, const PictureState& frame) {
     addLooksToState(state, sceneLooks, view == mainView && legendShown, timeWindow);
     if (view != mainView) addFrameToState(state, fixedViewFrames[view]);
     if (view == mainView) formViewerBandNote(state.bandNote);
+    addMarksToState(state, view);
     return state;
 }
 
@@ -68,6 +73,7 @@ void requestChangedPictures() {
         kept.drawAgain = false;
     }
     requestTimelinePicture();
+    requestChangedSectionPicture();
 }
 
 // The handlers change the shared records; every window those changes touch
@@ -83,13 +89,16 @@ static void specialKeyEvent(int key, int x, int y) {
     requestChangedPictures();
 }
 
+// The pointer's clicks, wheel and line drawing come first; the spec's anchor
+// and turn follow, except while a drag draws a section's line.
 static void mouseButtonEvent(int button, int state, int x, int y) {
+    pointerButton(mainWindow, button, state, x, y);
     onMouseButton(button, state, x, y);
     requestChangedPictures();
 }
 
 static void mouseDragEvent(int x, int y) {
-    onMouseDrag(x, y);
+    if (!pointerDrag(x, y)) onMouseDrag(x, y);
     requestChangedPictures();
 }
 
@@ -131,6 +140,7 @@ void createWindows(int& argc, char** argv) {
     registerFrameCallbacks(displayEast);
 
     if (timeline.asked) openTimeline();
+    if (viewerSection.open) createSectionWindow();
 }
 
 void setUpWindows(int& argc, char** argv) {
@@ -168,11 +178,7 @@ void drawMainFrame() {
     drawMainPicture();
 }
 
-// What a display routine puts in the back buffer: the kept picture while the
-// state it was drawn from still holds, else the view drawn anew in immediate
-// mode, which is then kept.
-static void presentPicture(int view, const PictureState& state) {
-    KeptPicture& kept = keptPictures.windows[view];
+void presentPicture(KeptPicture& kept, const PictureState& state, const std::function<void()>& draw) {
     // Mesa learns a window's new size at a swap, so the first frame after a
     // resize can land in a buffer of the old size and show only part of the
     // picture; the window is drawn once more at the next event or tick, and
@@ -189,51 +195,47 @@ static void presentPicture(int view, const PictureState& state) {
         return;
     }
     beginFrame();
-    if (view == mainView) {
-        drawMainPicture(sceneArrays, viewSettings, timeWindow, viewerPictureOptions());
-        if (legendShown)
-            drawLegend(sceneLooks, daySpan(timeWindow.windowStart, timeWindow.windowEnd), viewSettings.zoom);
-        drawBandNote(state.bandNote);
-    } else {
-        drawFixedPicture(view, sceneArrays, viewSettings, timeWindow, viewerPictureOptions(view));
-    }
+    draw();
     if (keepsPicture(kept, keptPictures.redrawEveryFrame, rendering)) keepPicture(kept, state);
 }
 
-// The current window's size as GLUT reports it, and its viewport, which
-// GLUT's own reshape handling sets.
-struct WindowFrame {
-    int width;
-    int height;
-    GLint viewport[4];
-};
+// A view's picture: the main or a fixed one, with the marks laid over it.
+static void presentPicture(int view, const PictureState& state) {
+    presentPicture(keptPictures.windows[view], state, [view, &state] {
+        if (view == mainView) {
+            drawMainPicture(sceneArrays, viewSettings, timeWindow, viewerPictureOptions());
+            if (legendShown) drawViewerLegend();
+            drawBandNote(state.bandNote);
+        } else {
+            drawFixedPicture(view, sceneArrays, viewSettings, timeWindow, viewerPictureOptions(view));
+        }
+        drawWindowMarks(view);
+    });
+}
 
-// A state holding only the frame's size and viewport, for currentState.
-static PictureState framedState(const WindowFrame& frame) {
+PictureState currentFrameState() {
     PictureState state;
-    state.width = frame.width;
-    state.height = frame.height;
-    for (int i = 0; i < 4; ++i) state.viewport[i] = frame.viewport[i];
+    state.width = glutGet(GLUT_WINDOW_WIDTH);
+    state.height = glutGet(GLUT_WINDOW_HEIGHT);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (int i = 0; i < 4; ++i) state.viewport[i] = viewport[i];
     return state;
 }
 
-static WindowFrame currentWindowFrame() {
-    WindowFrame frame{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), {0, 0, 0, 0}};
-    glGetIntegerv(GL_VIEWPORT, frame.viewport);
-    return frame;
+void drawViewerLegend() {
+    drawLegend(sceneLooks, daySpan(timeWindow.windowStart, timeWindow.windowEnd), viewSettings.zoom);
 }
 
 void displayMain() {
     glutSetWindow(mainWindow);
-    const WindowFrame frame = currentWindowFrame();
-    presentPicture(mainView, currentState(mainView, framedState(frame)));
+    presentPicture(mainView, currentState(mainView, currentFrameState()));
     glutSwapBuffers();
 }
 
 static void displayFixedView(int window, int view) {
     glutSetWindow(window);
-    const WindowFrame frame = currentWindowFrame();
-    presentPicture(view, currentState(view, framedState(frame)));
+    presentPicture(view, currentState(view, currentFrameState()));
     glutSwapBuffers();
 }
 

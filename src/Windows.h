@@ -1,7 +1,10 @@
 // The four GLUT windows, their display routines and the pieces of one frame.
 #pragma once
 
+#include <functional>
+
 #include "draw/FramePieces.h"
+#include "draw/PictureCache.h"
 
 // ---------------------------------------------------------------------------
 // GLUT set-up and callbacks: what start-up and GLUT's main loop call.
@@ -31,6 +34,16 @@ void displayEast();
 // shows in the next frame of every window it touches and a window at rest is
 // not drawn at all.
 void requestChangedPictures();
+
+// What a display routine puts in the back buffer: the kept picture while state
+// (the one it was drawn from) still holds, else a begun frame that draw fills,
+// which is then kept. The window is current; the caller swaps.
+void presentPicture(KeptPicture& kept, const PictureState& state, const std::function<void()>& draw);
+// The current window's size as GLUT reports it and the viewport in force, as a
+// state holding nothing else.
+PictureState currentFrameState();
+// The main window's legend of the looks its command line asked for.
+void drawViewerLegend();
 
 // GLUT timer callback: a playback tick, the changed pictures asked for, then
 // re-arms itself with timerDelayMs and value 1.

@@ -1,5 +1,6 @@
 // tremvis: load a landscape, a catalogue and a city list, then show them in four views.
 #include "MapChoices.h"
+#include "SectionWindow.h"
 #include "SharedState.h"
 #include "Startup.h"
 #include "TimeControls.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     if (!startMapLooks(choices)) return -1;
     if (!applyTimeChoices(choices)) return -1;
     if (!choices.depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, sceneLooks);
+    if (choices.section) openSection(*choices.section);
     // The crosses are rasterised on every processor the process may use, or
     // drawn from vertex buffers on a hardware driver.
     CrossRasterizer rasterizer(usableProcessorCount(), fewestRasterizedCrosses, drawingChoiceOfEnvironment());

@@ -16,7 +16,7 @@
 // sameState compares the bytes, so the record must be plain 32-bit fields and
 // the note's characters, with nothing between them.
 static_assert(std::is_trivially_copyable_v<PictureState>);
-static_assert(sizeof(PictureState) == 23 * 4 + bandNoteSize, "PictureState must be its fields without padding");
+static_assert(sizeof(PictureState) == 25 * 4 + bandNoteSize, "PictureState must be its fields without padding");
 
 static PictureState framedState(int width, int height, const int viewport[4]) {
     PictureState state;

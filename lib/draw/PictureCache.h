@@ -29,6 +29,11 @@ struct PictureState {
     // The looks the picture was drawn with (0: the viewer's own), and for the fixed
     // views under looks that change with the dates, the dates as well.
     uint32_t looks = 0;
+    // What the viewer lays over the picture beyond the scene (a section's line, a
+    // list, a record): a number that changes with it, 0 for nothing; and the
+    // record whose cross is ringed, plus 1 (0 for none).
+    uint32_t marks = 0;
+    uint32_t ringed = 0;
     // The main window's note of the time controls (draw/BandNote.h); empty elsewhere.
     char bandNote[bandNoteSize] = {};
 };

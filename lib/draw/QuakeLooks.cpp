@@ -82,6 +82,18 @@ Colour lookedQuakeColour(const SceneLooks& looks, const QuakeRecord& quake, cons
     return brightness >= 1.0f ? colour : fadedColour(colour, brightness);
 }
 
+int lookedPastFirst(const SceneLooks& looks, const QuakeRecord* quakes, int quakeCount, int firstEver, int firstIndex,
+                    const CalendarDate& windowStart) {
+    firstIndex = std::clamp(firstIndex, 0, quakeCount);
+    firstEver = std::clamp(firstEver, 0, firstIndex);
+    if (looks.cumulative) return firstEver;
+    int tailFirst = firstIndex;
+    if (looks.tailDays > 0)
+        while (tailFirst > firstEver && daySpan(quakes[tailFirst - 1].date, windowStart) <= looks.tailDays)
+            --tailFirst;
+    return tailFirst;
+}
+
 std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord* quakes, int quakeCount,
                                       int firstEver, int firstIndex, int endIndex,
                                       const CalendarDate& windowStart, float minMagnitude,
@@ -89,10 +101,10 @@ std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord
     firstIndex = std::clamp(firstIndex, 0, quakeCount);
     endIndex = std::clamp(endIndex, firstIndex, quakeCount);
     firstEver = std::clamp(firstEver, 0, firstIndex);
-    int tailFirst = firstIndex;
-    if (looks.tailDays > 0)
-        while (tailFirst > firstEver && daySpan(quakes[tailFirst - 1].date, windowStart) <= looks.tailDays)
-            --tailFirst;
+    // The tail's own first record, which fades; a cumulative past before it stays dimmed.
+    SceneLooks tailAlone = looks;
+    tailAlone.cumulative = false;
+    const int tailFirst = lookedPastFirst(tailAlone, quakes, quakeCount, firstEver, firstIndex, windowStart);
     const int pastFirst = looks.cumulative ? firstEver : tailFirst;
     const auto pastBrightness = [&](int i) {
         const float tail = i >= tailFirst ? tailBrightness(daySpan(quakes[i].date, windowStart), looks.tailDays) : 0.0f;

@@ -70,6 +70,12 @@ struct LookedQuake {
     float brightness;
 };
 
+// The first record of the past a frame draws under looks before the window's
+// [firstIndex, ...): from firstEver under cumulative looks, else the tail's first
+// (firstIndex for no tail). quakes must be in date order.
+int lookedPastFirst(const SceneLooks& looks, const QuakeRecord* quakes, int quakeCount, int firstEver, int firstIndex,
+                    const CalendarDate& windowStart);
+
 // The quakes one frame draws under looks, in drawing order: the past (cumulative
 // from firstEver, dimmed; the tail, fading) before the window's [firstIndex,
 // endIndex), each group smallest first under biggestOnTop, else in catalogue order.

@@ -60,6 +60,15 @@ std::string takeTailDays(std::string_view value, SharedChoices& choices) {
     return {};
 }
 
+std::string takeSection(std::string_view value, SharedChoices& choices) {
+    SectionLine line;
+    if (!parseSectionLine(std::string(value).c_str(), line))
+        return "LAT1,LON1,LAT2,LON2[,HALF_WIDTH_KM]: two points apart (not opposite each other), latitudes "
+               "from -90 to 90, longitudes from -360 to 360, a half-width from 0.1 to 5000 km";
+    choices.section = line;
+    return {};
+}
+
 std::string takeCumulative(std::string_view, SharedChoices& choices) {
     choices.looks.cumulative = true;
     return {};
@@ -152,6 +161,10 @@ const std::vector<SharedOption>& sharedOptions() {
          "The quakes' magnitudes over time, their count and the window's place: the viewer's\n"
          "Timeline window, a strip under the movie's map",
          takeTimeline},
+        {"--section", "LAT1,LON1,LAT2,LON2[,KM]",
+         "A depth section along the great circle from A to B of the quakes within KM (50) of it:\n"
+         "the viewer's Section window, the movie's --views section or main+section",
+         takeSection},
     };
     return options;
 }

@@ -11,6 +11,7 @@
 
 #include "draw/QuakeLooks.h"
 #include "scene/CalendarDate.h"
+#include "scene/Section.h"
 
 // What the shared options chose; untouched, the viewer's own picture.
 struct SharedChoices {
@@ -23,6 +24,7 @@ struct SharedChoices {
     std::optional<int32_t> stepDays;    // days a step moves; none: the catalogue's span / 1800
     bool timeline = false;              // quakes over time: the viewer's window, the movie's strip
     std::optional<CalendarDay> start;   // the viewer's first window opens there, paused
+    std::optional<SectionLine> section;  // a depth section along this line, in a window of its own
 };
 
 // One shared option: its name, the name its value goes by in the help (nullptr for a

@@ -2,6 +2,7 @@
 #include "draw/ViewGeometry.h"
 
 #include <cmath>
+#include <utility>
 
 #include "draw/Cameras.h"
 
@@ -133,4 +134,63 @@ ScreenPoint projectedPoint(const Matrix4& transform, double x, double y, double 
     const double clipW = m[3] * x + m[7] * y + m[11] * z + m[15];
     if (!(clipW > 0.0)) return ScreenPoint{0.0, 0.0, clipW, false};
     return ScreenPoint{(clipX / clipW + 1.0) / 2.0 * width, (clipY / clipW + 1.0) / 2.0 * height, clipW, true};
+}
+
+Matrix4 orthoMatrix(double left, double right, double bottom, double top, double nearPlane, double farPlane) {
+    Matrix4 matrix = identityMatrix();
+    at(matrix, 0, 0) = 2.0 / (right - left);
+    at(matrix, 1, 1) = 2.0 / (top - bottom);
+    at(matrix, 2, 2) = -2.0 / (farPlane - nearPlane);
+    at(matrix, 0, 3) = -(right + left) / (right - left);
+    at(matrix, 1, 3) = -(top + bottom) / (top - bottom);
+    at(matrix, 2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    return matrix;
+}
+
+bool inverted(const Matrix4& a, Matrix4& inverse) {
+    // Gauss-Jordan elimination with partial pivoting on [a | I].
+    double work[4][8];
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 8; ++column)
+            work[row][column] = column < 4 ? a.m[column * 4 + row] : (column - 4 == row ? 1.0 : 0.0);
+    for (int column = 0; column < 4; ++column) {
+        int pivot = column;
+        for (int row = column + 1; row < 4; ++row)
+            if (std::fabs(work[row][column]) > std::fabs(work[pivot][column])) pivot = row;
+        if (work[pivot][column] == 0.0) return false;
+        for (int k = 0; k < 8; ++k) std::swap(work[column][k], work[pivot][k]);
+        const double scale = work[column][column];
+        for (int k = 0; k < 8; ++k) work[column][k] /= scale;
+        for (int row = 0; row < 4; ++row) {
+            if (row == column) continue;
+            const double factor = work[row][column];
+            for (int k = 0; k < 8; ++k) work[row][k] -= factor * work[column][k];
+        }
+    }
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) inverse.m[column * 4 + row] = work[row][column + 4];
+    return true;
+}
+
+bool mapPointAt(const Matrix4& transform, double x, double y, int width, int height, double& mapX, double& mapY) {
+    Matrix4 inverse;
+    if (width <= 0 || height <= 0 || !inverted(transform, inverse)) return false;
+    const double ndcX = x / width * 2.0 - 1.0, ndcY = y / height * 2.0 - 1.0;
+    // The pixel's line of sight from the near plane to the far one, met with z = 0.
+    double ends[2][3];
+    for (int e = 0; e < 2; ++e) {
+        const double clip[4] = {ndcX, ndcY, e == 0 ? -1.0 : 1.0, 1.0};
+        double scene[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k) scene[row] += inverse.m[k * 4 + row] * clip[k];
+        if (scene[3] == 0.0) return false;
+        for (int i = 0; i < 3; ++i) ends[e][i] = scene[i] / scene[3];
+    }
+    const double dz = ends[1][2] - ends[0][2];
+    if (dz == 0.0) return false;
+    const double t = -ends[0][2] / dz;
+    if (!(t >= 0.0 && t <= 1.0)) return false;
+    mapX = ends[0][0] + t * (ends[1][0] - ends[0][0]);
+    mapY = ends[0][1] + t * (ends[1][1] - ends[0][1]);
+    return true;
 }

@@ -24,6 +24,11 @@ Matrix4 rotationMatrix(double degrees, double x, double y, double z);
 Matrix4 translationMatrix(double x, double y, double z);
 Matrix4 scalingMatrix(double x, double y, double z);
 
+// glOrtho's matrix.
+Matrix4 orthoMatrix(double left, double right, double bottom, double top, double nearPlane, double farPlane);
+// The inverse of a; false (inverse untouched) when a has none.
+bool inverted(const Matrix4& a, Matrix4& inverse);
+
 // How a fixed view frames the scene: a uniform scale about the scene origin, then a
 // move, both after the window's camera (scene units). The default is the viewer's own
 // fixed view, which neither scales nor moves.
@@ -54,3 +59,9 @@ struct ScreenPoint {
     bool inFront;
 };
 ScreenPoint projectedPoint(const Matrix4& transform, double x, double y, double z, int width, int height);
+
+// The point of the plane z = 0 that the pixel (x, y) of a viewport width x height pixels
+// (GL's pixels, from the left and up from the foot) shows through transform: where the
+// pixel's line of sight meets that plane between the near and far planes. False when
+// it meets it nowhere there.
+bool mapPointAt(const Matrix4& transform, double x, double y, int width, int height, double& mapX, double& mapY);

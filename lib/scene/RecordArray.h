@@ -22,6 +22,18 @@ public:
     ~RecordArray() { std::free(records); }
     RecordArray(const RecordArray&) = delete;
     RecordArray& operator=(const RecordArray&) = delete;
+    // Takes other's records; other is left empty.
+    RecordArray(RecordArray&& other) noexcept { *this = static_cast<RecordArray&&>(other); }
+    RecordArray& operator=(RecordArray&& other) noexcept {
+        if (this == &other) return *this;
+        std::free(records);
+        records = other.records;
+        count = other.count;
+        capacity = other.capacity;
+        other.records = nullptr;
+        other.count = other.capacity = 0;
+        return *this;
+    }
 
     // A default-initialised record at the end (fields without a default initializer
     // hold no value yet), counted at once; nullptr when memory runs
@@ -42,6 +54,22 @@ public:
         if (n > 0) std::memcpy(static_cast<void*>(records + count), added, sizeof(Record) * static_cast<size_t>(n));
         count += n;
         return true;
+    }
+
+    // n records more at the end, counted at once and not written: the caller fills
+    // them, from as many threads as it likes, before anything reads them. The storage
+    // grows once, to exactly that many; nullptr (nothing added) when memory runs out.
+    Record* extend(int n) {
+        if (n < 0 || n > INT_MAX - count) return nullptr;
+        if (count + n > capacity) {
+            void* storage = std::realloc(records, sizeof(Record) * static_cast<size_t>(count + n));
+            if (storage == nullptr && count + n > 0) return nullptr;
+            records = static_cast<Record*>(storage);
+            capacity = count + n;
+        }
+        Record* added = records + count;
+        count += n;
+        return added;
     }
 
     // Cuts the storage to exactly the records held; where memory for that is lacking
@@ -75,6 +103,9 @@ public:
     Record& back() { return records[count - 1]; }
     Record* begin() { return records; }
     Record* end() { return records + count; }
+    const Record* begin() const { return records; }
+    const Record* end() const { return records + count; }
+    const Record& operator[](int i) const { return records[i]; }
 
 private:
     static constexpr int initialCapacity = 10;

@@ -4,10 +4,11 @@
 #include "scene/Section.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <thread>
+#include <string_view>
+
+#include "format/StrictNumbers.h"
+#include "scene/Processors.h"
 
 namespace {
 
@@ -32,17 +33,6 @@ void cross(const double u[3], const double v[3], double out[3]) {
 }
 
 double norm(const double u[3]) { return std::sqrt(dot(u, u)); }
-
-// One number of the line's text, up to a comma or the end; false unless it is a
-// whole finite number.
-bool number(const char*& at, double& value) {
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(at, &end);
-    if (end == at || errno != 0 || !std::isfinite(value)) return false;
-    at = end;
-    return true;
-}
 
 // The point at arc alongRadians from A along the line and acrossRadians to its right.
 void pointOnSection(const SectionGeometry& g, double alongRadians, double acrossRadians, double out[3]) {
@@ -93,12 +83,47 @@ CapTest capTestOf(const SectionGeometry& g, double halfWidthKm) {
     return test;
 }
 
+// The place of the unit vector x against the line.
+SectionPlace placeOfVector(const SectionGeometry& g, const double x[3]) {
+    // The point's coordinates on a globe turned so that the line runs along its
+    // equator from A at longitude 0: the longitude is the arc along, the latitude
+    // (to the left, towards the pole) the arc off the line.
+    const double left = std::asin(std::clamp(dot(x, g.pole), -1.0, 1.0));
+    const double along = std::atan2(dot(x, g.forward), dot(x, g.a));
+    return SectionPlace{along * earthRadiusKm, -left * earthRadiusKm};
+}
+
+// The band as plain comparisons of the point's unit vector, before any arc is
+// measured: no further from the circle's plane than the half-width's sine, and
+// between A and B in it (right of A's direction, left of B's). A little wide, so
+// that inSectionBand alone decides.
+struct WedgeTest {
+    double sineOfWidth;
+    double cosineOfLength, sineOfLength;
+    bool passes(const SectionGeometry& g, const double x[3]) const {
+        constexpr double slack = 1e-6;  // about 6 m of arc, more than the ends' grace
+        if (std::fabs(dot(x, g.pole)) > sineOfWidth + slack) return false;
+        const double onA = dot(x, g.a), onForward = dot(x, g.forward);
+        return onForward >= -slack && onA * sineOfLength - onForward * cosineOfLength >= -slack;
+    }
+};
+
 void selectShare(const SceneArrays& scene, const SectionGeometry& g, double halfWidthKm, const CapTest& cap,
                  int first, int end, SectionQuakes& out) {
+    const double arc = g.lengthKm / earthRadiusKm;
+    const WedgeTest wedge{std::sin(std::min(halfWidthKm / earthRadiusKm, M_PI / 2.0)), std::cos(arc), std::sin(arc)};
+    // Room for every record of the share: untouched room costs no memory, and a band
+    // holding most of the catalogue is never copied as it grows.
+    out.index.reserve(static_cast<size_t>(end - first));
+    out.alongKm.reserve(static_cast<size_t>(end - first));
+    out.acrossKm.reserve(static_cast<size_t>(end - first));
     for (int i = first; i < end; ++i) {
         const QuakeRecord& quake = scene.quakes[i];
         if (!cap.passes(quake.position.y + scene.centreY, quake.position.x + scene.centreX)) continue;
-        const SectionPlace place = placeOnSection(g, latitudeOfQuake(scene, quake), longitudeOfQuake(scene, quake));
+        double x[3];
+        unitVector(latitudeOfQuake(scene, quake), longitudeOfQuake(scene, quake), x);
+        if (!wedge.passes(g, x)) continue;
+        const SectionPlace place = placeOfVector(g, x);
         if (!inSectionBand(g, place, halfWidthKm)) continue;
         out.index.push_back(i);
         out.alongKm.push_back(static_cast<float>(place.alongKm));
@@ -120,16 +145,14 @@ bool sectionLineUsable(const SectionLine& line) {
 
 bool parseSectionLine(const char* text, SectionLine& line) {
     double values[5] = {0.0, 0.0, 0.0, 0.0, defaultHalfWidthKm};
-    const char* at = text;
+    const std::string_view all = text;
     int count = 0;
-    while (count < 5) {
-        if (!number(at, values[count])) return false;
-        ++count;
-        if (*at == '\0') break;
-        if (*at != ',') return false;
-        ++at;
+    for (size_t from = 0; from <= all.size(); ++count) {
+        const size_t comma = std::min(all.find(',', from), all.size());
+        if (count == 5 || !parseStrictDouble(all.substr(from, comma - from), values[count])) return false;
+        from = comma + 1;
     }
-    if (*at != '\0' || count < 4) return false;
+    if (count < 4) return false;
     SectionLine read{values[0], values[1], values[2], values[3], values[4]};
     if (std::fabs(read.latitudeA) > 90.0 || std::fabs(read.latitudeB) > 90.0) return false;
     if (std::fabs(read.longitudeA) > 360.0 || std::fabs(read.longitudeB) > 360.0) return false;
@@ -155,16 +178,15 @@ SectionGeometry sectionGeometry(const SectionLine& line) {
 SectionPlace placeOnSection(const SectionGeometry& g, double latitude, double longitude) {
     double x[3];
     unitVector(latitude, longitude, x);
-    // The point's coordinates on a globe turned so that the line runs along its
-    // equator from A at longitude 0: the longitude is the arc along, the latitude
-    // (to the left, towards the pole) the arc off the line.
-    const double left = std::asin(std::clamp(dot(x, g.pole), -1.0, 1.0));
-    const double along = std::atan2(dot(x, g.forward), dot(x, g.a));
-    return SectionPlace{along * earthRadiusKm, -left * earthRadiusKm};
+    return placeOfVector(g, x);
 }
 
 bool inSectionBand(const SectionGeometry& geometry, const SectionPlace& place, double halfWidthKm) {
-    return place.alongKm >= 0.0 && place.alongKm <= geometry.lengthKm && std::fabs(place.acrossKm) <= halfWidthKm;
+    // A quake on A or B comes out a little either side of its end, as its place is
+    // held in single precision (a metre or two near the date line): 5 m of grace keep it in.
+    constexpr double endGraceKm = 0.005;
+    return place.alongKm >= -endGraceKm && place.alongKm <= geometry.lengthKm + endGraceKm &&
+           std::fabs(place.acrossKm) <= halfWidthKm;
 }
 
 double latitudeOfQuake(const SceneArrays& scene, const QuakeRecord& quake) {
@@ -181,28 +203,32 @@ SectionQuakes selectSectionQuakes(const SceneArrays& scene, const SectionLine& l
     // Below this a share is done before a thread would have started.
     constexpr int fewestPerShare = 1 << 16;
     const int count = scene.quakeCount;
-    const int shares = std::max(1, std::min(threads, count / fewestPerShare));
-    std::vector<SectionQuakes> found(static_cast<size_t>(shares));
-    std::vector<std::thread> workers;
-    for (int s = 0; s < shares; ++s) {
-        const int first = static_cast<int>(static_cast<int64_t>(count) * s / shares);
-        const int end = static_cast<int>(static_cast<int64_t>(count) * (s + 1) / shares);
-        SectionQuakes& out = found[static_cast<size_t>(s)];
-        if (s + 1 == shares) {
-            selectShare(scene, g, line.halfWidthKm, cap, first, end, out);
-        } else {
-            workers.emplace_back([&, first, end] { selectShare(scene, g, line.halfWidthKm, cap, first, end, out); });
-        }
-    }
-    for (std::thread& worker : workers) worker.join();
-    if (shares == 1) return std::move(found[0]);
+    std::vector<SectionQuakes> found(static_cast<size_t>(shareCount(count, threads, fewestPerShare)));
+    runInShares(count, threads, fewestPerShare, [&](int share, int first, int end) {
+        selectShare(scene, g, line.halfWidthKm, cap, first, end, found[static_cast<size_t>(share)]);
+    });
+    if (found.size() == 1) return std::move(found[0]);
+    // The shares laid end to end, each copied by a thread of its own: a band of
+    // millions of quakes is not copied on one.
+    std::vector<size_t> offsets(found.size() + 1, 0);
     SectionQuakes all;
-    for (const SectionQuakes& share : found) {
-        all.index.insert(all.index.end(), share.index.begin(), share.index.end());
-        all.alongKm.insert(all.alongKm.end(), share.alongKm.begin(), share.alongKm.end());
-        all.acrossKm.insert(all.acrossKm.end(), share.acrossKm.begin(), share.acrossKm.end());
-        all.deepestKm = std::max(all.deepestKm, share.deepestKm);
+    for (size_t s = 0; s < found.size(); ++s) {
+        offsets[s + 1] = offsets[s] + found[s].index.size();
+        all.deepestKm = std::max(all.deepestKm, found[s].deepestKm);
     }
+    all.index.resize(offsets.back());
+    all.alongKm.resize(offsets.back());
+    all.acrossKm.resize(offsets.back());
+    runInShares(static_cast<int>(found.size()), threads, 1, [&](int, int first, int end) {
+        for (int s = first; s < end; ++s) {
+            const SectionQuakes& share = found[static_cast<size_t>(s)];
+            const size_t at = offsets[static_cast<size_t>(s)];
+            std::copy(share.index.begin(), share.index.end(), all.index.begin() + static_cast<std::ptrdiff_t>(at));
+            std::copy(share.alongKm.begin(), share.alongKm.end(), all.alongKm.begin() + static_cast<std::ptrdiff_t>(at));
+            std::copy(share.acrossKm.begin(), share.acrossKm.end(),
+                      all.acrossKm.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    });
     return all;
 }
 

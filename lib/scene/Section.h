@@ -60,7 +60,8 @@ struct SectionPlace {
 SectionPlace placeOnSection(const SectionGeometry& geometry, double latitude, double longitude);
 
 // Whether a place lies in the band: from A to B along the line (both ends
-// included) and no further than halfWidthKm to either side.
+// included, with 5 m of grace for a place held in single precision) and no further than
+// halfWidthKm to either side.
 bool inSectionBand(const SectionGeometry& geometry, const SectionPlace& place, double halfWidthKm);
 
 // A quake's latitude and longitude: its map position plus the scene's centre.

@@ -15,6 +15,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "common/AtomicFile.h"
 #include "common/CommandLine.h"
 #include "common/ProgressBar.h"
 #include "common/StopSignals.h"
@@ -24,6 +25,8 @@ extern "C" {
 #include "movie/DrawingWorkers.h"
 #include "movie/MovieFraming.h"
 #include "scene/PrepareScene.h"
+#include "scene/Processors.h"
+#include "scene/SectionTable.h"
 #include "scene/SceneStore.h"
 
 namespace {
@@ -55,6 +58,20 @@ std::string rateText(double framesPerSecond) {
         std::snprintf(text, sizeof text, "%.2f", framesPerSecond);
     }
     return text;
+}
+
+// The still's section quakes as a table, named only when complete.
+void writeSectionTableFile(const std::string& path, const SceneArrays& scene, const SectionShown& section,
+                           const TimeWindow& window, const MovieSettings& settings) {
+    const std::string text =
+        sectionTableText(scene, section.line, section.quakes, window, settings.view.minMagnitude);
+    AtomicFile file;
+    if (!file.open(path) || std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size() ||
+        !file.commit())
+        throw ToolError(exitFileError, file.error().empty() ? path + ": cannot be written" : file.error());
+    if (!settings.quiet)
+        std::fprintf(stderr, "tremvis-movie: wrote %s: %ld quakes of the section\n", path.c_str(),
+                     static_cast<long>(std::count(text.begin(), text.end(), '\n')) - 1);
 }
 
 }  // namespace
@@ -102,15 +119,19 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
                                                                 {"all", MovieLayout::allViews},
                                                                 {"top", MovieLayout::topDownView},
                                                                 {"south", MovieLayout::southView},
-                                                                {"east", MovieLayout::eastView}};
+                                                                {"east", MovieLayout::eastView},
+                                                                {"section", MovieLayout::sectionView},
+                                                                {"main+section", MovieLayout::mainAndSection}};
         bool known = false;
         for (const auto& [name, layout] : layouts)
             if (texts.views == name) {
                 settings.layout = layout;
                 known = true;
             }
-        if (!known) badOptionValue("--views", "main, top, south, east or all", texts.views);
+        if (!known) badOptionValue("--views", "main, top, south, east, all, section or main+section", texts.views);
     }
+    // The section alone keeps the section window's shape unless --size says otherwise.
+    if (settings.layout == MovieLayout::sectionView) settings.mainSize = {sectionWindowWidth, sectionWindowHeight};
     if (!texts.size.empty()) {
         if (settings.layout == MovieLayout::allViews)
             throw CommandLineError("option --size applies to one view: the four windows keep the viewer's sizes");
@@ -130,7 +151,8 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
         }
         settings.mainSize = {width, height};
     }
-    if (isYuvKind(settings.kind) && (settings.mainSize.width % 2 != 0 || settings.mainSize.height % 2 != 0))
+    const PictureSize frame = layoutSize(settings.layout, settings.mainSize);
+    if (isYuvKind(settings.kind) && (frame.width % 2 != 0 || frame.height % 2 != 0))
         badOptionValue("--size", "an even number of pixels for H.264 and VP9", texts.size);
     if (!texts.crf.empty()) {
         if (!isYuvKind(settings.kind))
@@ -180,6 +202,12 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     settings.walk.windowGiven = shared.windowDays.has_value();
     settings.walk.stepDays = shared.stepDays.value_or(settings.walk.stepDays);
     settings.timeline = shared.timeline;
+    settings.section = shared.section;
+    if (showsSection(settings.layout) && !settings.section)
+        throw CommandLineError("option --views " + texts.views + " needs --section");
+    settings.sectionTable = texts.sectionTable;
+    if (!settings.sectionTable.empty() && (!settings.section || !settings.at))
+        throw CommandLineError("option --section-table writes the section of a still: give --section and --at");
     CameraPath& path = settings.looks.path;
     if (!texts.orbit.empty() && !texts.orbitPerFrame.empty())
         throw CommandLineError("options --orbit and --orbit-per-frame: give one of them");
@@ -259,8 +287,13 @@ int runMovie(const MovieSettings& settings) {
     looks.overlay.looks = looks.scene;
     looks.overlay.windowDays = walk.windowDays;
     looks.overlay.zoom = view.zoom;
-    if (settings.layout != MovieLayout::mainView && settings.layout != MovieLayout::allViews)
-        looks.overlay.viewName = viewLayouts[layoutView(settings.layout)].title;
+    if (layoutView(settings.layout) > mainView) looks.overlay.viewName = viewLayouts[layoutView(settings.layout)].title;
+    // Found once, before the workers fork: each draws from the same band.
+    SectionShown section;
+    if (settings.section) {
+        section = showSection(scene, *settings.section, usableProcessorCount());
+        looks.section = &section;
+    }
     int64_t total = plan.frames;
     if (settings.at) {
         firstWindow = plan.last;
@@ -313,6 +346,7 @@ int runMovie(const MovieSettings& settings) {
     holdStopSignals();
     if (stopRequested()) throw ToolError(exitInterrupted, "interrupted; nothing written");
     writer->finish();
+    if (!settings.sectionTable.empty()) writeSectionTableFile(settings.sectionTable, scene, section, firstWindow, settings);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     bar.clear();
     // Said once the movie is written, so a run that fails prints its one line alone.

@@ -24,6 +24,7 @@ struct MovieTexts {
     std::string title, subtitle;
     std::string orbit, orbitPerFrame, endTurnX, endTurnY, endZoom, at, crf;
     bool dateStamp = false;
+    std::string sectionTable;
     // The options shared with the viewer, in the order given, with their values ("" for a flag).
     std::vector<std::pair<const SharedOption*, std::string>> shared;
 };
@@ -46,6 +47,8 @@ struct MovieSettings {
     std::string platesPath;        // plate boundaries to draw, loaded with the scene; empty: none
     bool depthScaleGiven = false;  // --depth-scale: kept under --fit
     bool timeline = false;         // the timeline's strip under the map
+    std::optional<SectionLine> section;  // --section: the line of the section layouts and of the table
+    std::string sectionTable;            // --section-table: the still's section quakes written here
 };
 
 // The settings the texts give; throws ToolError(exitWrongCommandLine) naming the

@@ -16,9 +16,19 @@ int layoutView(MovieLayout layout) {
         case MovieLayout::topDownView: return topDownView;
         case MovieLayout::southView: return southView;
         case MovieLayout::eastView: return eastView;
-        case MovieLayout::allViews: break;
+        case MovieLayout::allViews:
+        case MovieLayout::sectionView:
+        case MovieLayout::mainAndSection: break;
     }
     return -1;
+}
+
+bool showsSection(MovieLayout layout) {
+    return layout == MovieLayout::sectionView || layout == MovieLayout::mainAndSection;
+}
+
+int sectionHeightUnder(int width) {
+    return (width * sectionWindowHeight / sectionWindowWidth + 1) / 2 * 2;
 }
 
 bool cameraMoves(const CameraPath& path) {
@@ -41,6 +51,7 @@ FramePose framePose(const View& start, const CameraPath& path, int64_t frame, in
 }
 
 PictureSize layoutSize(MovieLayout layout, PictureSize mainSize) {
+    if (layout == MovieLayout::mainAndSection) return {mainSize.width, mainSize.height + sectionHeightUnder(mainSize.width)};
     if (layout != MovieLayout::allViews) return mainSize;
     int right = 0, bottom = 0;
     for (const ViewLayout& view : viewLayouts) {
@@ -114,6 +125,31 @@ static void drawViewAt(int viewIndex, int x, int y, int width, int height, int f
     }
 }
 
+// The section's line over a view just drawn, as the viewer draws it while a section is open.
+static void drawSectionLineOver(int viewIndex, const View& view, const TimeWindow& window,
+                                const PictureOptions& options, const MovieLooks& looks) {
+    if (looks.section == nullptr) return;
+    if (viewIndex == mainView)
+        drawOutlineOverMainPicture(looks.section->outline, view, window, options.label, options.aspect,
+                                   options.orbitDegrees);
+    if (viewIndex == topDownView) drawOutlineOverTopDownPicture(looks.section->outline, options.frame, options.aspect);
+}
+
+// The section's picture in the viewport (x, y from the top left) of a frame frameHeight rows high.
+static void drawSectionAt(int y, PictureSize size, int frameHeight, const View& view, const TimeWindow& window,
+                          const MovieLooks& looks, const PictureOptions& options) {
+    const SectionShown& section = *looks.section;
+    glViewport(0, frameHeight - y - size.height, size.width, size.height);
+    glScissor(0, frameHeight - y - size.height, size.width, size.height);
+    clearFrame();
+    const SectionFrame frame =
+        sectionFrameOf(size.width, size.height, section.picture.lengthKm, section.picture.deepestKm, 1.0);
+    const TimeWindow shown = sectionWindowOf(section.quakes, window);
+    const int pastFrom = sectionRangeOf(section.quakes, looks.pastFrom, looks.pastFrom).first;
+    drawSectionPicture(section.picture, frame, view, shown, options.looks, pastFrom, options.rasterizer,
+                       &options.target);
+}
+
 PictureSize movieFrameSize(MovieLayout layout, PictureSize mainSize, const MovieLooks& looks) {
     PictureSize size = layoutSize(layout, mainSize);
     if (looks.timeline != nullptr) size.height += timelineStartHeight;
@@ -126,6 +162,22 @@ static void drawMapFrame(MovieLayout layout, PictureSize mainSize, int frameHeig
                          const PictureOptions& mapOptions) {
     const PictureSize size = layoutSize(layout, mainSize);
     PictureOptions options = mapOptions;
+    if (showsSection(layout)) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        int sectionTop = 0;
+        if (layout == MovieLayout::mainAndSection) {
+            options.aspect = static_cast<double>(mainSize.width) / mainSize.height;
+            drawViewAt(mainView, 0, 0, mainSize.width, mainSize.height, frameHeight, scene, view, window, options);
+            drawSectionLineOver(mainView, view, window, options, looks);
+            sectionTop = mainSize.height;
+        }
+        drawSectionAt(sectionTop, {size.width, size.height - sectionTop}, frameHeight, view, window, looks, options);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
     if (layout != MovieLayout::allViews) {
         options.aspect = static_cast<double>(size.width) / size.height;
         glDisable(GL_SCISSOR_TEST);
@@ -137,6 +189,7 @@ static void drawMapFrame(MovieLayout layout, PictureSize mainSize, int frameHeig
             options.frame = looks.frames[layoutView(layout)];
             drawFixedPicture(layoutView(layout), scene, view, window, options);
         }
+        drawSectionLineOver(layoutView(layout), view, window, options, looks);
         return;
     }
     glDisable(GL_SCISSOR_TEST);
@@ -147,6 +200,7 @@ static void drawMapFrame(MovieLayout layout, PictureSize mainSize, int frameHeig
         const ViewLayout& place = viewLayouts[viewIndex];
         options.frame = looks.frames[viewIndex];
         drawViewAt(viewIndex, place.x, place.y, place.width, place.height, frameHeight, scene, view, window, options);
+        drawSectionLineOver(viewIndex, view, window, options, looks);
     }
     glDisable(GL_SCISSOR_TEST);
 }

@@ -9,6 +9,7 @@
 #include "draw/MapLooks.h"
 #include "draw/QuakeLooks.h"
 #include "draw/TimelineDrawing.h"
+#include "draw/SectionDrawing.h"
 #include "draw/View.h"
 #include "draw/ViewGeometry.h"
 #include "movie/FrameOverlay.h"
@@ -20,11 +21,14 @@
 class CrossRasterizer;
 
 // Which windows a frame shows: the main view alone, all four laid out as the
-// viewer places them on the screen, or one of the small views alone, drawn at the
-// frame's size with its name.
-enum class MovieLayout { mainView, allViews, topDownView, southView, eastView };
+// viewer places them on the screen, one of the small views alone, drawn at the
+// frame's size with its name, or the section (--section) alone or under the main view.
+enum class MovieLayout { mainView, allViews, topDownView, southView, eastView, sectionView, mainAndSection };
 
-// The window a layout of one view shows (a ViewIndex); -1 for allViews.
+// Whether a layout shows the section.
+bool showsSection(MovieLayout layout);
+
+// The window a layout of one view shows (a ViewIndex); -1 for allViews and the section's layouts.
 int layoutView(MovieLayout layout);
 
 // The time window's walk: its length, its step and the dates it starts from and
@@ -78,6 +82,9 @@ struct MovieLooks {
     // The timeline of the whole catalogue at the frame's width, for a strip under the
     // map; nullptr: none.
     const TimelineCatalogue* timeline = nullptr;
+    // The section of --section, its line drawn on the main and top-down views and
+    // its picture in the section's layouts; nullptr for none.
+    const SectionShown* section = nullptr;
 };
 
 // A picture's size in pixels.
@@ -89,12 +96,16 @@ struct PictureSize {
 // The frame of a layout: mainSize for one view alone; for all four windows their
 // screen rectangle: the main window's right edge plus the column of small views, a
 // gap of the column's own width right of it (870 wide), and down to the foot of the
-// lowest view, rounded up to even rows for H.264 (656).
+// lowest view, rounded up to even rows for H.264 (656); for the main view and the
+// section, mainSize with the section under it.
 PictureSize layoutSize(MovieLayout layout, PictureSize mainSize);
 
 // The movie's frame: layoutSize, with the timeline's strip (timelineStartHeight rows)
 // under it when looks has one.
 PictureSize movieFrameSize(MovieLayout layout, PictureSize mainSize, const MovieLooks& looks);
+// The height of the section under a main view width pixels wide: the section
+// window's own proportions, rounded to even rows.
+int sectionHeightUnder(int width);
 
 // Opens window over quakes for the first frame: the walk's window length from its
 // start record, Playing. False when no record lies on or after walk.from.

@@ -28,8 +28,9 @@ int runMovieTool(int argc, char** argv) {
         ->required();
     app.add_option("--views", texts.views,
                    "main (the main view, by default), top, south or east (one small view alone, at\n"
-                   "--size, with its name) or all (the four windows)")
-        ->option_text("main|top|south|east|all");
+                   "--size, with its name), all (the four windows), and with --section: section (the\n"
+                   "section alone, 650x300 unless --size says) or main+section (the section under the main view)")
+        ->option_text("main|top|south|east|all|section|main+section");
     app.add_option("--size", texts.size,
                    "The frame of one view in pixels: N square (650) or WIDTHxHEIGHT (1920x1080);\n"
                    "a wider frame sees more to the sides")
@@ -81,6 +82,10 @@ int runMovieTool(int argc, char** argv) {
     }
     app.add_option("--at", texts.at, "One picture: the window ending on this date, as NAME.png")
         ->option_text("YYYY-MM-DD");
+    app.add_option("--section-table", texts.sectionTable,
+                   "With --section and --at: the still's section quakes as a table (date, time, latitude,\n"
+                   "longitude, depth, magnitude, along_km, across_km)")
+        ->option_text("FILE");
     app.add_option("--crf", texts.crf, "Constant quality of .mp4 (H.264, 0-51, 18) or .webm (VP9, 0-63, 31)")
         ->option_text("N");
     app.add_flag("-q,--quiet", texts.quiet, "No progress bar and no summary line");

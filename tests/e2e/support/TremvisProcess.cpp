@@ -156,11 +156,12 @@ bool closeWithWindowManager(unsigned long window) {
     return sent;
 }
 
-bool clickMouse(unsigned long window, int x, int y) {
-    const std::string id = std::to_string(window);
-    if (runCommand({"xdotool", "mousemove", "--window", id, "--sync", std::to_string(x), std::to_string(y)}).status != 0)
-        return false;
-    return runCommand({"xdotool", "click", "1"}).status == 0;
+bool clickMouse(unsigned long window, int x, int y, int button) {
+    // No --sync: xdotool waits for ever for a move to where the pointer already is.
+    // The server takes the move before the click either way.
+    return runCommand({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x),
+                       std::to_string(y), "click", std::to_string(button)})
+               .status == 0;
 }
 
 bool dragMouse(unsigned long window, int fromX, int fromY, int toX, int toY, int steps) {

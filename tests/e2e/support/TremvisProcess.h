@@ -120,8 +120,9 @@ bool typeKeys(unsigned long window, const std::vector<std::string>& keys);
 // (toX, toY) and releases it there, all through XTEST.
 bool dragMouse(unsigned long window, int fromX, int fromY, int toX, int toY, int steps = 10);
 
-// Clicks mouse button 1 at (x, y) in window pixels through XTEST.
-bool clickMouse(unsigned long window, int x, int y);
+// Moves the pointer to (x, y) in window pixels and presses and releases button
+// there (1 the left, 4 and 5 the wheel's steps away and towards), through XTEST.
+bool clickMouse(unsigned long window, int x, int y, int button = 1);
 
 // Asks the window's client to close it as a window manager's close button does:
 // a WM_DELETE_WINDOW ClientMessage of the WM_PROTOCOLS type, sent to the window

@@ -191,6 +191,27 @@ TEST(SectionLineTest, ReadsFourOrFiveNumbersAndRefusesTheRest) {
     }
 }
 
+// A quake standing on A or on B belongs to the section, whatever rounding says.
+TEST(SectionBandTest, QuakesOnTheEndsAreInTheBand) {
+    for (const char* text : {"-2,-2,2,2", "-20.5,175,-20.5,-170", "40.3,-124.4,32.6,-115.4", "0,0,0,0.01"}) {
+        SCOPED_TRACE(text);
+        SectionLine line;
+        ASSERT_TRUE(parseSectionLine(text, line));
+        SceneArrays scene;
+        scene.centreX = static_cast<float>(line.longitudeA);
+        scene.centreY = static_cast<float>(line.latitudeA);
+        QuakeRecord quakes[2]{};
+        quakes[0].position = SpacePoint{0.0f, 0.0f, 5.0f};
+        quakes[1].position = SpacePoint{static_cast<float>(line.longitudeB - line.longitudeA),
+                                        static_cast<float>(line.latitudeB - line.latitudeA), 7.0f};
+        scene.quakes = quakes;
+        scene.quakeCount = 2;
+        const SectionQuakes found = selectSectionQuakes(scene, line, 1);
+        EXPECT_EQ(found.index, (std::vector<int32_t>{0, 1}));
+        EXPECT_EQ(found.deepestKm, 7.0f);
+    }
+}
+
 // The band's outline on the map: its edges at the half-width on either side all the
 // way from A to B, continuous across the date line, beside the scene's centre.
 TEST(SectionOutlineTest, EdgesLieAtTheHalfWidthAndNeverJumpATurn) {
