@@ -127,6 +127,7 @@ void onKey(unsigned char key, int /*x*/, int /*y*/) {
     case 't':
     case 'T':
         toggleTimeline();
+        break;
     // The viewer's own keys, beyond the spec's: the section, the pick and the list.
     case 'c':
         armSectionLine();

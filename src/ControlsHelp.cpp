@@ -43,7 +43,7 @@ std::string looksText(const SceneLooks& looks) {
 }  // namespace
 
 std::vector<std::string> controlsListLines(const ViewSettings& view, const TimeWindow& window, int32_t stepDays,
-                                           const SceneLooks& looks, const ViewerSection& section) {
+                                           int32_t windowDays, const SceneLooks& looks, const ViewerSection& section) {
     const std::string dates = std::string(window.windowStart.text()) + " - " + window.windowEnd.text();
     const std::string band =
         section.open ? number("half-width %.1f km", section.shown.line.halfWidthKm) : std::string("no section");
@@ -56,9 +56,14 @@ std::vector<std::string> controlsListLines(const ViewSettings& view, const TimeW
                                        (section.open ? number(" (Section window: %.2f)", section.exaggeration) : "")),
         line("0 3-7", "minimum magnitude", number(">= %.0f", view.minMagnitude)),
         line("Home", "start-up view"),
+        line("f", "fit every view to the scene"),
         line("p", "play", playStateName(window.playState)),
         line("g h", "step later, earlier", number("%.0f days a step", stepDays)),
+        line("+ -", "longer, shorter steps"),
+        line("{ }", "shorter, longer window", number("%.0f days", windowDays)),
+        line("j", "go to a date"),
         line("o", "whole catalogue", "window " + dates),
+        line("t", "the Timeline window"),
         line("click", "pick the quake under it"),
         line("c", "draw a section's line", section.armed ? "(the next drag draws it)" : ""),
         line("[ ]", "halve, double the band", band),

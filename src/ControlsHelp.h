@@ -10,5 +10,6 @@
 
 // One line a control (its keys or buttons, what it does, its value now where it
 // has one), then the looks the command line asked for.
+// windowDays is the length of the window P and the date entry open.
 std::vector<std::string> controlsListLines(const ViewSettings& view, const TimeWindow& window, int32_t stepDays,
-                                           const SceneLooks& looks, const ViewerSection& section);
+                                           int32_t windowDays, const SceneLooks& looks, const ViewerSection& section);

@@ -101,7 +101,7 @@ void drawWindowMarks(int view) {
     if (view != mainView) return;
     int below = 0;
     if (viewerMarks.controlsShown)
-        below = drawTextPanel(controlsListLines(viewSettings, timeWindow, dateStepDays, sceneLooks, viewerSection),
+        below = drawTextPanel(controlsListLines(viewSettings, timeWindow, dateStepDays, windowDays, sceneLooks, viewerSection),
                               GLUT_BITMAP_8_BY_13);
     if (pick.index >= 0 && pick.window == mainWindow) drawPickedRecordBox(below);
 }

@@ -100,9 +100,9 @@ TEST_F(SectionControlsTest, TheListShowsTheValuesNow) {
     onKey('5', 0, 0);
     onKey(']', 0, 0);
     std::string list;
-    for (const std::string& line : controlsListLines(viewSettings, timeWindow, 8, sceneLooks, viewerSection))
+    for (const std::string& line : controlsListLines(viewSettings, timeWindow, 8, 30, sceneLooks, viewerSection))
         list += line + "\n";
-    for (const char* value : {"1.07", ">= 5", "8.0", "8 days a step", "half-width 100.0 km", "stopped",
+    for (const char* value : {"1.07", ">= 5", "8.0", "8 days a step", "30 days", "half-width 100.0 km", "stopped",
                               "colour by magnitude", "write section.csv", "pick the quake under it"}) {
         EXPECT_NE(list.find(value), std::string::npos) << value << " in\n" << list;
     }
