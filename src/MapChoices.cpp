@@ -1,8 +1,15 @@
 // The map options on the viewer's records.
 #include "MapChoices.h"
 
+#include <memory>
+
 #include "SceneFraming.h"
 #include "SharedState.h"
+#include "draw/MapLayers.h"
+#include "draw/MapOverlay.h"
+#include "draw/StatusLine.h"
+#include "draw/ViewerLegend.h"
+#include "scene/Console.h"
 
 bool startMapLooks(const SharedChoices& choices) {
     if (!choices.platesPath.empty()) {
@@ -11,6 +18,34 @@ bool startMapLooks(const SharedChoices& choices) {
             return false;
         mapLooks.plates = &plateBoundaries;
     }
+    const PlateBoundaries* plates = mapLooks.plates;
+    mapLooks = choices.map;
+    mapLooks.plates = plates;
+    if (mapLooks.graticule) mapLooks.bounds = sceneBounds(sceneArrays);
+    if (mapLooksOverlay(mapLooks)) {
+        for (std::unique_ptr<OverlayFont>* font : {&overlayRegular, &overlayBold}) {
+            *font = std::make_unique<OverlayFont>(font == &overlayRegular ? overlayFontPath : overlayBoldFontPath);
+            if (!(*font)->opened()) {
+                printLine(("tremvis: " + (*font)->why()).c_str());
+                return false;
+            }
+        }
+    }
     if (choices.fit) fitAtStartUp();
     return true;
+}
+
+void layMapOverlay(int width, int height) {
+    if (!mapLooksOverlay(mapLooks) || !overlayRegular || !overlayBold) return;
+    MapOverlayFrame frame;
+    frame.view = {0, 0, width, height};
+    frame.transform = mainViewMatrix(viewSettings, 0.0f, aspectRatio);
+    frame.centreX = sceneArrays.centreX;
+    frame.centreY = sceneArrays.centreY;
+    const int band = statusBandRows(height, aspectRatio);
+    frame.taken.push_back({0, height - band, width, band});
+    if (legendShown) frame.taken.push_back(viewerLegendPlace(viewSettings.zoom, width, height));
+    layOverDrawnPicture(width, height, [&](RgbaPicture picture) {
+        drawMapOverlay(picture, mapLooks, frame, *overlayRegular, *overlayBold);
+    });
 }

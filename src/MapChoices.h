@@ -7,3 +7,7 @@
 // into the viewer's records and sets mapLooks to draw them; under --fit fits the views.
 // False, after the console line that says why, when a file cannot be loaded.
 bool startMapLooks(const SharedChoices& choices);
+
+// Lays the map's overlay (draw/MapOverlay.h) over the main window's picture just drawn,
+// width x height pixels, clear of its status band and legend; nothing without map texts.
+void layMapOverlay(int width, int height);

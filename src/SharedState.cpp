@@ -39,6 +39,8 @@ SceneLooks sceneLooks;
 bool legendShown = false;
 MapLooks mapLooks;
 PlateBoundaries plateBoundaries;
+std::unique_ptr<OverlayFont> overlayRegular;
+std::unique_ptr<OverlayFont> overlayBold;
 
 int32_t windowDays = defaultWindowDays;
 bool timeControlsShown = false;
@@ -50,6 +52,8 @@ void resetSharedState() {
     legendShown = false;
     mapLooks = MapLooks();
     plateBoundaries = PlateBoundaries();
+    overlayRegular.reset();
+    overlayBold.reset();
     sceneArrays = SceneArrays();
     viewSettings = ViewSettings();
     timeWindow = TimeWindow();

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "DateEntry.h"
 #include "draw/Cameras.h"
 #include "draw/MapLooks.h"
+#include "draw/OverlayText.h"
 #include "draw/PictureCache.h"
 #include "draw/QuakeLooks.h"
 #include "draw/TimelineDrawing.h"
@@ -65,6 +67,11 @@ extern bool legendShown;
 // default), and the plate boundaries it draws, loaded once at start-up like the scene.
 extern MapLooks mapLooks;
 extern PlateBoundaries plateBoundaries;
+
+// The scalable fonts the main window's map texts are laid over in, opened at start-up only
+// when a map option lays texts (the movie's DejaVu Sans and its bold).
+extern std::unique_ptr<OverlayFont> overlayRegular;
+extern std::unique_ptr<OverlayFont> overlayBold;
 
 // Days by which every time-window step of the keys and the timer moves both dates;
 // start-up sets it once from the catalogue's span, at least 1.

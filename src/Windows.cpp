@@ -12,6 +12,7 @@
 #include "Marks.h"
 #include "Pointer.h"
 #include "SectionWindow.h"
+#include "MapChoices.h"
 #include "SharedState.h"
 #include "TimeControls.h"
 #include "Timer.h"
@@ -206,6 +207,7 @@ static void presentPicture(int view, const PictureState& state) {
             drawMainPicture(sceneArrays, viewSettings, timeWindow, viewerPictureOptions());
             if (legendShown) drawViewerLegend();
             drawBandNote(state.bandNote);
+            layMapOverlay(state.viewport[2], state.viewport[3]);
         } else {
             drawFixedPicture(view, sceneArrays, viewSettings, timeWindow, viewerPictureOptions(view));
         }

@@ -58,7 +58,7 @@ void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindo
     glTranslatef(view.panX, view.panY, view.panZ);
     glScalef(view.zoom, view.zoom, view.zoom);
     if (options.orbitDegrees != 0.0f) glRotatef(options.orbitDegrees, 0.0f, 0.0f, 1.0f);
-    if (options.map != nullptr) drawMapUnderlay(*options.map);
+    if (options.map != nullptr) drawMapUnderlay(*options.map, scene.centreX, scene.centreY);
     if (options.looks == nullptr) {
         drawScene(scene, view, window, true, options.rasterizer, &options.target);
     } else {
@@ -80,7 +80,7 @@ void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view,
     if (frame.moveX != 0.0f || frame.moveY != 0.0f || frame.moveZ != 0.0f)
         glTranslatef(frame.moveX, frame.moveY, frame.moveZ);
     if (frame.scale != 1.0f) glScalef(frame.scale, frame.scale, frame.scale);
-    if (options.map != nullptr) drawMapUnderlay(*options.map);
+    if (options.map != nullptr) drawMapUnderlay(*options.map, scene.centreX, scene.centreY);
     if (options.looks == nullptr) {
         drawScene(scene, view, window, false, options.rasterizer, &options.target);
     } else {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "draw/MapGeometry.h"
+#include "draw/OverlayText.h"
 
 double pixelsPerSceneUnit(const Matrix4& transform, int width, int height) {
     const ScreenPoint origin = projectedPoint(transform, 0.0, 0.0, 0.0, width, height);
@@ -18,20 +19,57 @@ double pixelsPerSceneUnit(const Matrix4& transform, int width, int height) {
                     std::hypot(north.x - origin.x, north.y - origin.y));
 }
 
+Graticule pictureGraticule(const MapLooks& looks, float centreX, float centreY, const Matrix4& transform, int width,
+                           int height) {
+    const SceneBounds& b = looks.bounds;
+    if (b.empty) return Graticule{graticuleSteps[0], {}};
+    double span = std::max(b.maxX - b.minX, b.maxY - b.minY);
+    const double pixelsPerUnit = pixelsPerSceneUnit(transform, width, height);
+    if (pixelsPerUnit > 0.0) span = std::min(span, std::max(width, height) / pixelsPerUnit);
+    const double step = graticuleStep(span);
+    return Graticule{step,
+                     graticuleLines(b.minX + centreX, b.minY + centreY, b.maxX + centreX, b.maxY + centreY, step)};
+}
+
 namespace {
 
-// The frame's height and the pixels a scene unit spans, from the GL state in force.
+// The frame's size, the pixels a scene unit spans and the whole transformation, from the
+// GL state in force.
 struct DrawnScale {
+    int width;
     int height;
     double pixelsPerUnit;
+    Matrix4 transform;
 };
 
 DrawnScale drawnScale() {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    Matrix4 transform;
-    glGetDoublev(GL_PROJECTION_MATRIX, transform.m);
-    return {viewport[3], pixelsPerSceneUnit(transform, viewport[2], viewport[3])};
+    DrawnScale scale{viewport[2], viewport[3], 0.0, {}};
+    glGetDoublev(GL_PROJECTION_MATRIX, scale.transform.m);
+    scale.pixelsPerUnit = pixelsPerSceneUnit(scale.transform, viewport[2], viewport[3]);
+    return scale;
+}
+
+void drawGraticule(const MapLooks& looks, float centreX, float centreY, const DrawnScale& scale) {
+    const Graticule graticule = pictureGraticule(looks, centreX, centreY, scale.transform, scale.width, scale.height);
+    setColour(graticuleColour);
+    glLineWidth(mapLineWidth(scale.height));
+    glBegin(GL_LINES);
+    for (const GraticuleLine& line : graticule.lines) {
+        const float at = static_cast<float>(line.degrees) - (line.meridian ? centreX : centreY);
+        const float from = static_cast<float>(line.from) - (line.meridian ? centreY : centreX);
+        const float to = static_cast<float>(line.to) - (line.meridian ? centreY : centreX);
+        if (line.meridian) {
+            glVertex3f(at, from, 0.0f);
+            glVertex3f(at, to, 0.0f);
+        } else {
+            glVertex3f(from, at, 0.0f);
+            glVertex3f(to, at, 0.0f);
+        }
+    }
+    glEnd();
+    glLineWidth(1.0f);
 }
 
 void drawPlates(const PlateBoundaries& plates, const DrawnScale& scale) {
@@ -57,8 +95,30 @@ void drawPlates(const PlateBoundaries& plates, const DrawnScale& scale) {
 
 }  // namespace
 
-void drawMapUnderlay(const MapLooks& looks) {
+void drawMapUnderlay(const MapLooks& looks, float centreX, float centreY) {
     if (mapLooksArePlain(looks)) return;
     const DrawnScale scale = drawnScale();
+    if (looks.graticule) drawGraticule(looks, centreX, centreY, scale);
     if (looks.plates != nullptr) drawPlates(*looks.plates, scale);
+}
+
+void layOverDrawnPicture(int width, int height, const std::function<void(RgbaPicture)>& lay) {
+    if (width <= 0 || height <= 0) return;
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> drawn(row * static_cast<size_t>(height)), picture(drawn.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+    // GL's rows run up from the foot; the overlay's down from the top.
+    for (int y = 0; y < height; ++y)
+        std::copy_n(drawn.data() + row * static_cast<size_t>(height - 1 - y), row, picture.data() + row * y);
+    lay(RgbaPicture{width, height, picture.data()});
+    for (int y = 0; y < height; ++y)
+        std::copy_n(picture.data() + row * y, row, drawn.data() + row * static_cast<size_t>(height - 1 - y));
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos2f(-1.0f, -1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+    glPopMatrix();
 }

@@ -80,6 +80,21 @@ std::string takePlates(std::string_view value, SharedChoices& choices) {
     return {};
 }
 
+std::string takeGraticule(std::string_view, SharedChoices& choices) {
+    choices.map.graticule = true;
+    return {};
+}
+
+std::string takeScaleBar(std::string_view, SharedChoices& choices) {
+    choices.map.scaleBar = true;
+    return {};
+}
+
+std::string takeNorth(std::string_view, SharedChoices& choices) {
+    choices.map.north = true;
+    return {};
+}
+
 std::string takeFit(std::string_view, SharedChoices& choices) {
     choices.fit = true;
     return {};
@@ -165,6 +180,12 @@ const std::vector<SharedOption>& sharedOptions() {
          "A depth section along the great circle from A to B of the quakes within KM (50) of it:\n"
          "the viewer's Section window, the movie's --views section or main+section",
          takeSection},
+        {"--graticule", nullptr,
+         "Lines of longitude and latitude every 1, 2, 5, 10, 15, 30, 45 or 90 degrees, as many as\n"
+         "the view shows, labelled where they meet its edges",
+         takeGraticule},
+        {"--scale-bar", nullptr, "A bar of a round length in km at the foot's left", takeScaleBar},
+        {"--north", nullptr, "An arrow at the foot's right that points north as the map turns", takeNorth},
     };
     return options;
 }

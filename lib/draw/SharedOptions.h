@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "draw/MapLooks.h"
 #include "draw/QuakeLooks.h"
 #include "scene/CalendarDate.h"
 #include "scene/Section.h"
@@ -25,6 +26,7 @@ struct SharedChoices {
     bool timeline = false;              // quakes over time: the viewer's window, the movie's strip
     std::optional<CalendarDay> start;   // the viewer's first window opens there, paused
     std::optional<SectionLine> section;  // a depth section along this line, in a window of its own
+    MapLooks map;                  // the graticule, scale bar and north arrow (plates come from platesPath)
 };
 
 // One shared option: its name, the name its value goes by in the help (nullptr for a

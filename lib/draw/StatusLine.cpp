@@ -5,6 +5,9 @@
 #include <climits>
 #include <cstdio>
 
+#include "draw/Cameras.h"
+#include "draw/ViewGeometry.h"
+
 int magnitudeTextValue(float minMagnitude) {
     // The controls only ever set one-digit whole numbers; the guards keep the
     // float-to-int conversion defined for anything else.
@@ -26,4 +29,9 @@ void formStatusTexts(StatusTexts& texts, float minMagnitude, const char* windowS
                       magnitudeTextValue(minMagnitude));
     }
     std::snprintf(texts.dateText, sizeof texts.dateText, "%s - %s", windowStartText, windowEndText);
+}
+
+int statusBandRows(int height, double aspect) {
+    const ScreenPoint top = projectedPoint(cameraTransform(mainView, aspect), 0.0, bandTop, 0.0, 1, height);
+    return static_cast<int>(std::ceil(top.y));
 }

@@ -36,6 +36,10 @@ constexpr float bandRight = 10.5f;
 constexpr float bandTop = -8.3f;
 constexpr float bandBottom = -10.0f;
 
+// Rows the band takes at the foot of a main picture height rows high of aspect, as the
+// main camera shows it (about 5.4 % of the height).
+int statusBandRows(int height, double aspect);
+
 // Raster positions of the two texts (scene units, z = 0); both are drawn in red.
 constexpr float magnitudeTextX = -7.2f;
 constexpr float dateTextX = 2.5f;

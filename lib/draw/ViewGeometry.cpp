@@ -106,13 +106,13 @@ Matrix4 scalingMatrix(double x, double y, double z) {
     return matrix;
 }
 
-static Matrix4 cameraMatrix(int viewIndex, double aspect) {
+Matrix4 cameraTransform(int viewIndex, double aspect) {
     return multiplied(perspectiveMatrix(fieldOfViewDegrees, aspect, nearPlane, farPlane),
                       lookAtMatrix(viewLayouts[viewIndex].camera));
 }
 
 Matrix4 mainViewMatrix(const View& view, float orbitDegrees, double aspect) {
-    Matrix4 matrix = cameraMatrix(mainView, aspect);
+    Matrix4 matrix = cameraTransform(mainView, aspect);
     matrix = multiplied(matrix, rotationMatrix(view.rotationX, 1.0, 0.0, 0.0));
     matrix = multiplied(matrix, rotationMatrix(view.rotationY, 0.0, 1.0, 0.0));
     matrix = multiplied(matrix, translationMatrix(view.panX, view.panY, view.panZ));
@@ -122,7 +122,7 @@ Matrix4 mainViewMatrix(const View& view, float orbitDegrees, double aspect) {
 }
 
 Matrix4 fixedViewMatrix(int viewIndex, const ViewFrame& frame, double aspect) {
-    Matrix4 matrix = cameraMatrix(viewIndex, aspect);
+    Matrix4 matrix = cameraTransform(viewIndex, aspect);
     matrix = multiplied(matrix, translationMatrix(frame.moveX, frame.moveY, frame.moveZ));
     return multiplied(matrix, scalingMatrix(frame.scale, frame.scale, frame.scale));
 }

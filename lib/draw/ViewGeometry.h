@@ -39,6 +39,10 @@ struct ViewFrame {
     float moveZ = 0.0f;
 };
 
+// A window's perspective of aspect and its camera (a ViewIndex): what its status band and
+// texts are seen through.
+Matrix4 cameraTransform(int viewIndex, double aspect);
+
 // The main view's whole transformation from scene units to clip coordinates: its
 // perspective of aspect, its camera, the view's turns, pan and zoom, and an orbit
 // about the vertical axis, in the order drawMainPicture applies them.

@@ -22,17 +22,34 @@ void* const legendFont = GLUT_BITMAP_HELVETICA_12;
 
 }  // namespace
 
+// The largest cross's half-length in pixels: the panel grows with the zoom.
+static int largestCrossHalf(int height, float zoom) {
+    const float pixelsPerUnit = crossPixelsPerUnit(height, zoom);
+    int maxHalf = 1;
+    for (float magnitude : legendMagnitudes)
+        maxHalf = std::max(maxHalf, static_cast<int>(magnitude * crossHalfLengthPerMagnitude * pixelsPerUnit + 0.5f));
+    return maxHalf;
+}
+
+static int legendPanelHeight(int maxHalf) {
+    return 2 * legendPadding + 3 * (textHeight + 4) + barHeight + 2 * maxHalf + 8;
+}
+
+PixelRect viewerLegendPlace(float zoom, int width, int height) {
+    const int panelWidth = barWidth + 2 * legendPadding;
+    return {width - legendMargin - panelWidth, legendMargin, panelWidth,
+            legendPanelHeight(largestCrossHalf(height, zoom))};
+}
+
 void drawLegend(const SceneLooks& looks, int32_t windowDays, float zoom) {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int width = viewport[2], height = viewport[3];
     const LegendScale scale = legendScale(looks, windowDays);
     const float pixelsPerUnit = crossPixelsPerUnit(height, zoom);
-    int maxHalf = 1;
-    for (float magnitude : legendMagnitudes)
-        maxHalf = std::max(maxHalf, static_cast<int>(magnitude * crossHalfLengthPerMagnitude * pixelsPerUnit + 0.5f));
+    const int maxHalf = largestCrossHalf(height, zoom);
     const int panelWidth = barWidth + 2 * legendPadding;
-    const int panelHeight = 2 * legendPadding + 3 * (textHeight + 4) + barHeight + 2 * maxHalf + 8;
+    const int panelHeight = legendPanelHeight(maxHalf);
     const int left = width - legendMargin - panelWidth;
     const int top = height - legendMargin;  // GL rows count up from the foot
 

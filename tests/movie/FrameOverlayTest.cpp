@@ -9,7 +9,7 @@
 
 #include "common/ToolError.h"
 #include "movie/FrameOverlay.h"
-#include "movie/OverlayText.h"
+#include "draw/OverlayText.h"
 
 namespace {
 
@@ -75,13 +75,10 @@ TEST(OverlayText, TextScalesWithItsSizeAndGrowsIntoAnOutline) {
             EXPECT_EQ(grown.coverage[static_cast<size_t>(y) * 7 + x], x >= 1 && x <= 5 && y >= 1 && y <= 5 ? 200 : 0)
                 << x << "," << y;
 
-    try {
-        OverlayFont missing("/nonexistent/font.ttf");
-        ADD_FAILURE() << "a missing font opened";
-    } catch (const ToolError& error) {
-        EXPECT_EQ(error.status(), exitFileError);
-        EXPECT_NE(std::string(error.what()).find("fonts-dejavu-core"), std::string::npos);
-    }
+    OverlayFont missing("/nonexistent/font.ttf");
+    EXPECT_FALSE(missing.opened());
+    EXPECT_NE(missing.why().find("fonts-dejavu-core"), std::string::npos);
+    EXPECT_EQ(missing.render("M", 20).width, 0) << "a font that did not open draws nothing";
 }
 
 TEST(OverlayLayout, SizesAndLegendFollowTheFrameHeight) {

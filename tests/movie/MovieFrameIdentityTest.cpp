@@ -78,6 +78,11 @@ std::vector<IdentityCase> identityCases() {
          {"--start", "2000-02-09"}},
         // The Timeline window is the movie's strip under the map.
         {"TimelineStrip", sixSteps, {}, {}, "2000-05-25", false, {"--timeline", "--window-days", "90"}, {}, true},
+        // The map's overlay, laid over the picture read back, is the same in both.
+        {"GraticuleScaleBarAndNorthTurned", turnedKeys, {{40, 0}, {0, 25}},
+         {"--zoom", exactly(zoom), "--depth-scale", exactly(depthScale), "--turn-x", exactly(turnX), "--turn-y",
+          exactly(turnY), "--pan-x", "0.25", "--pan-y", "-0.5"},
+         "2000-03-26", false, {"--graticule", "--scale-bar", "--north"}},
     };
 }
 

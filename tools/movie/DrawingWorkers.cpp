@@ -190,6 +190,14 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
         // The overlay lies over the map alone, the rows above the timeline's strip.
         const int mapHeight = layoutSize(layout, mainSize).height;
         if (overlayShowsAnything(looks.overlay)) overlay.emplace(looks.overlay, size.width, mapHeight);
+        // The map's texts are in the overlay's fonts, opened once a worker.
+        std::optional<OverlayFont> mapRegular, mapBold;
+        if (mapLooksOverlay(looks.map)) {
+            mapRegular.emplace(overlayFontPath);
+            mapBold.emplace(overlayBoldFontPath);
+            for (const OverlayFont* font : {&*mapRegular, &*mapBold})
+                if (!font->opened()) throw ToolError(exitFileError, font->why());
+        }
         using Clock = std::chrono::steady_clock;
         TimeWindow window = firstWindow;
         for (int64_t frame = 0; frame < total; ++frame) {
@@ -201,6 +209,13 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
                 context.finishDrawing();
                 const Clock::time_point drawn = Clock::now();
                 context.readPicture(picture.data());
+                if (mapRegular) {
+                    MapOverlayFrame place = movieMapFrame(layout, mainSize, scene, view, looks, frame, total);
+                    if (overlay)
+                        for (const PixelRect& rect : overlay->takenPlaces()) place.taken.push_back(rect);
+                    drawMapOverlay({size.width, size.height, picture.data()}, looks.map, place, *mapRegular,
+                                   *mapBold);
+                }
                 if (overlay) overlay->draw({size.width, mapHeight, picture.data()}, window.windowEnd);
                 preparer.prepare(picture.data(), slot(index, frame));
                 report.kind = 'F';

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/ToolError.h"
 #include "draw/Cameras.h"
 #include "draw/SceneDrawing.h"
 
@@ -99,6 +100,8 @@ int fittedTextSize(int width, int size, int room, int smallest) {
 FrameOverlay::FrameOverlay(const OverlayContent& content, int frameWidth, int frameHeight)
     : content(content), width(frameWidth), height(frameHeight), sizes(overlaySizes(frameHeight)),
       regular(overlayFontPath), bold(overlayBoldFontPath) {
+    for (const OverlayFont* font : {&regular, &bold})
+        if (!font->opened()) throw ToolError(exitFileError, font->why());
     outlineRadius = std::max(1, static_cast<int>(std::lround(frameHeight / 540.0)));
     // The right side of the top: the stamp, as wide as the widest month makes it (the
     // digits are all one width), or without one the legend's panel.
@@ -159,6 +162,13 @@ FrameOverlay::FrameOverlay(const OverlayContent& content, int frameWidth, int fr
     const int rightTop = fits ? sizes.margin : below + sizes.margin / 2;
     if (content.dateStamp) placed.stamp = {width - sizes.margin - rightWidth, rightTop, rightWidth, stampHeight};
     placed.legendTop = content.dateStamp ? rightTop + proportion(sizes.stamp, 1.3) + sizes.margin / 2 : rightTop;
+    if (content.legend) {
+        const int headingWidth =
+            regular.textWidth(legendScale(content.looks, content.windowDays).heading, sizes.legend);
+        placed.legend = legendGeometry(width, height, placed.legendTop, headingWidth,
+                                       crossPixelsPerUnit(height, content.zoom))
+                            .panel;
+    }
 }
 
 void FrameOverlay::drawOutlined(RgbaPicture picture, const TextMask& text, const TextMask& outline, int left,
@@ -214,4 +224,11 @@ void FrameOverlay::draw(RgbaPicture picture, const CalendarDate& windowEnd) {
     if (content.legend) drawLegend(picture);
     if (!content.viewName.empty())
         drawOutlined(picture, viewName, viewNameOutline, sizes.margin, height - sizes.margin - viewName.height);
+}
+
+std::vector<PixelRect> FrameOverlay::takenPlaces() const {
+    std::vector<PixelRect> taken;
+    for (const PixelRect& rect : {placed.title, placed.subtitle, placed.stamp, placed.legend})
+        if (rect.width > 0 && rect.height > 0) taken.push_back(rect);
+    return taken;
 }

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "scene/CalendarDate.h"
-#include "movie/OverlayText.h"
+#include "draw/OverlayShapes.h"
+#include "draw/OverlayText.h"
 #include "draw/QuakeLooks.h"
 
 // What the overlay shows; an empty title and no stamp or legend lay nothing over.
@@ -41,11 +42,6 @@ OverlaySizes overlaySizes(int frameHeight);
 // The date stamp of a window ending on end: "12 Jul 1992".
 std::string dateStampText(const CalendarDate& end);
 
-
-// An axis-aligned rectangle in pixels, from the frame's top left.
-struct PixelRect {
-    int left, top, width, height;
-};
 
 // One cross of the legend: its magnitude, centre and half-length in pixels.
 struct LegendCross {
@@ -81,6 +77,7 @@ struct OverlayPlaces {
     PixelRect title, subtitle, stamp;  // empty (0 wide) when not shown
     int titleSize, subtitleSize;
     int legendTop;
+    PixelRect legend{0, 0, 0, 0};  // the legend's panel; empty when not shown
 };
 
 // Lays content over frames of one size; keeps its fonts and the masks that never
@@ -94,6 +91,8 @@ public:
     void draw(RgbaPicture picture, const CalendarDate& windowEnd);
     // Where the title, subtitle, stamp and legend stand in these frames.
     const OverlayPlaces& places() const { return placed; }
+    // The rectangles of those shown, which the map's overlay keeps clear of.
+    std::vector<PixelRect> takenPlaces() const;
 
 private:
     void drawOutlined(RgbaPicture picture, const TextMask& text, const TextMask& outline, int left, int top);

@@ -193,6 +193,7 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     settings.depthRangeGiven = shared.depthRangeGiven;
     settings.fit = shared.fit;
     settings.platesPath = shared.platesPath;
+    settings.looks.map = shared.map;
     for (const auto& [option, text] : {std::pair<const char*, const std::string&>{"--zoom", texts.zoom},
                                        {"--pan-x", texts.panX}, {"--pan-y", texts.panY}, {"--end-zoom", texts.endZoom}})
         if (settings.fit && !text.empty())
@@ -278,6 +279,7 @@ int runMovie(const MovieSettings& settings) {
                                " frames: --max-frames allows more, a larger --step-days takes fewer");
     MovieLooks looks = settings.looks;
     if (!settings.platesPath.empty()) looks.map.plates = &plates;
+    if (looks.map.graticule) looks.map.bounds = sceneBounds(scene);
     View view = settings.view;
     if (settings.fit)
         fitMovieViews(scene, settings.layout, settings.mainSize, looks.path, plan.frames, settings.depthScaleGiven,

@@ -232,3 +232,32 @@ void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays&
     glViewport(0, 0, looks.timeline->layout.width, looks.timeline->layout.height);
     drawTimeline(*looks.timeline, scene, window, view.minMagnitude);
 }
+
+MapOverlayFrame movieMapFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& startView,
+                              const MovieLooks& looks, int64_t frame, int64_t total) {
+    MapOverlayFrame place;
+    place.centreX = scene.centreX;
+    place.centreY = scene.centreY;
+    View view = startView;
+    float orbit = 0.0f;
+    if (cameraMoves(looks.path)) {
+        const FramePose pose = framePose(startView, looks.path, frame, total);
+        view.rotationX = pose.rotationX;
+        view.rotationY = pose.rotationY;
+        view.zoom = pose.zoom;
+        orbit = pose.orbitDegrees;
+    }
+    // Four windows lay the map's overlay over the main one, in the viewer's place for it.
+    const ViewLayout& main = viewLayouts[mainView];
+    const PictureSize size = layout == MovieLayout::allViews ? PictureSize{main.width, main.height} : mainSize;
+    const double aspect = static_cast<double>(size.width) / size.height;
+    place.view = {0, 0, size.width, size.height};
+    const int shown = layout == MovieLayout::allViews ? mainView : layoutView(layout);
+    place.transform = shown == mainView ? mainViewMatrix(view, orbit, aspect)
+                                        : fixedViewMatrix(shown, looks.frames[shown], aspect);
+    if (shown == mainView) {
+        const int band = statusBandRows(size.height, aspect);
+        place.taken.push_back({0, size.height - band, size.width, band});
+    }
+    return place;
+}

@@ -12,6 +12,7 @@
 #include "draw/SectionDrawing.h"
 #include "draw/View.h"
 #include "draw/ViewGeometry.h"
+#include "draw/MapOverlay.h"
 #include "movie/FrameOverlay.h"
 #include "scene/CalendarDate.h"
 #include "scene/Scene.h"
@@ -151,3 +152,9 @@ bool fitWalkToSpan(MovieWalk& walk, int32_t spanDays);
 void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& view,
                     const TimeWindow& window, const MovieLooks& looks = MovieLooks{}, int64_t frame = 0,
                     int64_t total = 1, CrossRasterizer* rasterizer = nullptr);
+
+// Where the map's overlay of frame (of total) lies: the main view's rectangle (the whole
+// frame of one view, the main window's place among four), its transformation at the
+// frame's pose, the scene's centre, and the main view's status band as taken.
+MapOverlayFrame movieMapFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& startView,
+                              const MovieLooks& looks, int64_t frame, int64_t total);

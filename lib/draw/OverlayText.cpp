@@ -1,6 +1,6 @@
 // FreeType's glyphs, kept by size and code point, set side by side on the baseline
 // with the font's kerning, and blended into frames as coverage.
-#include "movie/OverlayText.h"
+#include "draw/OverlayText.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/ToolError.h"
 
 struct OverlayFont::FreeType {
     FT_Library library = nullptr;
@@ -54,16 +53,20 @@ std::vector<uint32_t> codePoints(const std::string& text) {
 }
 
 OverlayFont::OverlayFont(const std::string& path) : freeType(std::make_unique<FreeType>()) {
-    if (FT_Init_FreeType(&freeType->library) != 0) throw ToolError(exitFileError, "FreeType did not start");
+    if (FT_Init_FreeType(&freeType->library) != 0) {
+        freeType->library = nullptr;
+        failure = "FreeType did not start";
+        return;
+    }
     if (FT_New_Face(freeType->library, path.c_str(), 0, &freeType->face) != 0) {
-        FT_Done_FreeType(freeType->library);
-        throw ToolError(exitFileError, "cannot read the font " + path + " (Debian's fonts-dejavu-core holds it)");
+        freeType->face = nullptr;
+        failure = "cannot read the font " + path + " (Debian's fonts-dejavu-core holds it)";
     }
 }
 
 OverlayFont::~OverlayFont() {
-    FT_Done_Face(freeType->face);
-    FT_Done_FreeType(freeType->library);
+    if (freeType->face != nullptr) FT_Done_Face(freeType->face);
+    if (freeType->library != nullptr) FT_Done_FreeType(freeType->library);
 }
 
 void OverlayFont::setSize(int pixelSize) {
@@ -76,9 +79,9 @@ const OverlayFont::Glyph& OverlayFont::glyph(uint32_t codePoint, int pixelSize) 
     const auto key = std::make_pair(pixelSize, codePoint);
     const auto found = glyphs.find(key);
     if (found != glyphs.end()) return found->second;
-    setSize(pixelSize);
     Glyph made;
-    if (FT_Load_Char(freeType->face, codePoint, FT_LOAD_RENDER) == 0) {
+    if (freeType->face != nullptr) setSize(pixelSize);
+    if (freeType->face != nullptr && FT_Load_Char(freeType->face, codePoint, FT_LOAD_RENDER) == 0) {
         const FT_GlyphSlot slot = freeType->face->glyph;
         made.left = slot->bitmap_left;
         made.top = slot->bitmap_top;
@@ -100,6 +103,7 @@ int OverlayFont::textWidth(const std::string& text, int pixelSize) {
 }
 
 TextMask OverlayFont::render(const std::string& text, int pixelSize) {
+    if (freeType->face == nullptr) return TextMask{};
     setSize(pixelSize);
     const FT_Size_Metrics& metrics = freeType->face->size->metrics;
     TextMask mask;

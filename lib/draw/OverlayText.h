@@ -40,11 +40,15 @@ std::vector<uint32_t> codePoints(const std::string& text);
 // One typeface at any pixel size, its glyphs kept once rendered.
 class OverlayFont {
 public:
-    // Opens the font file; throws ToolError(exitFileError) naming it when it cannot.
+    // Opens the font file; when it cannot, opened() is false and why() says so, naming it.
     explicit OverlayFont(const std::string& path);
     ~OverlayFont();
     OverlayFont(const OverlayFont&) = delete;
     OverlayFont& operator=(const OverlayFont&) = delete;
+
+    // Whether the font file was read; a font that was not renders nothing (no pixels, no width).
+    bool opened() const { return failure.empty(); }
+    const std::string& why() const { return failure; }
 
     // text rendered with an em of pixelSize pixels; the mask is as tall as the
     // font's ascent plus descent at that size, whatever the text.
@@ -63,6 +67,7 @@ private:
     struct FreeType;
     std::unique_ptr<FreeType> freeType;
     int currentSize = 0;
+    std::string failure;
     std::map<std::pair<int, uint32_t>, Glyph> glyphs;
 };
 

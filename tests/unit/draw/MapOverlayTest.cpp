@@ -1,0 +1,140 @@
+// The map's overlay laid over a picture without GL: the scale bar and the north arrow at
+// the foot clear of what is taken, the bar a round length measured across the screen,
+// the arrow turning with the map, and the graticule's labels meeting nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "draw/MapGeometry.h"
+#include "draw/MapOverlay.h"
+
+namespace {
+
+constexpr int side = 650;
+
+struct Picture {
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(static_cast<size_t>(side) * side * 4, 0);
+    RgbaPicture rgba() { return {side, side, pixels.data()}; }
+    bool white(int x, int y) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * side + x) * 4];
+        return p[0] == 255 && p[1] == 255 && p[2] == 255;
+    }
+};
+
+// The bundled California box about its centre, every look of the overlay on.
+MapLooks californiaLooks() {
+    MapLooks looks;
+    looks.graticule = looks.scaleBar = looks.north = true;
+    looks.bounds.empty = false;
+    looks.bounds.minX = -6.5f;
+    looks.bounds.maxX = 6.5f;
+    looks.bounds.minY = -6.0f;
+    looks.bounds.maxY = 6.0f;
+    return looks;
+}
+
+MapOverlayFrame frameFor(const View& view, float orbit) {
+    MapOverlayFrame frame;
+    frame.view = {0, 0, side, side};
+    frame.transform = mainViewMatrix(view, orbit, 1.0);
+    frame.centreX = -118.5f;
+    frame.centreY = 37.0f;
+    frame.taken = {{0, side - 35, side, 35}};  // the status band
+    return frame;
+}
+
+bool inside(const PixelRect& inner, const PixelRect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+TEST(MapOverlay, ItsPartsStandClearOfWhatIsTakenAndOfEachOther) {
+    OverlayFont regular(overlayFontPath), bold(overlayBoldFontPath);
+    ASSERT_TRUE(regular.opened() && bold.opened()) << regular.why();
+    const MapOverlaySizes sizes = mapOverlaySizes(side);
+    for (const bool cornerTaken : {false, true}) {
+        SCOPED_TRACE(cornerTaken ? "the foot's left taken" : "the status band taken");
+        Picture picture;
+        MapOverlayFrame frame = frameFor(startUpView, 0.0f);
+        if (cornerTaken) frame.taken.push_back({0, 450, 300, 200});
+        const MapOverlayPlaces places = drawMapOverlay(picture.rgba(), californiaLooks(), frame, regular, bold);
+        std::vector<PixelRect> parts = {places.scaleBar, places.north};
+        parts.insert(parts.end(), places.labels.begin(), places.labels.end());
+        EXPECT_GE(places.labels.size(), 6u);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(inside(parts[i], frame.view)) << i;
+            for (const PixelRect& taken : frame.taken) EXPECT_FALSE(rectsMeet(parts[i], taken)) << i;
+            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(rectsMeet(parts[i], parts[j])) << i << " and " << j;
+        }
+        EXPECT_EQ(places.scaleBar.left, sizes.margin);
+        EXPECT_EQ(places.north.left + places.north.width, side - sizes.margin);
+        EXPECT_EQ(places.scaleBar.top + places.scaleBar.height, (cornerTaken ? 450 : side - 35) - sizes.margin)
+            << "as low as what is taken lets it";
+    }
+}
+
+TEST(MapOverlay, TheScaleBarIsARoundLengthAcrossTheScreen) {
+    OverlayFont regular(overlayFontPath), bold(overlayBoldFontPath);
+    MapLooks looks = californiaLooks();
+    looks.graticule = looks.north = false;
+    // Tipped, and turned a quarter so that north runs across the screen.
+    View view = startUpView;
+    view.rotationX = -30.0f;
+    for (const float orbit : {0.0f, 90.0f}) {
+        SCOPED_TRACE(orbit);
+        Picture picture;
+        const MapOverlayFrame frame = frameFor(view, orbit);
+        const MapOverlayPlaces places = drawMapOverlay(picture.rgba(), looks, frame, regular, bold);
+        const ScreenPoint o = projectedPoint(frame.transform, 0, 0, 0, side, side);
+        const ScreenPoint e = projectedPoint(frame.transform, 1, 0, 0, side, side);
+        const ScreenPoint n = projectedPoint(frame.transform, 0, 1, 0, side, side);
+        const double pixelsPerKm = pixelsPerKmAcross(e.x - o.x, e.y - o.y, n.x - o.x, n.y - o.y, 37.0);
+        const double km = scaleBarKm(pixelsPerKm, side / 4.0);
+        // The bar's row: white from its left end for its length in pixels.
+        const int row = places.scaleBar.top + places.scaleBar.height - 1;
+        int length = 0;
+        while (picture.white(places.scaleBar.left + 1 + length, row)) ++length;
+        EXPECT_NEAR(length, km * pixelsPerKm, 1.0);
+        EXPECT_GT(length, side / 10);
+    }
+    // One pixel across the screen: a tenth of a degree east, or north once the map turns.
+    EXPECT_NEAR(pixelsPerKmAcross(10, 0, 0, 10, 0.0), 10 / 111.195, 1e-4);
+    EXPECT_NEAR(pixelsPerKmAcross(10, 0, 0, 10, 60.0), 10 / (111.195 / 2), 1e-3);
+    EXPECT_NEAR(pixelsPerKmAcross(0, 10, -10, 0, 60.0), 10 / 111.195, 1e-4);
+    EXPECT_EQ(pixelsPerKmAcross(10, 0, 20, 0, 0.0), 0.0);
+}
+
+TEST(MapOverlay, TheNorthArrowTurnsWithTheMap) {
+    OverlayFont regular(overlayFontPath), bold(overlayBoldFontPath);
+    MapLooks looks;
+    looks.north = true;
+    // Unturned the tip points up; a quarter turn anticlockwise points it left.
+    for (const auto& [orbit, up] : std::vector<std::pair<float, bool>>{{0.0f, true}, {90.0f, false}}) {
+        SCOPED_TRACE(orbit);
+        Picture picture;
+        const MapOverlayPlaces places =
+            drawMapOverlay(picture.rgba(), looks, frameFor(startUpView, orbit), regular, bold);
+        const PixelRect& box = places.north;
+        double sumX = 0, sumY = 0, count = 0;
+        for (int y = box.top; y < box.top + box.height; ++y)
+            for (int x = box.left; x < box.left + box.width; ++x)
+                if (picture.white(x, y)) {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+        ASSERT_GT(count, 20);
+        const double centreX = box.left + box.width / 2.0, centreY = box.top + box.height / 2.0;
+        // The arrow and its N lie on the side it points to.
+        if (up) {
+            EXPECT_LT(sumY / count, centreY - 2);
+            EXPECT_NEAR(sumX / count, centreX, 2.0);
+        } else {
+            EXPECT_LT(sumX / count, centreX - 2);
+            EXPECT_NEAR(sumY / count, centreY, 2.0);
+        }
+    }
+}
+
+}  // namespace
