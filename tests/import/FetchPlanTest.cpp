@@ -3,6 +3,7 @@
 // tests against the local service (FetchTest) bring about.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/ToolError.h"
@@ -46,6 +47,7 @@ HttpAnswer brokenTransfer(const char* error, bool retryable) {
     HttpAnswer broken;
     broken.transferError = error;
     broken.retryable = retryable;
+    broken.tooLarge = std::string(error).find("holds more than") != std::string::npos;
     return broken;
 }
 
@@ -78,7 +80,20 @@ TEST(FdsnAnswers, ReadsWhatEachAnswerMeans) {
         {"too many requests", answerOf(429, "Error 429: Too Many Requests\n"), false, AnswerKind::retry, "HTTP 429: "},
         {"a broken transfer", brokenTransfer("Failure when receiving data from the peer", true), false, AnswerKind::retry, "Failure when receiving data from the peer"},
         {"a certificate", brokenTransfer("the service's certificate cannot be verified", false), false, AnswerKind::failed, "the service's certificate cannot be verified"},
-        {"cut at the limit", answerOf(200, text, 2001), false, AnswerKind::truncated},
+        {"exactly the limit: maybe cut there", answerOf(200, text, 2001), false, AnswerKind::truncated},
+        {"more than the limit: whole", answerOf(200, text, 2002), false, AnswerKind::answered},
+        {"more lines than an answer may hold", brokenTransfer("the answer holds more than 1000000 lines", false), false,
+         AnswerKind::tooLarge, "the answer holds more than 1000000 lines"},
+        {"an XML error page", answerOf(200, "<?xml version=\"1.0\"?><error><message>Database down</message></error>\n"),
+         false, AnswerKind::retry, "the service answered with an XML document that is not QuakeML (<error>): Database down"},
+        {"a QuakeML error document",
+         answerOf(200, "<?xml version=\"1.0\"?><q:quakeml><eventParameters><comment><text>Error 500: no database</text>"
+                       "</comment></eventParameters></q:quakeml>\n"),
+         false, AnswerKind::retry, "the service answered with QuakeML that holds no events but says: Error 500: no database"},
+        {"an empty QuakeML catalogue", answerOf(200, "<?xml version=\"1.0\"?><q:quakeml><eventParameters>"
+                                                     "<creationInfo><creationTime>2020-01-01</creationTime></creationInfo>"
+                                                     "</eventParameters></q:quakeml>\n"),
+         false, AnswerKind::answered},
         {"a count", answerOf(200, "1234\n"), true, AnswerKind::counted, "", 1234},
         {"a JSON count", answerOf(200, "{\"count\":55,\"maxAllowed\":20000}"), true, AnswerKind::counted, "", 55, 20000},
         {"no count", answerOf(404, "Error 404: Not Found\n"), true, AnswerKind::noCount},
@@ -259,14 +274,71 @@ TEST(FetchPlan, AsksWhatEachSequenceOfAnswersCallsFor) {
         EXPECT_EQ(finished, row.finished);
         EXPECT_EQ(failure, row.failure);
     }
-    // Refused down to one hundredth.
-    PlanSettings tiny = planOf(0, false);
-    tiny.until = 2;
+    // Refused in less than a second: the end, naming the limit where the service states one.
+    for (const size_t limit : {0, 5}) {
+        SCOPED_TRACE(limit);
+        PlanSettings short_ = planOf(limit, false);
+        short_.until = 150;
+        std::string requests, finished, failure;
+        runPlan(PlanRow{"", short_, stillRefused, "", ""}, requests, finished, failure);
+        EXPECT_EQ(requests, "query 0-150, query 0-100, query 100-150");
+        EXPECT_EQ(failure, std::string("local: the query for 1970-01-01T00:00:01.00 to 1970-01-01T00:00:01.50 still "
+                                       "holds more ") +
+                               (limit > 0 ? "than the service's limit of 5 events in less than a second"
+                                          : "events than the service answers at once (it states no limit) in less "
+                                            "than a second"));
+    }
+}
+
+// One lying number splits a segment into at most 64 pieces, and an answer too large for one
+// answer is halved like one cut at the limit.
+TEST(FetchPlan, BoundsWhatOneNumberOrOneAnswerCanAsk) {
+    const size_t lie = 1000000000000;
+    const Service lyingCount = [=](const FetchRequest& request, int) {
+        return request.kind == RequestKind::count ? said(AnswerKind::counted, lie) : said(AnswerKind::answered);
+    };
+    const Service lyingRefusal = [=](const FetchRequest& request, int) {
+        return request.start == 0 && request.end == 6400 ? said(AnswerKind::refused, lie, 20000)
+                                                         : said(AnswerKind::answered);
+    };
+    const Service tooLarge = [](const FetchRequest& request, int) {
+        AnswerMeaning meaning = said(request.end - request.start > 3200 ? AnswerKind::tooLarge : AnswerKind::answered);
+        meaning.problem = "the answer holds more than 1000000 lines";
+        return meaning;
+    };
+    const struct {
+        const char* name;
+        PlanSettings settings;
+        Service service;
+        size_t requests;
+        size_t segments;
+    } rows[] = {
+        {"a count of a million million", planOf(20000, true), lyingCount, 65, 64},
+        {"a refusal of a million million", planOf(20000, false), lyingRefusal, 65, 64},
+        {"too large: halved", planOf(0, false), tooLarge, 3, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string requests, finished, failure;
+        runPlan(PlanRow{row.name, row.settings, row.service, "", ""}, requests, finished, failure);
+        EXPECT_EQ(failure, "");
+        EXPECT_EQ(static_cast<size_t>(std::count(requests.begin(), requests.end(), ',')) + 1, row.requests) << requests;
+        EXPECT_EQ(static_cast<size_t>(std::count(finished.begin(), finished.end(), ' ')) + 1, row.segments) << finished;
+    }
+    // Still too large in less than a second: the end, saying what was too large.
+    PlanSettings second = planOf(0, false);
+    second.until = 50;
     std::string requests, finished, failure;
-    runPlan(PlanRow{"", tiny, stillRefused, "", ""}, requests, finished, failure);
-    EXPECT_EQ(requests, "query 0-2, query 0-1");
-    EXPECT_EQ(failure, "local: the query for 1970-01-01T00:00:00.00 to 1970-01-01T00:00:00.01 more events than the "
-                       "service answers at once in one hundredth of a second");
+    runPlan(PlanRow{"", second,
+                    [](const FetchRequest&, int) {
+                        AnswerMeaning meaning = said(AnswerKind::tooLarge);
+                        meaning.problem = "the answer holds more than 1000000 lines";
+                        return meaning;
+                    },
+                    "", ""},
+            requests, finished, failure);
+    EXPECT_EQ(failure, "local: the query for 1970-01-01T00:00:00.00 to 1970-01-01T00:00:00.50 is still too large "
+                       "in less than a second: the answer holds more than 1000000 lines");
 }
 
 // Answers come in any order: one for a segment split meanwhile is dropped, a segment is

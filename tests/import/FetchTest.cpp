@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "FetchTestSupport.h"
 #include "ImportTestSupport.h"
 #include "import/ImportSteps.h"
 #include "format/InputFormats.h"
@@ -21,68 +22,6 @@
 #include "import/fetch/FdsnQuery.h"
 
 namespace {
-
-const std::string serverScript = std::string(TREMVIS_SOURCE_DIR) + "/tests/import/fdsn-server";
-
-// Waits between tries a hundred times shorter, so that a test of five tries takes a moment.
-const char* const shortWaits = "TREMVIS_FETCH_TIME_SCALE=0.01";
-
-// The server, started with the arguments given, stopped (by its PID) with the object.
-class FdsnServer {
-public:
-    FdsnServer(const ScratchFolder& folder, const std::vector<std::string>& arguments, const std::string& name = "server")
-        : portFile(folder.path(name + ".port")), logFile(folder.path(name + ".log")), saved(folder.path(name + ".saved")) {
-        std::filesystem::create_directory(saved);
-        std::vector<std::string> command = {"/usr/bin/python3", serverScript, "--port-file", portFile, "--log", logFile,
-                                            "--save", saved};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        ChildSetup setup;
-        setup.standardError = folder.path(name + ".err");
-        process = std::make_unique<ChildProcess>(command, setup);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!fileExists(portFile) && process->running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        port = std::stoi(readFile(portFile).empty() ? "0" : readFile(portFile));
-    }
-    std::string url(const std::string& scheme = "http") const {
-        return scheme + "://127.0.0.1:" + std::to_string(port) + "/fdsnws/event/1/";
-    }
-    // The log's lines: "STATUS PATH?QUERY" per answer.
-    std::vector<std::string> log() const {
-        std::vector<std::string> lines;
-        std::istringstream in(readFile(logFile));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-    size_t answered(const std::string& what) const {
-        const std::vector<std::string> lines = log();
-        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.find(what) != std::string::npos;
-        }));
-    }
-    // The whole answers to queries, in time order.
-    std::vector<std::string> savedAnswers() const {
-        std::vector<std::string> paths;
-        for (const auto& entry : std::filesystem::directory_iterator(saved)) paths.push_back(entry.path().string());
-        std::sort(paths.begin(), paths.end());
-        return paths;
-    }
-    bool started() const { return port > 0; }
-
-private:
-    std::string portFile, logFile, saved;
-    std::unique_ptr<ChildProcess> process;
-    int port = 0;
-};
-
-ToolRun runFetch(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {"env", shortWaits, TREMVIS_IMPORT_BINARY, "fetch"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return runToEnd(command, "", std::chrono::seconds(120));
-}
-
-// The synthetic worldwide catalogue of the server, 20,000 events over 1990-2020.
-const std::vector<std::string> synthetic = {"--synthetic", "20000"};
 
 struct Equivalence {
     const char* name;
@@ -341,20 +280,6 @@ TEST(FetchNoDataTest, AnEmptyAnswerIsNoEventsNotAFailure) {
             << run.err;
         EXPECT_FALSE(fileExists(folder.path("quakes.txt")));
     }
-}
-
-// The span 2000-2003 of the synthetic catalogue, split into some ten segments.
-const std::vector<std::string> faultSpan = {"--from", "2000-01-01", "--to", "2003-01-01"};
-
-// The file an unbroken run writes from the plain server.
-std::string referenceFile(const ScratchFolder& folder) {
-    FdsnServer server(folder, {synthetic[0], synthetic[1], "--limit", "300"}, "reference");
-    std::vector<std::string> arguments = {"--service", server.url(), "-o", folder.path("reference.txt"), "--cache",
-                                          folder.path("reference-cache")};
-    arguments.insert(arguments.end(), faultSpan.begin(), faultSpan.end());
-    const ToolRun run = runFetch(arguments);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return readFile(folder.path("reference.txt"));
 }
 
 struct NetworkFault {

@@ -138,7 +138,7 @@ bool AtomicFile::openTemporary(mode_t mode) {
     // without /proc the named temporary is the way.
     if (route == Route::unnamedTemporary && access("/proc/self/fd", X_OK) != 0) route = Route::namedTemporary;
     if (route == Route::unnamedTemporary) {
-        descriptor = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        descriptor = openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         // Older kernels and some file systems cannot make unnamed files.
         if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) route = Route::namedTemporary;
         else if (descriptor < 0) return failWithErrno("cannot create a temporary file beside it");
@@ -148,7 +148,7 @@ bool AtomicFile::openTemporary(mode_t mode) {
         holdStopSignals();
         for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
             temporaryName = temporaryNameCandidate();
-            descriptor = openat(folder, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            descriptor = openat(folder, temporaryName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (descriptor < 0 && errno != EEXIST) break;
         }
         if (descriptor >= 0) removal = removeOnStop(folder, temporaryName.c_str());

@@ -29,7 +29,8 @@ public:
     // socket, block device or a file with other hard links, and opens the temporary (or the
     // FIFO or device itself). False (with error() set) when that cannot be done.
     bool open(const std::string& path);
-    // The stream to write to; valid between a true open() and commit().
+    // The stream to write to; valid between a true open() and commit(). A temporary is
+    // open for reading too, so what was written may be read back through its descriptor.
     std::FILE* stream() const { return file; }
     // What a stop signal (SIGINT, SIGTERM, SIGHUP) does once the content is being named.
     enum class AfterCommit {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 
 std::string progressDuration(double seconds) {
     const long total = static_cast<long>(seconds + 0.5);
@@ -27,6 +28,24 @@ std::string progressBarLine(double fraction, const std::string& text, double sec
     return line;
 }
 
+void advanceProgress(ProgressShown& shown, double fraction, double seconds) {
+    constexpr double settlingSeconds = 10.0;
+    const double elapsed = std::max(0.0, seconds - shown.at);
+    shown.at = seconds;
+    shown.fraction = std::max(shown.fraction, std::clamp(fraction, 0.0, 1.0));
+    if (shown.fraction <= 0.0 || shown.fraction >= 1.0 || seconds <= 1.0) {
+        if (shown.fraction >= 1.0) shown.secondsLeft = -1.0;
+        return;
+    }
+    const double estimate = seconds * (1.0 - shown.fraction) / shown.fraction;
+    if (shown.secondsLeft < 0.0) {
+        shown.secondsLeft = estimate;
+        return;
+    }
+    const double countedDown = std::max(0.0, shown.secondsLeft - elapsed);
+    shown.secondsLeft = countedDown + (estimate - countedDown) * (1.0 - std::exp(-elapsed / settlingSeconds));
+}
+
 ProgressBar::ProgressBar(std::FILE* shownOn) : terminal(shownOn) {}
 
 ProgressBar::~ProgressBar() { clear(); }
@@ -34,11 +53,11 @@ ProgressBar::~ProgressBar() { clear(); }
 void ProgressBar::show(double fraction, const std::string& text, double seconds) {
     if (terminal == nullptr || (lastShown >= 0.0 && seconds - lastShown < 0.2)) return;
     lastShown = seconds;
+    advanceProgress(state, fraction, seconds);
     winsize size{};
     int width = 80;
     if (ioctl(fileno(terminal), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) width = size.ws_col - 1;
-    const double left = fraction > 0.0 && fraction < 1.0 && seconds > 1.0 ? seconds * (1.0 - fraction) / fraction : -1.0;
-    std::fprintf(terminal, "\r%s\033[K", progressBarLine(fraction, text, left, width).c_str());
+    std::fprintf(terminal, "\r%s\033[K", progressBarLine(state.fraction, text, state.secondsLeft, width).c_str());
     std::fflush(terminal);
     shown = true;
 }

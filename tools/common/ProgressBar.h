@@ -12,8 +12,21 @@ std::string progressDuration(double seconds);
 // out where fewer than 5 remain for it.
 std::string progressBarLine(double fraction, const std::string& text, double secondsLeft, int width);
 
+// What a bar has shown: it never moves back, and its time left is smoothed, as a plan that
+// grows while it runs (a fetch's segments) would swing it.
+struct ProgressShown {
+    double fraction = 0.0;    // the most shown so far
+    double secondsLeft = -1.0;  // -1 while not known
+    double at = 0.0;          // when it was last advanced, seconds since the start
+};
+
+// Advances shown to the fraction done at seconds: the fraction shown is the most so far;
+// the time left follows the time so far scaled by the share still to do, smoothed over
+// some ten seconds, and counts down between estimates.
+void advanceProgress(ProgressShown& shown, double fraction, double seconds);
+
 // Draws progressBarLine on a terminal, over the line before, at most every fifth of a
-// second. The time left is the time so far scaled by the share still to do.
+// second, as advanceProgress has it.
 class ProgressBar {
 public:
     explicit ProgressBar(std::FILE* terminal);  // nullptr draws nothing
@@ -27,6 +40,7 @@ public:
 
 private:
     std::FILE* terminal;
+    ProgressShown state;
     double lastShown = -1.0;
     bool shown = false;
 };

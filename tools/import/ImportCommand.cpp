@@ -29,7 +29,8 @@ const std::pair<const char*, const char*> conversionOptions[] = {
     {"cities", "--name"},         {"cities", "--population"}, {"cities", "--lat"},
     {"cities", "--lon"},          {"region", "--out-dir"},  {"fetch", "--service"},   {"fetch", "--circle"},       {"fetch", "--min-magnitude"},
     {"fetch", "--max-magnitude"}, {"fetch", "--min-depth"}, {"fetch", "--max-depth"},    {"fetch", "--jobs"},         {"fetch", "--limit"},
-    {"fetch", "--cache"},         {"fetch", "--refresh"},   {"fetch", "--ca-file"}};
+    {"fetch", "--cache"},         {"fetch", "--refresh"},   {"fetch", "--ca-file"},      {"fetch", "--cache-size"},
+    {"fetch", "--stall-timeout"}, {"fetch", "--max-requests"}};
 
 // Words the parser did not take: an option of another conversion, or an unknown one.
 void rejectLeftovers(const std::vector<std::string>& leftovers, const std::string& command) {
@@ -73,6 +74,7 @@ int runImport(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
     if (fetch.command().parsed()) {
         rejectLeftovers(fetch.command().remaining(), "fetch");
         fetch.check();
+        reading = "the answers of " + fetch.serviceName();
         fetch.run(fetch.writesToStandardOutput() ? err : out, err);
         return exitDone;
     }

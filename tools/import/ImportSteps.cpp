@@ -80,6 +80,7 @@ void addQuakeCounts(QuakeCounts& total, const QuakeCounts& more) {
     total.withoutMagnitude += more.withoutMagnitude;
     total.outsideRegion += more.outsideRegion;
     total.outsideTime += more.outsideTime;
+    total.outsideLimits += more.outsideLimits;
     for (const auto& [type, count] : more.otherTypes) total.otherTypes[type] += count;
     total.kept += more.kept;
 }
@@ -319,6 +320,13 @@ void keepSelected(std::vector<ImportedQuake>& quakes, const QuakeSelection& sele
         if ((selection.from && quake.hundredths < *selection.from) ||
             (selection.until && quake.hundredths >= *selection.until)) {
             ++counts.outsideTime;
+            continue;
+        }
+        if ((selection.minMagnitude && quake.magnitude < *selection.minMagnitude) ||
+            (selection.maxMagnitude && quake.magnitude > *selection.maxMagnitude) ||
+            (selection.minDepthKm && quake.depthKm < *selection.minDepthKm) ||
+            (selection.maxDepthKm && quake.depthKm > *selection.maxDepthKm)) {
+            ++counts.outsideLimits;
             continue;
         }
         if (&quakes[kept] != &quake) quakes[kept] = std::move(quake);

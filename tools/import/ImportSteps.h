@@ -20,6 +20,9 @@ struct QuakeSelection {
     std::vector<std::string> types;
     bool allTypes = false;  // keep every type
     std::optional<Circle> circle;  // keep only what lies within it too (region then holds its box)
+    // What a service was asked to leave out, checked again: magnitudes and depths (km), ends included.
+    std::optional<double> minMagnitude = std::nullopt, maxMagnitude = std::nullopt;
+    std::optional<double> minDepthKm = std::nullopt, maxDepthKm = std::nullopt;
 };
 
 struct QuakeCounts {
@@ -29,6 +32,7 @@ struct QuakeCounts {
     size_t withoutMagnitude = 0;  // no magnitude, or one that is not above 0 as written
     size_t outsideRegion = 0;
     size_t outsideTime = 0;
+    size_t outsideLimits = 0;  // outside the magnitudes or depths asked of a service
     std::map<std::string, size_t> otherTypes;  // left out by type, per type
     size_t kept = 0;
 };

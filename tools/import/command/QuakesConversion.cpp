@@ -78,7 +78,10 @@ std::string quakesLeftOut(const QuakeCounts& counts) {
     char rest[200];
     std::snprintf(rest, sizeof rest, ", %zu without a magnitude above 0, %zu outside the box, %zu outside the time range",
                   counts.withoutMagnitude, counts.outsideRegion, counts.outsideTime);
-    return text + rest;
+    text += rest;
+    if (counts.outsideLimits > 0)
+        text += ", " + std::to_string(counts.outsideLimits) + " outside the magnitudes or depths asked";
+    return text;
 }
 
 std::optional<int64_t> timeOption(const char* option, const std::string& value, bool untilEndOfDay) {

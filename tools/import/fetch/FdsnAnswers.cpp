@@ -13,6 +13,8 @@
 
 namespace {
 
+std::string bodyWords(const std::string& body, bool skipStatus);
+
 bool looksLikeWebPage(const std::string& head) {
     const size_t first = head.find_first_not_of(" \t\r\n\xef\xbb\xbf");
     const std::string start = asciiLowered(head.substr(first == std::string::npos ? 0 : first, 512));
@@ -27,6 +29,29 @@ AnswerMeaning meaning(AnswerKind kind, const std::string& problem = std::string(
     return made;
 }
 
+// The name of an XML document's root element, in lower case and without its prefix.
+std::string rootElement(const std::string& head) {
+    for (size_t at = head.find('<'); at != std::string::npos; at = head.find('<', at + 1)) {
+        const char next = at + 1 < head.size() ? head[at + 1] : '\0';
+        if (next == '?' || next == '!') continue;  // the declaration, comments, a doctype
+        const size_t end = head.find_first_of(" \t\r\n/>", at + 1);
+        std::string name = asciiLowered(head.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
+        const size_t colon = name.find(':');
+        return colon == std::string::npos ? name : name.substr(colon + 1);
+    }
+    return std::string();
+}
+
+// True when the XML holds an event element ("<event ", "<q:event>").
+bool holdsEvent(const std::string& lowered) {
+    for (size_t at = lowered.find("event"); at != std::string::npos; at = lowered.find("event", at + 1)) {
+        const char before = at > 0 ? lowered[at - 1] : '\0';
+        const char after = at + 5 < lowered.size() ? lowered[at + 5] : '\0';
+        if ((before == '<' || before == ':') && (after == ' ' || after == '>' || after == '\n' || after == '\t')) return true;
+    }
+    return false;
+}
+
 // Why a 200 answer is not a whole catalogue, as a retry or a failure; nullopt when it is one.
 std::optional<AnswerMeaning> bodyProblem(const HttpAnswer& answer) {
     if (answer.decodedBytes == 0) return std::nullopt;
@@ -36,6 +61,15 @@ std::optional<AnswerMeaning> bodyProblem(const HttpAnswer& answer) {
     const size_t first = answer.head.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return std::nullopt;
     if (answer.head[first] == '<') {
+        // An error page in XML, or a QuakeML document that holds nothing but an error's words.
+        const std::string root = rootElement(answer.head);
+        if (root != "quakeml")
+            return meaning(AnswerKind::retry, "the service answered with an XML document that is not QuakeML (<" +
+                                                  root + ">): " + serviceMessage(answer.head));
+        const std::string words = bodyWords(answer.head, false);
+        if (answer.decodedBytes <= answer.head.size() && !holdsEvent(asciiLowered(answer.head)) &&
+            asciiLowered(words).find("error") != std::string::npos)
+            return meaning(AnswerKind::retry, "the service answered with QuakeML that holds no events but says: " + words);
         // QuakeML ends with its root's end tag; anything else has been cut short.
         const size_t last = answer.tail.find_last_not_of(" \t\r\n");
         const std::string end = asciiLowered(answer.tail.substr(0, last == std::string::npos ? 0 : last + 1));
@@ -50,6 +84,7 @@ std::optional<AnswerMeaning> bodyProblem(const HttpAnswer& answer) {
 
 // What every answer may mean before its request's kind matters: a broken transfer, a busy service.
 std::optional<AnswerMeaning> transferMeaning(const HttpAnswer& answer) {
+    if (!answer.transferred && answer.tooLarge) return meaning(AnswerKind::tooLarge, answer.transferError);
     if (!answer.transferred)
         return meaning(answer.retryable ? AnswerKind::retry : AnswerKind::failed, answer.transferError);
     if (answer.status == 429 || answer.status == 408 || answer.status >= 500) {
@@ -63,7 +98,11 @@ std::optional<AnswerMeaning> transferMeaning(const HttpAnswer& answer) {
 
 }  // namespace
 
-std::string serviceMessage(const std::string& body) {
+namespace {
+
+// The text of a body on one line, tags dropped; with skipStatus, a leading "Error 400: ..."
+// line left out.
+std::string bodyWords(const std::string& body, bool skipStatus) {
     std::string text;
     bool inTag = false;
     for (const char c : body.substr(0, 4096)) {
@@ -79,12 +118,17 @@ std::string serviceMessage(const std::string& body) {
         std::istringstream split(line);
         for (std::string word; split >> word;) words += (words.empty() ? "" : " ") + word;
         if (words.empty()) continue;
-        if (message.empty() && words.rfind("Error ", 0) == 0 && words.size() > 6 && std::isdigit(static_cast<unsigned char>(words[6])))
+        if (skipStatus && message.empty() && words.rfind("Error ", 0) == 0 && words.size() > 6 &&
+            std::isdigit(static_cast<unsigned char>(words[6])))
             continue;
         message += (message.empty() ? "" : " ") + words;
     }
     return cutInput(message);
 }
+
+}  // namespace
+
+std::string serviceMessage(const std::string& body) { return bodyWords(body, true); }
 
 size_t statedLimit(const std::string& text) {
     for (const char* key : {"search limit of ", "\"maxAllowed\":"}) {
@@ -144,7 +188,11 @@ AnswerMeaning queryMeaning(const HttpAnswer& answer, const std::string& format, 
         return meaning(AnswerKind::failed,
                        "HTTP " + std::to_string(answer.status) + (message.empty() ? "" : ": " + message));
     if (std::optional<AnswerMeaning> problem = bodyProblem(answer)) return *problem;
-    // A service that cuts its answer at its limit, rather than refusing, is split too.
-    if (limit > 0 && format == "text" && answer.lines > limit) return meaning(AnswerKind::truncated);
+    // A service that cuts its answer at its limit, rather than refusing, answers exactly the
+    // limit: such an answer is split too. One of more events than the limit is whole (the
+    // limit known is not the service's).
+    const size_t headerLines = answer.head.rfind('#', 0) == 0 ? 1 : 0;
+    if (limit > 0 && format == "text" && answer.lines >= headerLines && answer.lines - headerLines == limit)
+        return meaning(AnswerKind::truncated);
     return meaning(AnswerKind::answered);
 }

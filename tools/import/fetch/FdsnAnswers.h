@@ -16,7 +16,8 @@ enum class AnswerKind {
     formatRefused,  // the service writes no FDSN text
     noData,         // no events (204, or 404 "no data")
     answered,       // a catalogue, whole as far as its end shows
-    truncated,      // FDSN text of more lines than the limit: cut at a limit it did not state
+    truncated,      // FDSN text of exactly the limit's events: maybe cut at a limit it did not state
+    tooLarge,       // more bytes or lines than one answer may hold: problem says which
     retry,          // may pass: problem says what, retryAfterS when the service said when
     failed,         // asking again will not mend it: problem says why
 };

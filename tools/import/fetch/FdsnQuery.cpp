@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/GregorianTime.h"
+#include "format/InputFormats.h"
 #include "format/StrictNumbers.h"
 
 namespace {
@@ -139,4 +140,9 @@ std::vector<int64_t> splitPoints(int64_t start, int64_t end, int64_t pieces) {
         return points;
     }
     return {splitPoint(start, end)};
+}
+
+int64_t openEnd(int64_t now, int64_t from) {
+    const int64_t step = now - from > hundredthsPerDay ? 360000 : 6000;
+    return (now / step + 1) * step;
 }

@@ -53,3 +53,8 @@ int64_t splitPoint(int64_t start, int64_t end);
 // inside it of the largest power of two seconds (or hundredths) that has pieces - 1 of them
 // there, so that, like splitPoint, the same span and count always give the same points.
 std::vector<int64_t> splitPoints(int64_t start, int64_t end, int64_t pieces);
+
+// The end of a span asked without one, from now (both hundredths since 1970): now taken up
+// to the next whole minute, or the next whole hour for a span of more than a day, so that
+// reruns within it ask the same queries and find them in the cache.
+int64_t openEnd(int64_t now, int64_t from);

@@ -22,6 +22,22 @@
 
 namespace {
 
+// "500M", "2G", "1048576": bytes, K, M and G counting 1024s.
+bool parseByteSize(const std::string& text, uint64_t& bytes) {
+    int64_t number = 0;
+    uint64_t unit = 1;
+    std::string digits = text;
+    const char last = text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
+    if (last == 'K' || last == 'M' || last == 'G') {
+        unit = uint64_t{1} << (last == 'K' ? 10 : last == 'M' ? 20 : 30);
+        digits.pop_back();
+    }
+    if (!parseStrictInteger(digits, number) || number < 0 || static_cast<uint64_t>(number) > (uint64_t{1} << 50) / unit)
+        return false;
+    bytes = static_cast<uint64_t>(number) * unit;
+    return true;
+}
+
 std::optional<double> numberOption(const char* option, const std::string& text, const char* expected) {
     if (text.empty()) return std::nullopt;
     double value = 0.0;
@@ -81,7 +97,18 @@ FetchCommand::FetchCommand(CLI::App& app)
                      "Keep finished answers in DIR, so that a rerun asks only for what is missing (default: "
                      "$XDG_CACHE_HOME/tremvis/fetch or ~/.cache/tremvis/fetch)")
         ->option_text("DIR");
+    fetch.add_option("--cache-size", cacheSizeText,
+                     "Hold the cache to SIZE bytes (K, M or G after the number), deleting the answers used longest "
+                     "ago after each run (default 1G)")
+        ->option_text("SIZE");
     fetch.add_flag("--refresh", settings.refresh, "Ask the service again for what the cache holds");
+    fetch.add_option("--stall-timeout", stallText,
+                     "Give up on an answer that brings less than 1 KiB a second for SECONDS, and ask again "
+                     "(1 to 3600, default 30)")
+        ->option_text("SECONDS");
+    fetch.add_option("--max-requests", maxRequestsText,
+                     "Make at most N requests to the service, whatever it answers (default 10000)")
+        ->option_text("N");
     fetch.add_option("--ca-file", settings.caFile, "Trust the certificates in FILE (a private authority) for HTTPS")
         ->option_text("FILE");
     fetch.add_flag("-q,--quiet", quiet, "Print neither the progress bar nor the summary line");
@@ -113,9 +140,7 @@ void FetchCommand::check() {
     if (!toText.empty()) {
         selection.until = *timeOption("--to", toText, true);
     } else {
-        // Now, taken to the next whole minute, so that a rerun within it asks the same queries.
-        const int64_t minute = 6000;
-        selection.until = (static_cast<int64_t>(std::time(nullptr)) * 100 / minute + 1) * minute;
+        selection.until = openEnd(static_cast<int64_t>(std::time(nullptr)) * 100, selection.from);
     }
     if (selection.from >= selection.until) usageError("--from must lie before --to");
     settings.keep.from = selection.from;
@@ -124,6 +149,11 @@ void FetchCommand::check() {
     selection.maxMagnitude = numberOption("--max-magnitude", maxMagnitudeText, "a magnitude");
     selection.minDepthKm = numberOption("--min-depth", minDepthText, "a depth in km");
     selection.maxDepthKm = numberOption("--max-depth", maxDepthText, "a depth in km");
+    // The service's filters are checked again, as the box and the times are.
+    settings.keep.minMagnitude = selection.minMagnitude;
+    settings.keep.maxMagnitude = selection.maxMagnitude;
+    settings.keep.minDepthKm = selection.minDepthKm;
+    settings.keep.maxDepthKm = selection.maxDepthKm;
     readTypesOption(typesText, settings.keep.types, settings.keep.allTypes);
     if (!limitText.empty()) {
         int64_t limit = 0;
@@ -135,6 +165,10 @@ void FetchCommand::check() {
         if (!parseStrictInteger(jobsText, jobs) || jobs < 1 || jobs > 8) badOptionValue("--jobs", "a count from 1 to 8", jobsText);
         settings.jobs = static_cast<int>(jobs);
     }
+    takeWholeNumber("--stall-timeout", stallText, 1, 3600, "seconds from 1 to 3600", settings.stallTimeoutS);
+    takeWholeNumber("--max-requests", maxRequestsText, 1, 100000000, "a count of 1 or more", settings.maxRequests);
+    if (!cacheSizeText.empty() && !parseByteSize(cacheSizeText, settings.cacheBytes))
+        badOptionValue("--cache-size", "a size in bytes, with K, M or G after the number (500M, 2G)", cacheSizeText);
     if (!outDir.empty() && !settings.output.empty()) usageError("give -o or --out-dir, not both");
     if (!outDir.empty()) settings.output = outDir + "/quakes.txt";
     if (settings.output.empty()) usageError("no output file given (-o OUTPUT or --out-dir DIR)");
@@ -148,7 +182,7 @@ void FetchCommand::run(std::FILE* summary, std::FILE* progress) const {
         throw ToolError(exitFileError, outDir + ": cannot make the folder: " + std::strerror(errno));
     RegionWritten region;
     const Region regionBox = settings.keep.region.value_or(Region{-180.0, -90.0, 180.0, 90.0});
-    const FetchResult result = runFetch(settings, terminal ? progress : nullptr, [&](const FetchResult& fetched) {
+    const FetchResult result = runFetch(settings, terminal ? progress : nullptr, progress, [&](const FetchResult& fetched) {
         if (fetched.counts.kept == 0)
             throw ToolError(exitBadInput, "nothing kept, no file written: read " + std::to_string(fetched.counts.read) +
                                                 " quakes from " + settings.service.name + " and left out " +

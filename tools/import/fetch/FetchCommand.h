@@ -19,6 +19,8 @@ public:
     // Fetches and writes; the summary goes to summary unless -q, the progress bar to the
     // terminal of progress, if it is one. Throws ToolError.
     void run(std::FILE* summary, std::FILE* progress) const;
+    // The service's name (or its URL's host), once checked.
+    const std::string& serviceName() const { return settings.service.name; }
     // True when the output is standard output (-o -).
     bool writesToStandardOutput() const { return settings.output == "-"; }
 
@@ -30,4 +32,5 @@ private:
     // The texts as given, checked and converted by check.
     std::string serviceText = "usgs", boxText, circleText, fromText, toText, typesText, jobsText, limitText;
     std::string minMagnitudeText, maxMagnitudeText, minDepthText, maxDepthText;
+    std::string cacheSizeText, stallText, maxRequestsText;
 };

@@ -16,6 +16,11 @@ constexpr long longestWaitS = 300;
 // A segment is planned for at most this share of the limit, for the events that arrive
 // between the count and the query.
 constexpr double plannedShareOfLimit = 0.9;
+// The most pieces one count or refusal splits a segment into, whatever number it states: a
+// piece that still holds too much is split again.
+constexpr int64_t maxPiecesPerSplit = 64;
+// A segment shorter than this (a second, in hundredths) is not split: still refused, it ends the fetch.
+constexpr int64_t shortestSplit = 100;
 
 }  // namespace
 
@@ -53,6 +58,7 @@ std::vector<FetchRequest> FetchPlan::next(double now, size_t most) {
                 part.state = PartState::asked;
                 part.request = request.id;
                 part.answer.format = request.format;
+                part.answer.request = request.id;
                 ++part.tries;
                 awaited[request.id] = Awaited{at, i};
                 requests.push_back(request);
@@ -93,8 +99,10 @@ AnswerUse FetchPlan::onAnswer(uint64_t request, const AnswerMeaning& meaning, do
             takeAnswer(*at, part, false);
             return AnswerUse::kept;
         case AnswerKind::truncated:
-            if (at->end - at->start > 1) {
-                split(at, 2);
+            // Below a second an answer of exactly the limit is taken as whole: splitting on
+            // would cost a request for every event of a limit of one.
+            if (at->end - at->start >= shortestSplit) {
+                split(at, 2, beyondLimit());
                 return AnswerUse::dropped;
             }
             [[fallthrough]];
@@ -102,6 +110,9 @@ AnswerUse FetchPlan::onAnswer(uint64_t request, const AnswerMeaning& meaning, do
             part.state = PartState::storing;
             awaited[request] = Awaited{at, index};
             return AnswerUse::toStore;
+        case AnswerKind::tooLarge:
+            split(at, 2, "is still too large in less than a second: " + meaning.problem);
+            return AnswerUse::dropped;
         case AnswerKind::retry:
             retryLater(*at, part, meaning, now);
             return AnswerUse::dropped;
@@ -138,6 +149,13 @@ PlanProgress FetchPlan::progress() const {
     shown.segmentsDone = handedOut + static_cast<size_t>(std::count_if(
         segments.begin(), segments.end(), [](const Segment& segment) { return segment.stage == Stage::done; }));
     shown.eventsExpected = expectedEvents;
+    for (const Segment& segment : segments) {
+        for (const Part& part : segment.parts) {
+            if (part.state != PartState::toRetry || (shown.retryAt >= 0.0 && part.notBefore >= shown.retryAt)) continue;
+            shown.retryAt = part.notBefore;
+            shown.retryReason = part.waitReason;
+        }
+    }
     return shown;
 }
 
@@ -154,10 +172,11 @@ void FetchPlan::takeCount(SegmentAt at, Part& part, size_t count) {
         total += each.count;
     }
     const size_t planned = plannedEvents();
-    if (planned > 0 && most > planned && at->end - at->start > 1) {
+    if (planned > 0 && most > planned && at->end - at->start >= shortestSplit) {
         // The grid gives between one and two times the pieces the count asks for; where
-        // events crowd into some of them, those are counted and split again.
-        split(at, static_cast<int64_t>((most + planned - 1) / planned));
+        // events crowd into some of them, those are refused and split again.
+        split(at, static_cast<int64_t>(std::min<size_t>((most + planned - 1) / planned, maxPiecesPerSplit)),
+              beyondLimit());
         return;
     }
     at->stage = Stage::querying;
@@ -179,8 +198,15 @@ void FetchPlan::takeAnswer(Segment& segment, Part& part, bool hasEvents) {
     segment.stage = Stage::done;
 }
 
-void FetchPlan::split(SegmentAt at, int64_t pieces) {
-    if (at->end - at->start <= 1) fail(*at, "more events than the service answers at once in one hundredth of a second");
+std::string FetchPlan::beyondLimit() const {
+    if (knownLimit > 0)
+        return "still holds more than the service's limit of " + std::to_string(knownLimit) +
+               " events in less than a second";
+    return "still holds more events than the service answers at once (it states no limit) in less than a second";
+}
+
+void FetchPlan::split(SegmentAt at, int64_t pieces, const std::string& tooShort) {
+    if (at->end - at->start < shortestSplit) fail(*at, tooShort);
     std::vector<int64_t> points = splitPoints(at->start, at->end, pieces);
     points.push_back(at->end);
     for (auto awaiting = awaited.begin(); awaiting != awaited.end();) {
@@ -201,7 +227,8 @@ void FetchPlan::splitRefused(SegmentAt at, size_t matching) {
     // Into as many pieces as the events it matches ask for, when the refusal says how many
     // (USGS does), else halved.
     const size_t planned = plannedEvents();
-    split(at, matching > 0 && planned > 0 ? static_cast<int64_t>((matching + planned - 1) / planned) : 2);
+    const size_t pieces = matching > 0 && planned > 0 ? (matching + planned - 1) / planned : 2;
+    split(at, static_cast<int64_t>(std::clamp<size_t>(pieces, 2, maxPiecesPerSplit)), beyondLimit());
 }
 
 void FetchPlan::stopCounting() {
@@ -223,6 +250,7 @@ void FetchPlan::retryLater(const Segment& segment, Part& part, const AnswerMeani
                                                : std::pow(2.0, part.tries - 1);
     part.state = PartState::toRetry;
     part.notBefore = now + seconds * settings.waitScale;
+    part.waitReason = meaning.problem;
 }
 
 void FetchPlan::fail(const Segment& segment, const std::string& what) const {

@@ -42,10 +42,12 @@ enum class AnswerUse {
     toStore,  // a catalogue: stored, then stored() says so
 };
 
-// A finished segment's parts: whether the stored answer holds events, and its format.
+// A finished segment's parts: whether the stored answer holds events, its format, and the
+// request it answered (0 when a count found the span empty).
 struct FinishedPart {
     bool hasEvents = false;
     std::string format;
+    uint64_t request = 0;
 };
 
 struct FinishedSegment {
@@ -58,6 +60,8 @@ struct PlanProgress {
     size_t segmentsKnown = 0;   // planned so far, finished ones included
     size_t segmentsDone = 0;
     size_t eventsExpected = 0;  // from the service's counts, 0 when it gave none
+    double retryAt = -1.0;      // when the first part waiting to be asked again may be, -1 for none
+    std::string retryReason;    // and what its last answer was
 };
 
 // "2019-03-01T12:00:00.00 to 2019-03-02T00:00:00.00": a span as messages name it.
@@ -92,6 +96,7 @@ private:
         uint64_t request = 0;  // the request awaited while asked or storing
         int tries = 0;         // since the last answer taken
         double notBefore = 0.0;
+        std::string waitReason;  // the trouble a part waiting to be asked again met
         size_t count = 0;
         FinishedPart answer;
     };
@@ -111,8 +116,9 @@ private:
     size_t plannedEvents() const;
     void takeCount(SegmentAt segment, Part& part, size_t count);
     void takeAnswer(Segment& segment, Part& part, bool hasEvents);
-    void split(SegmentAt segment, int64_t pieces);
+    void split(SegmentAt segment, int64_t pieces, const std::string& tooShort);
     void splitRefused(SegmentAt segment, size_t matching);
+    std::string beyondLimit() const;
     void stopCounting();
     void retryLater(const Segment& segment, Part& part, const AnswerMeaning& meaning, double now);
     [[noreturn]] void fail(const Segment& segment, const std::string& what) const;

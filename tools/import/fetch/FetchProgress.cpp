@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "common/ProgressBar.h"
+
 namespace {
 
 std::string grouped(size_t value) {
@@ -25,5 +27,8 @@ std::string fetchProgressText(const FetchState& state) {
     const double rate = state.seconds > 0.0 ? megabytes / state.seconds : 0.0;
     std::snprintf(numbers, sizeof numbers, "%zu/%zu segments  %s events  %.1f MB  %.1f MB/s", state.segmentsDone,
                   state.segmentsKnown, grouped(state.events).c_str(), megabytes, rate);
-    return numbers;
+    std::string text = numbers;
+    if (state.retryInSeconds >= 0.0)
+        text += "  asking again in " + progressDuration(state.retryInSeconds) + " (" + state.retryReason + ")";
+    return text;
 }

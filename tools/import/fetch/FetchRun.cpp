@@ -1,6 +1,7 @@
 // The fetch's runner: the plan's requests made on this thread with libcurl, or answered
 // from the cache; the answers read by the classifier and handed to the plan; the finished
-// segments handed to the SegmentWriter's thread; the answers named in the cache on a third.
+// segments handed to the SegmentWriter's thread, which reads them and has what it read
+// named in the cache on a third.
 #include "import/fetch/FetchRun.h"
 
 #include <curl/curl.h>
@@ -10,14 +11,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <utility>
 
 #include "common/ProgressBar.h"
-#include "format/StrictNumbers.h"
 #include "common/ToolError.h"
+#include "format/StrictNumbers.h"
 #include "import/fetch/FdsnAnswers.h"
 #include "import/fetch/FetchCache.h"
 #include "import/fetch/FetchPlan.h"
@@ -31,26 +32,32 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The most a segment's answer may hold: QuakeML of a 20,000-event limit takes some 60 MB.
-constexpr size_t maxAnswerBytes = size_t{1} << 30;
+// The most finished segments waiting to be read: each holds its answers' files open.
+constexpr size_t maxSegmentsAhead = 64;
 
 class Fetcher {
 public:
-    Fetcher(const FetchSettings& given, SegmentWriter& writer)
+    Fetcher(const FetchSettings& given, SegmentWriter& writer, CacheCommitter& cache, std::FILE* warnings)
         : settings(given),
           writer(writer),
+          cache(cache),
+          warnings(warnings),
           areas(areaParameters(given.selection)),
           plan(planSettings(given, areas.size())),
           transfers(httpSettings(given)) {}
 
     void run(ProgressBar& progress) {
+        bar = &progress;
         while (true) {
             if (writer.failed()) return;
+            cache.check();
             const bool fromCacheNow = startRequests();
-            for (const FinishedSegment& segment : plan.finished()) writer.add(ready(segment));
+            for (const FinishedSegment& segment : plan.finished()) {
+                writer.add(ready(segment));
+                ++handedOut;
+            }
             if (plan.done()) break;
             for (auto& [tag, answer] : transfers.wait(fromCacheNow ? 0 : 100)) onAnswer(tag, answer);
-            for (const uint64_t tag : committer.committed()) plan.stored(tag, true);
             const FetchState shown = state();
             progress.show(fetchFraction(shown), fetchProgressText(shown), shown.seconds);
         }
@@ -65,6 +72,10 @@ public:
         shown.events = writer.written();
         shown.bytes = transfers.bytesReceived();
         shown.seconds = seconds();
+        if (planned.retryAt >= 0.0) {
+            shown.retryInSeconds = std::max(0.0, planned.retryAt - shown.seconds);
+            shown.retryReason = planned.retryReason;
+        }
         return shown;
     }
 
@@ -91,7 +102,9 @@ private:
         http.userAgent = "tremvis-import/" + settings.version + " (tremvis earthquake viewer)";
         http.caFile = settings.caFile;
         http.scheme = settings.service.baseUrl.rfind("https:", 0) == 0 ? "https" : "http";
-        http.stallTimeoutS = std::max(1L, std::lround(60 * fetchTimeScale()));
+        const long stall = std::max(1L, std::lround(static_cast<double>(settings.stallTimeoutS) * fetchTimeScale()));
+        http.stallTimeoutS = stall;
+        http.connectTimeoutS = stall;
         http.maxBytes = maxAnswerBytes;
         return http;
     }
@@ -106,20 +119,33 @@ private:
 
     std::string cachePath(const FetchRequest& request) const {
         return cachedAnswerPath(settings.cacheFolder, url(request),
-                                request.kind == RequestKind::count ? ".count" : "." + request.format);
+                                request.kind == RequestKind::count ? ".count" : "." + request.format + ".gz");
     }
 
     std::string refusalPath(const FetchRequest& request) const {
         return cachedAnswerPath(settings.cacheFolder, url(request), ".refused");
     }
 
-    ReadySegment ready(const FinishedSegment& segment) const {
+    ReadySegment ready(const FinishedSegment& segment) {
         ReadySegment ready{settings.service.name + " " + spanLabel(segment.start, segment.end), segment.start,
                            segment.end, {}};
         for (size_t area = 0; area < segment.parts.size(); ++area) {
             const FinishedPart& part = segment.parts[area];
-            const FetchRequest answered{0, RequestKind::query, segment.start, segment.end, area, part.format};
-            ready.paths.push_back(part.hasEvents ? cachePath(answered) : std::string());
+            ReadyAnswer answer;
+            const auto fetched = held.find(part.request);
+            if (fetched != held.end()) {
+                answer.fetched = std::move(fetched->second.entry);
+                answer.lines = fetched->second.lines;
+                held.erase(fetched);
+            } else if (part.hasEvents) {
+                const FetchRequest request{part.request, RequestKind::query, segment.start, segment.end, area, part.format};
+                answer.path = cachePath(request);
+                answer.lines = cachedLines[part.request];
+            }
+            cachedLines.erase(part.request);
+            // QuakeML's lines are no measure of its events.
+            if (part.format != "text") answer.lines = 0;
+            ready.answers.push_back(std::move(answer));
         }
         return ready;
     }
@@ -128,7 +154,9 @@ private:
     // holds at once. True when the cache answered something, so the plan may have grown.
     bool startRequests() {
         bool answeredHere = false;
-        while (transfers.running() < static_cast<size_t>(settings.jobs)) {
+        // Finished segments not yet read hold their answers' files: the reading catches up first.
+        while (transfers.running() < static_cast<size_t>(settings.jobs) &&
+               handedOut - writer.segmentsRead() < maxSegmentsAhead) {
             const std::vector<FetchRequest> requests =
                 plan.next(seconds(), static_cast<size_t>(settings.jobs) - transfers.running());
             if (requests.empty()) break;
@@ -138,8 +166,15 @@ private:
                     cached = true;
                     continue;
                 }
+                if (requestsMade >= settings.maxRequests)
+                    throw ToolError(exitServiceFailed,
+                                    settings.service.name + ": gave up after " + std::to_string(requestsMade) +
+                                        " requests with segments still to fetch; --max-requests raises the bound");
+                ++requestsMade;
                 inFlight[request.id] = request;
-                transfers.start(request.id, url(request), request.kind == RequestKind::query ? cachePath(request) : "");
+                const bool query = request.kind == RequestKind::query;
+                transfers.start(request.id, url(request), query ? cachePath(request) : "",
+                                query && request.format == "text" ? maxAnswerLines : 0);
             }
             answeredHere = answeredHere || cached;
             if (!cached) break;
@@ -147,14 +182,30 @@ private:
         return answeredHere;
     }
 
+    // The entry at path when it is whole; a damaged one is removed, and said so.
+    CacheEntry cached(const std::string& path, const FetchRequest& request) {
+        CacheEntry entry = readCacheEntry(path);
+        if (entry.state == CacheState::damaged) {
+            std::remove(path.c_str());
+            bar->clear();
+            std::fprintf(warnings, "tremvis-import: %s: the cache entry for %s %s is damaged; asking the service again\n",
+                         path.c_str(), request.kind == RequestKind::count ? "the count of" : "the query for",
+                         spanLabel(request.start, request.end).c_str());
+            std::fflush(warnings);
+        }
+        if (entry.state == CacheState::good) touchCacheEntry(path);
+        return entry;
+    }
+
     bool answerFromCache(const FetchRequest& request) {
         AnswerMeaning meaning;
         if (request.kind == RequestKind::query) {
             // A query refused before is split again without asking.
-            std::ifstream refused(refusalPath(request));
+            const CacheEntry refusal = cached(refusalPath(request), request);
             long long stated = 0;
             long long matching = 0;
-            if (refused >> stated >> matching) {
+            if (refusal.state == CacheState::good &&
+                std::sscanf(refusal.payload.c_str(), "%lld %lld", &stated, &matching) == 2) {
                 meaning.kind = AnswerKind::refused;
                 meaning.statedLimit = static_cast<size_t>(std::max(0LL, stated));
                 meaning.matching = static_cast<size_t>(std::max(0LL, matching));
@@ -162,21 +213,22 @@ private:
                 return true;
             }
         }
-        std::ifstream in(cachePath(request), std::ios::binary);
-        if (!in) return false;
+        const CacheEntry entry = cached(cachePath(request), request);
+        if (entry.state != CacheState::good) return false;
         if (request.kind == RequestKind::count) {
             int64_t value = -1;
-            if (!(in >> value) || value < 0) return false;
+            if (!parseStrictInteger(entry.payload.substr(0, entry.payload.find('\n')), value) || value < 0) return false;
             meaning.kind = AnswerKind::counted;
             meaning.count = static_cast<size_t>(value);
             plan.onAnswer(request.id, meaning, seconds());
             return true;
         }
-        in.seekg(0, std::ios::end);
-        const bool hasEvents = in.tellg() > 0;
         ++fromCache;
         meaning.kind = AnswerKind::answered;
-        if (plan.onAnswer(request.id, meaning, seconds()) == AnswerUse::toStore) plan.stored(request.id, hasEvents);
+        if (plan.onAnswer(request.id, meaning, seconds()) == AnswerUse::toStore) {
+            cachedLines[request.id] = std::min(entry.lines, maxAnswerLines);
+            plan.stored(request.id, entry.payloadBytes > 0);
+        }
         return true;
     }
 
@@ -185,6 +237,9 @@ private:
         if (found == inFlight.end()) return;
         const FetchRequest request = found->second;
         inFlight.erase(found);
+        if (!answer.cacheProblem.empty())
+            throw ToolError(exitFileError, settings.cacheFolder + ": the fetched answers cannot be kept in the cache (" +
+                                               answer.cacheProblem + "); name another cache folder with --cache");
         const AnswerMeaning meaning = request.kind == RequestKind::count
                                           ? countMeaning(answer)
                                           : queryMeaning(answer, request.format, plan.limit());
@@ -192,36 +247,51 @@ private:
             case AnswerUse::dropped:
                 return;
             case AnswerUse::kept:
-                if (meaning.kind == AnswerKind::counted)
-                    committer.add(cachePath(request), {static_cast<long long>(meaning.count)});
+                if (meaning.kind == AnswerKind::counted) cache.addSmall(cachePath(request), std::to_string(meaning.count) + "\n");
                 if (meaning.kind == AnswerKind::refused)
-                    committer.add(refusalPath(request), {static_cast<long long>(meaning.statedLimit),
-                                                         static_cast<long long>(meaning.matching)});
-                if (meaning.kind == AnswerKind::noData) {
-                    auto empty = std::make_unique<AtomicFile>();
-                    if (empty->open(cachePath(request))) committer.add(std::move(empty));
-                }
+                    cache.addSmall(refusalPath(request),
+                                   std::to_string(meaning.statedLimit) + " " + std::to_string(meaning.matching) + "\n");
+                if (meaning.kind == AnswerKind::noData) cache.addSmall(cachePath(request), "");
                 return;
             case AnswerUse::toStore:
-                if (answer.file && answer.decodedBytes > 0) {
-                    // Read once named; until then the part is awaited, so it is not asked again.
-                    committer.add(std::move(answer.file), request.id);
+                if (answer.entry && answer.decodedBytes > 0) {
+                    // Kept in the cache once the writer has read it and found it good.
+                    held[request.id] = Held{std::move(answer.entry), std::min(answer.lines, maxAnswerLines)};
+                    plan.stored(request.id, true);
                     return;
                 }
-                if (answer.file) committer.add(std::move(answer.file));
+                cache.addSmall(cachePath(request), "");
                 plan.stored(request.id, false);
                 return;
         }
     }
 
+    struct Held {
+        std::unique_ptr<CacheEntryWriter> entry;
+        size_t lines = 0;
+    };
+
     const FetchSettings& settings;
     SegmentWriter& writer;
+    CacheCommitter& cache;
+    std::FILE* warnings;
+    ProgressBar* bar = nullptr;
     std::vector<std::string> areas;
     FetchPlan plan;
     HttpTransfers transfers;
-    CacheCommitter committer{[this] { transfers.wakeUp(); }};
     std::map<uint64_t, FetchRequest> inFlight;  // by id, the transfer's tag
+    std::map<uint64_t, Held> held;              // answers fetched, by request, until their segment is finished
+    std::map<uint64_t, size_t> cachedLines;     // the lines of answers the cache gave, by request
+    size_t handedOut = 0;
+    size_t requestsMade = 0;
     Clock::time_point started = Clock::now();
+};
+
+// Holds the cache to its size once the run ends, however it ends.
+struct CachePruning {
+    const FetchSettings& settings;
+    time_t start;
+    ~CachePruning() { pruneCache(settings.cacheFolder, settings.cacheBytes, start); }
 };
 
 }  // namespace
@@ -233,12 +303,13 @@ double fetchTimeScale() {
     return 1.0;
 }
 
-FetchResult runFetch(const FetchSettings& settings, std::FILE* progressTerminal,
+FetchResult runFetch(const FetchSettings& settings, std::FILE* progressTerminal, std::FILE* warnings,
                      const std::function<void(const FetchResult&)>& beforeCommit) {
     std::string problem;
     if (settings.cacheFolder.empty())
         throw ToolError(exitFileError, "no cache folder: neither XDG_CACHE_HOME nor HOME is set; name one with --cache");
-    if (!makeCacheFolder(settings.cacheFolder, problem)) throw ToolError(exitFileError, problem);
+    if (!makeCacheFolder(settings.cacheFolder, problem)) throw ToolError(exitFileError, problem + "; name another with --cache");
+    const CachePruning pruning{settings, std::time(nullptr)};
     // Each segment's events and their id table are arrays of a few megabytes, freed before
     // the next segment's. Left to itself glibc raises its mmap threshold past the first one
     // freed and takes the later ones from the writer thread's arena, whose freed pages stay
@@ -257,11 +328,15 @@ FetchResult runFetch(const FetchSettings& settings, std::FILE* progressTerminal,
         char* buffer = nullptr;
         size_t size = 0;
         if (immediate) memory = open_memstream(&buffer, &size);
-        SegmentWriter writer(settings.keep, immediate ? memory : stream, immediate, settings.output);
+        CacheCommitter cache(settings.cacheFolder);
+        SegmentWriter writer(settings.keep, immediate ? memory : stream, immediate, settings.output, cache);
         ProgressBar progress(progressTerminal);
-        Fetcher fetcher(settings, writer);
+        Fetcher fetcher(settings, writer, cache, warnings);
         try {
             fetcher.run(progress);
+            progress.clear();
+            writer.finish();
+            cache.finish();
         } catch (...) {
             try {
                 writer.finish();
@@ -272,8 +347,6 @@ FetchResult runFetch(const FetchSettings& settings, std::FILE* progressTerminal,
             std::free(buffer);
             throw;
         }
-        progress.clear();
-        writer.finish();
         result.counts = writer.counts;
         result.withoutOrigin = writer.withoutOrigin;
         result.counts.read += writer.withoutOrigin;

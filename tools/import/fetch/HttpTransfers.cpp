@@ -1,5 +1,6 @@
 // The libcurl multi interface driven from one thread; gzip is undone here with zlib rather
-// than by libcurl, so that a compressed body cut short is known as such.
+// than by libcurl, so that a compressed body cut short is known as such, and a gzip body is
+// kept in the cache as it came (one that came plain is compressed on the way).
 #include "import/fetch/HttpTransfers.h"
 
 #include <curl/curl.h>
@@ -14,6 +15,8 @@ namespace {
 
 constexpr size_t headBytes = 64 * 1024;
 constexpr size_t tailBytes = 256;
+// The most an answer's headers may take together; libcurl itself refuses a line of 100 KiB.
+constexpr size_t maxHeaderBytes = 256 * 1024;
 
 std::string trimmedText(const std::string& text) {
     const size_t start = text.find_first_not_of(" \t\r\n");
@@ -28,31 +31,63 @@ struct HttpTransfers::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string savePath;
+    size_t maxLines = 0;
     HttpAnswer answer;
     const HttpSettings* settings = nullptr;
     bool gzip = false;
     bool inflating = false;
     bool gzipEnded = false;
     bool bodyStarted = false;
+    bool deflating = false;
+    size_t headerBytes = 0;
     z_stream inflater{};
+    z_stream deflater{};  // a plain body, compressed into its cache entry
     std::string problem;  // set by the callbacks when they stop the transfer
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
         if (inflating) inflateEnd(&inflater);
+        if (deflating) deflateEnd(&deflater);
         if (headers != nullptr) curl_slist_free_all(headers);
         if (easy != nullptr) curl_easy_cleanup(easy);
     }
 
-    // Decoded bytes of the body: counted, their head and tail kept, and written to the file.
+    bool tooLarge(const std::string& what) {
+        problem = "the answer holds more than " + what;
+        answer.tooLarge = true;
+        return false;
+    }
+
+    bool store(const char* data, size_t size) {
+        if (answer.entry->append(data, size)) return true;
+        answer.cacheProblem = answer.entry->error();
+        return false;
+    }
+
+    // Compresses plain bytes into the cache entry; with finish, ends the gzip stream.
+    bool compress(const char* data, size_t size, bool finish) {
+        deflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        deflater.avail_in = static_cast<uInt>(size);
+        char out[64 * 1024];
+        int result = Z_OK;
+        do {
+            deflater.next_out = reinterpret_cast<Bytef*>(out);
+            deflater.avail_out = sizeof out;
+            result = deflate(&deflater, finish ? Z_FINISH : Z_NO_FLUSH);
+            if (!store(out, sizeof out - deflater.avail_out)) return false;
+        } while (deflater.avail_out == 0 || (finish && result != Z_STREAM_END));
+        return true;
+    }
+
+    // Decoded bytes of the body: counted, their head and tail kept, and a plain body
+    // compressed into the cache entry.
     bool take(const char* data, size_t size) {
         answer.decodedBytes += size;
-        if (settings->maxBytes > 0 && answer.decodedBytes > settings->maxBytes) {
-            problem = "the answer is larger than " + std::to_string(settings->maxBytes >> 20) + " MiB";
-            return false;
-        }
+        if (settings->maxBytes > 0 && answer.decodedBytes > settings->maxBytes)
+            return tooLarge(std::to_string(settings->maxBytes >> 20) + " MiB");
         for (const char* at = data; (at = static_cast<const char*>(std::memchr(at, '\n', data + size - at))) != nullptr; ++at)
             ++answer.lines;
+        if (maxLines > 0 && answer.lines > maxLines) return tooLarge(std::to_string(maxLines) + " lines");
         if (answer.head.size() < headBytes) answer.head.append(data, std::min(size, headBytes - answer.head.size()));
         if (size >= tailBytes) {
             answer.tail.assign(data + size - tailBytes, tailBytes);
@@ -60,29 +95,31 @@ struct HttpTransfers::Transfer {
             answer.tail.append(data, size);
             if (answer.tail.size() > tailBytes) answer.tail.erase(0, answer.tail.size() - tailBytes);
         }
-        if (answer.file && std::fwrite(data, 1, size, answer.file->stream()) != size) {
-            problem = "cannot write " + savePath;
-            return false;
-        }
+        if (answer.entry && !gzip) return compress(data, size, false);
         return true;
     }
 
     bool receive(const char* data, size_t size) {
         answer.bytes += size;
-        if (settings->maxBytes > 0 && answer.bytes > settings->maxBytes) {
-            problem = "the answer is larger than " + std::to_string(settings->maxBytes >> 20) + " MiB";
-            return false;
-        }
+        if (settings->maxBytes > 0 && answer.bytes > settings->maxBytes)
+            return tooLarge(std::to_string(settings->maxBytes >> 20) + " MiB");
         if (!bodyStarted) {
             bodyStarted = true;
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             if (status == 200 && !savePath.empty()) {
-                answer.file = std::make_unique<AtomicFile>();
-                if (!answer.file->open(savePath)) {
-                    problem = answer.file->error();
-                    answer.file.reset();
+                answer.entry = std::make_unique<CacheEntryWriter>();
+                if (!answer.entry->open(savePath)) {
+                    answer.cacheProblem = answer.entry->error();
+                    answer.entry.reset();
                     return false;
+                }
+                if (!gzip) {
+                    deflating = deflateInit2(&deflater, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+                    if (!deflating) {
+                        problem = "cannot start gzip compression";
+                        return false;
+                    }
                 }
             }
             if (gzip) {
@@ -94,6 +131,7 @@ struct HttpTransfers::Transfer {
             }
         }
         if (!gzip) return take(data, size);
+        if (answer.entry && !store(data, size)) return false;
         inflater.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
         inflater.avail_in = static_cast<uInt>(size);
         char out[64 * 1024];
@@ -117,16 +155,30 @@ struct HttpTransfers::Transfer {
         return true;
     }
 
-    void header(const std::string& line) {
+    // Ends the cache entry of a whole answer: the compression finished, the header written.
+    void finishEntry() {
+        if (!answer.entry) return;
+        if ((deflating && !compress(nullptr, 0, true)) || !answer.entry->finish(answer.lines)) {
+            if (answer.cacheProblem.empty()) answer.cacheProblem = answer.entry->error();
+            answer.entry.reset();
+        }
+    }
+
+    bool header(const std::string& line) {
+        headerBytes += line.size();
+        if (headerBytes > maxHeaderBytes) {
+            problem = "the service's answer has more than " + std::to_string(maxHeaderBytes >> 10) + " KiB of headers";
+            return false;
+        }
         // Each answer of a redirect chain starts with its status line; only the last one counts.
         if (line.rfind("HTTP/", 0) == 0) {
             gzip = false;
             answer.contentType.clear();
             answer.retryAfterS.reset();
-            return;
+            return true;
         }
         const size_t colon = line.find(':');
-        if (colon == std::string::npos) return;
+        if (colon == std::string::npos) return true;
         const std::string name = asciiLowered(line.substr(0, colon));
         const std::string value = trimmedText(line.substr(colon + 1));
         if (name == "content-encoding") gzip = asciiLowered(value).find("gzip") != std::string::npos;
@@ -141,6 +193,7 @@ struct HttpTransfers::Transfer {
                 if (when > 0) answer.retryAfterS = std::max<long>(0, static_cast<long>(when - time(nullptr)));
             }
         }
+        return true;
     }
 };
 
@@ -152,8 +205,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
-    static_cast<HttpTransfers::Transfer*>(user)->header(std::string(data, size * count));
-    return size * count;
+    return static_cast<HttpTransfers::Transfer*>(user)->header(std::string(data, size * count)) ? size * count : 0;
 }
 
 bool retryableCode(CURLcode code) {
@@ -184,23 +236,24 @@ HttpTransfers::~HttpTransfers() {
     curl_multi_cleanup(static_cast<CURLM*>(multi));
 }
 
-void HttpTransfers::start(uint64_t tag, const std::string& url, const std::string& savePath) {
+void HttpTransfers::start(uint64_t tag, const std::string& url, const std::string& savePath, size_t maxLines) {
     auto transfer = std::make_unique<Transfer>();
     transfer->tag = tag;
     transfer->savePath = savePath;
+    transfer->maxLines = maxLines;
     transfer->settings = &settings;
     CURL* easy = curl_easy_init();
     transfer->easy = easy;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // A redirect may lead elsewhere on the service's scheme only: never from https down to
-    // http, never to a file or another protocol.
+    // A redirect may lead elsewhere on the service's scheme, or up from http to https: never
+    // from https down to http, never to a file or another protocol.
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, settings.scheme.c_str());
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, settings.scheme == "http" ? "http,https" : "https");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutS);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 10L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, settings.stallBytes);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, settings.stallTimeoutS);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     if (!settings.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.c_str());
@@ -235,9 +288,12 @@ std::vector<std::pair<uint64_t, HttpAnswer>> HttpTransfers::wait(int timeoutMs) 
                 answer.retryable = true;
             } else if (code == CURLE_OK) {
                 answer.transferred = true;
+                transfer->finishEntry();
             } else if (!transfer->problem.empty()) {
                 answer.transferError = transfer->problem;
                 answer.retryable = transfer->problem.find("gzip") != std::string::npos;
+            } else if (!answer.cacheProblem.empty()) {
+                answer.transferError = answer.cacheProblem;
             } else {
                 answer.transferError = transfer->error[0] != '\0' ? transfer->error : curl_easy_strerror(code);
                 if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE)
@@ -245,9 +301,11 @@ std::vector<std::pair<uint64_t, HttpAnswer>> HttpTransfers::wait(int timeoutMs) 
                                            "); name the authority that signed it with --ca-file";
                 if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_TOO_MANY_REDIRECTS)
                     answer.transferError = "a redirect the fetch does not follow (" + answer.transferError + ")";
+                if (code == CURLE_OUT_OF_MEMORY && !transfer->bodyStarted)
+                    answer.transferError = "the service's answer has a header line longer than libcurl takes (100 KiB)";
                 answer.retryable = retryableCode(code);
             }
-            if (!answer.transferred) answer.file.reset();
+            if (!answer.transferred) answer.entry.reset();
             endedBytes += answer.bytes;
             curl_multi_remove_handle(handle, transfer->easy);
             ended.emplace_back(transfer->tag, std::move(answer));

@@ -1,5 +1,6 @@
 // HTTP and HTTPS transfers with libcurl, several at once on one thread: each body decoded
-// (gzip) as it arrives, capped in size, and kept in memory or written to an uncommitted file.
+// (gzip) as it arrives, capped in size and lines, and written gzip-compressed to a cache
+// entry that is not yet committed.
 #pragma once
 
 #include <cstddef>
@@ -9,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "common/AtomicFile.h"
+#include "import/fetch/FetchCache.h"
 
 struct HttpSettings {
     std::string userAgent;
     std::string caFile;         // the certificates to trust instead of the system's; empty for those
     std::string scheme;         // http or https: the only scheme a redirect may lead to
     long connectTimeoutS = 30;  // seconds to connect
-    long stallTimeoutS = 60;    // seconds an answer may send (almost) nothing before it is given up
+    long stallTimeoutS = 30;    // an answer that brings fewer than stallBytes in so many seconds is given up
+    long stallBytes = 1024;
     size_t maxBytes = 0;        // the most bytes a body may hold, compressed or decoded
 };
 
@@ -24,6 +26,8 @@ struct HttpAnswer {
     bool transferred = false;       // an HTTP answer arrived whole (whatever its status)
     std::string transferError;      // what broke the transfer when not transferred
     bool retryable = false;         // the break may pass: a lost or refused connection, a timeout
+    bool tooLarge = false;          // broken off at the bytes or lines a body may hold
+    std::string cacheProblem;       // the cache entry could not be written: why
     long status = 0;                // the HTTP status of the last answer
     std::string contentType;        // as sent, in lower case
     std::optional<long> retryAfterS;  // Retry-After, in seconds
@@ -32,7 +36,7 @@ struct HttpAnswer {
     size_t bytes = 0;               // bytes received (compressed, as sent)
     size_t decodedBytes = 0;
     size_t lines = 0;               // line feeds in the decoded body
-    std::unique_ptr<AtomicFile> file;  // the body of a 200 answer to a request with a file, uncommitted
+    std::unique_ptr<CacheEntryWriter> entry;  // a 200 answer's body, finished, not committed
 };
 
 // The transfers under way; not copyable, one per run.
@@ -43,9 +47,10 @@ public:
     HttpTransfers(const HttpTransfers&) = delete;
     HttpTransfers& operator=(const HttpTransfers&) = delete;
 
-    // Starts getting url; a 200 answer's body goes to an AtomicFile opened on savePath when
-    // that is not empty. tag names the transfer in what wait() hands back.
-    void start(uint64_t tag, const std::string& url, const std::string& savePath);
+    // Starts getting url; a 200 answer's body goes to a cache entry for savePath when that is
+    // not empty. A body of more than maxLines lines (0: any) is broken off as too large. tag
+    // names the transfer in what wait() hands back.
+    void start(uint64_t tag, const std::string& url, const std::string& savePath, size_t maxLines);
     // Lets the transfers run for up to timeoutMs (less once one ends); hands back those ended.
     std::vector<std::pair<uint64_t, HttpAnswer>> wait(int timeoutMs);
     size_t running() const;

@@ -12,32 +12,10 @@
 #include "import/input/InputSource.h"
 #include "import/output/ViewerFiles.h"
 
-namespace {
-
-// The lines of the segment's FDSN text answers, at least as many as their events: a vector
-// of a segment's events grown by doubling would, while it moved, take up to three times
-// their size.
-size_t textLines(const std::vector<std::string>& paths, const std::string& name) {
-    size_t lines = 0;
-    char block[65536];
-    for (const std::string& path : paths) {
-        std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-        if (file == nullptr) continue;
-        InputSource input(file, name);
-        const std::string_view head = input.head();
-        const size_t first = head.find_first_not_of(" \t\r\n");
-        if (first == std::string_view::npos || head[first] == '<') continue;
-        for (size_t got; (got = input.read(block, sizeof block)) > 0;)
-            lines += static_cast<size_t>(std::count(block, block + got, '\n'));
-        ++lines;
-    }
-    return lines;
-}
-
-}  // namespace
-
-SegmentWriter::SegmentWriter(const QuakeSelection& keep, std::FILE* stream, bool holdUntilEnd, const std::string& output)
-    : keepSelection(keep), stream(stream), holdUntilEnd(holdUntilEnd), output(output), thread([this] { run(); }) {}
+SegmentWriter::SegmentWriter(const QuakeSelection& keep, std::FILE* stream, bool holdUntilEnd, const std::string& output,
+                             CacheCommitter& cache)
+    : keepSelection(keep), stream(stream), holdUntilEnd(holdUntilEnd), output(output), cache(cache),
+      thread([this] { run(); }) {}
 
 SegmentWriter::~SegmentWriter() {
     queue.close();
@@ -66,15 +44,21 @@ void SegmentWriter::run() {
     }
 }
 
-void SegmentWriter::write(const ReadySegment& segment) {
-    // What the segment before left waiting goes first, as read before this segment's.
+void SegmentWriter::write(ReadySegment& segment) {
+    // What the segment before left waiting goes first, as read before this segment's. The
+    // lines are known from the transfers, so the vector is sized once: grown by doubling it
+    // would, while it moved, take up to three times the events' size.
     std::vector<ImportedQuake> read = std::move(waiting);
     const size_t waited = read.size();
-    read.reserve(waited + textLines(segment.paths, segment.name));
-    for (const std::string& path : segment.paths) {
-        if (path.empty()) continue;
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr) throw ToolError(exitFileError, path + ": cannot read the cached answer");
+    size_t lines = 0;
+    for (const ReadyAnswer& answer : segment.answers) lines += answer.lines;
+    read.reserve(waited + lines);
+    for (ReadyAnswer& answer : segment.answers) {
+        if (answer.path.empty() && !answer.fetched) continue;
+        std::FILE* file = answer.fetched ? answer.fetched->readBack() : openCachePayload(answer.path);
+        if (file == nullptr)
+            throw ToolError(exitFileError, (answer.fetched ? answer.fetched->path() : answer.path) +
+                                               ": cannot read the answer kept in the cache");
         InputSource input(file, segment.name);
         const std::string_view head = input.head();
         const size_t first = head.find_first_not_of(" \t\r\n");
@@ -91,6 +75,10 @@ void SegmentWriter::write(const ReadySegment& segment) {
     std::vector<ImportedQuake> quakes = selectSpanQuakes(std::move(read), waited, segment.start, segment.end, false,
                                                          keepSelection, spanCounts, waiting);
     keep(std::move(quakes), spanCounts);
+    // Read and found good: kept in the cache from now on.
+    for (ReadyAnswer& answer : segment.answers)
+        if (answer.fetched) cache.add(std::move(answer.fetched));
+    ++readSegments;
 }
 
 void SegmentWriter::keep(std::vector<ImportedQuake> quakes, const QuakeCounts& spanCounts) {
