@@ -9,6 +9,7 @@
 #include "draw/BitmapFonts.h"
 #include "draw/Crosses.h"
 #include "draw/MagnitudePanel.h"
+#include "scene/Processors.h"
 #include "scene/QuakeStatistics.h"
 
 namespace {
@@ -135,7 +136,7 @@ void drawTimeline(const TimelineCatalogue& catalogue, const SceneArrays& scene, 
 
     if (layout.panel.width > 0) {
         const QuakeRange range = drawnQuakeRange(window.firstIndex, window.endIndex, scene.quakeCount);
-        const QuakeTally tally = tallyQuakes(scene.quakes, range.first, range.end, minMagnitude);
+        const QuakeTally tally = tallyQuakes(scene.quakes, range.first, range.end, minMagnitude, usableProcessorCount());
         drawMagnitudePanel(layout.panel, catalogue.axes, tally, fitGutenbergRichter(tally));
     }
     glPopMatrix();

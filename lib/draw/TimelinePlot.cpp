@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "format/InputFormats.h"
+#include "scene/Processors.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ constexpr int narrowestWithPanel = 500;
 constexpr int columnsPerTimeTick = 60;
 // From this magnitude a dot is three pixels wide, so a mainshock stands out.
 constexpr float largeDotMagnitude = 5.0f;
+// Below this a share of the catalogue costs more to start than it saves.
+constexpr int fewestQuakesPerShare = 1 << 18;
 
 constexpr int daysInYear = 365;
 
@@ -64,21 +67,38 @@ TimelineAxes timelineAxes(const QuakeRecord* quakes, int quakeCount) {
     TimelineAxes axes;
     axes.count = quakeCount;
     if (quakeCount <= 0) return axes;
-    int first = 0;
-    int64_t lastDay = dayNumber(quakes[0].date);
-    float low = quakes[0].magnitude, high = quakes[0].magnitude;
-    for (int i = 1; i < quakeCount; ++i) {
-        const int64_t day = dayNumber(quakes[i].date);
-        if (quakes[i].date.isBefore(quakes[first].date)) first = i;
-        lastDay = std::max(lastDay, day);
-        low = std::min(low, quakes[i].magnitude);
-        high = std::max(high, quakes[i].magnitude);
+    // Each share's earliest record, latest day and magnitude range, taken together in order.
+    struct Extent {
+        int first = 0;
+        int64_t lastDay = 0;
+        float low = 0.0f, high = 0.0f;
+    };
+    const int shares = shareCount(quakeCount, usableProcessorCount(), fewestQuakesPerShare);
+    std::vector<Extent> extents(static_cast<size_t>(shares));
+    runInShares(quakeCount, usableProcessorCount(), fewestQuakesPerShare, [&](int share, int begin, int end) {
+        Extent& extent = extents[static_cast<size_t>(share)];
+        extent = {begin, dayNumber(quakes[begin].date), quakes[begin].magnitude, quakes[begin].magnitude};
+        for (int i = begin + 1; i < end; ++i) {
+            const QuakeRecord& quake = quakes[i];
+            if (quake.date.isBefore(quakes[extent.first].date)) extent.first = i;
+            extent.lastDay = std::max(extent.lastDay, dayNumber(quake.date));
+            extent.low = std::min(extent.low, quake.magnitude);
+            extent.high = std::max(extent.high, quake.magnitude);
+        }
+    });
+    Extent all = extents[0];
+    for (int share = 1; share < shares; ++share) {
+        const Extent& extent = extents[static_cast<size_t>(share)];
+        if (quakes[extent.first].date.isBefore(quakes[all.first].date)) all.first = extent.first;
+        all.lastDay = std::max(all.lastDay, extent.lastDay);
+        all.low = std::min(all.low, extent.low);
+        all.high = std::max(all.high, extent.high);
     }
-    axes.firstDay = quakes[first].date;
+    axes.firstDay = quakes[all.first].date;
     axes.firstDayNumber = dayNumber(axes.firstDay);
-    axes.days = static_cast<double>(lastDay + 1 - axes.firstDayNumber);
-    axes.lowMagnitude = std::floor(low);
-    axes.highMagnitude = std::max(std::ceil(high), axes.lowMagnitude + 1.0f);
+    axes.days = static_cast<double>(all.lastDay + 1 - axes.firstDayNumber);
+    axes.lowMagnitude = std::floor(all.low);
+    axes.highMagnitude = std::max(std::ceil(all.high), axes.lowMagnitude + 1.0f);
     return axes;
 }
 
@@ -176,15 +196,13 @@ std::vector<AxisTick> countTicks(int64_t count) {
     return ticks;
 }
 
-TimelineDots timelineDots(const QuakeRecord* quakes, int quakeCount, const TimelineLayout& layout,
-                          const TimelineAxes& axes, const SceneLooks& looks) {
-    TimelineDots dots;
-    dots.width = layout.plot.width;
-    dots.height = layout.plot.height;
-    dots.rgba.assign(static_cast<size_t>(dots.width) * dots.height * 4, 0);
-    std::vector<int64_t> perColumn(static_cast<size_t>(dots.width), 0);
-    for (size_t i = 3; i < dots.rgba.size(); i += 4) dots.rgba[i] = 255;
-    for (int i = 0; i < quakeCount; ++i) {
+// The dots of quakes[begin, end) into a picture of their own (alpha 0 where none fell)
+// and their counts per column.
+static void drawDotsOfShare(const QuakeRecord* quakes, int begin, int end, const TimelineLayout& layout,
+                            const TimelineAxes& axes, const SceneLooks& looks, std::vector<uint8_t>& rgba,
+                            std::vector<int64_t>& perColumn) {
+    const int width = layout.plot.width, height = layout.plot.height;
+    for (int i = begin; i < end; ++i) {
         const QuakeRecord& quake = quakes[i];
         const int column = timelineColumn(layout, axes, quakeDayValue(quake));
         const int row = timelineRow(layout, axes, quake.magnitude);
@@ -194,15 +212,44 @@ TimelineDots timelineDots(const QuakeRecord* quakes, int quakeCount, const Timel
                                   : magnitudeColour(quake.shade);
         const uint8_t pixel[4] = {colourByte(colour.red), colourByte(colour.green), colourByte(colour.blue), 255};
         const int reach = quake.magnitude >= largeDotMagnitude ? 1 : 0;
-        for (int y = std::max(0, row - reach); y <= std::min(dots.height - 1, row + reach); ++y) {
-            for (int x = std::max(0, column - reach); x <= std::min(dots.width - 1, column + reach); ++x) {
-                uint8_t* at = &dots.rgba[(static_cast<size_t>(y) * dots.width + x) * 4];
-                std::copy(pixel, pixel + 4, at);
+        for (int y = std::max(0, row - reach); y <= std::min(height - 1, row + reach); ++y) {
+            for (int x = std::max(0, column - reach); x <= std::min(width - 1, column + reach); ++x) {
+                std::copy(pixel, pixel + 4, &rgba[(static_cast<size_t>(y) * width + x) * 4]);
             }
         }
     }
-    dots.cumulative.resize(perColumn.size());
+}
+
+TimelineDots timelineDots(const QuakeRecord* quakes, int quakeCount, const TimelineLayout& layout,
+                          const TimelineAxes& axes, const SceneLooks& looks) {
+    TimelineDots dots;
+    dots.width = layout.plot.width;
+    dots.height = layout.plot.height;
+    const size_t pixels = static_cast<size_t>(dots.width) * dots.height;
+    // Each share of the catalogue in a picture of its own, then the pictures laid over
+    // each other in catalogue order, so a later quake covers an earlier one as in one pass.
+    const int threads = usableProcessorCount();
+    const int shares = shareCount(quakeCount, threads, fewestQuakesPerShare);
+    std::vector<std::vector<uint8_t>> pictures(static_cast<size_t>(shares));
+    std::vector<std::vector<int64_t>> counts(static_cast<size_t>(shares));
+    runInShares(quakeCount, threads, fewestQuakesPerShare, [&](int share, int begin, int end) {
+        std::vector<uint8_t>& rgba = pictures[static_cast<size_t>(share)];
+        std::vector<int64_t>& perColumn = counts[static_cast<size_t>(share)];
+        rgba.assign(pixels * 4, 0);
+        perColumn.assign(static_cast<size_t>(dots.width), 0);
+        drawDotsOfShare(quakes, begin, end, layout, axes, looks, rgba, perColumn);
+    });
+    dots.rgba.assign(pixels * 4, 0);
+    for (size_t i = 3; i < dots.rgba.size(); i += 4) dots.rgba[i] = 255;
+    dots.cumulative.assign(static_cast<size_t>(dots.width), 0);
+    for (int share = 0; share < shares; ++share) {
+        const std::vector<uint8_t>& rgba = pictures[static_cast<size_t>(share)];
+        for (size_t i = 0; i < pixels; ++i)
+            if (rgba[i * 4 + 3] != 0) std::copy(&rgba[i * 4], &rgba[i * 4] + 4, &dots.rgba[i * 4]);
+        for (size_t column = 0; column < dots.cumulative.size(); ++column)
+            dots.cumulative[column] += counts[static_cast<size_t>(share)][column];
+    }
     int64_t sum = 0;
-    for (size_t column = 0; column < perColumn.size(); ++column) dots.cumulative[column] = sum += perColumn[column];
+    for (int64_t& column : dots.cumulative) column = sum += column;
     return dots;
 }

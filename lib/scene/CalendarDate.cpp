@@ -1,6 +1,7 @@
 // Day arithmetic on the 365-day calendar and the date's own text.
 #include "scene/CalendarDate.h"
 
+#include <array>
 #include <climits>
 #include <cstring>
 
@@ -78,12 +79,17 @@ int appendNumber(char* out, int32_t value) {
 }  // namespace
 
 int64_t dayNumber(const CalendarDay& date) {
+    // The days of the months before each month, summed from daysInMonth once: the
+    // timeline and the statistics count the days of every one of millions of quakes.
+    static const auto daysBeforeMonth = [] {
+        std::array<int32_t, 13> before{};
+        for (int m = 2; m <= 12; ++m) before[m] = before[m - 1] + daysInMonth[m - 1];
+        return before;
+    }();
     int32_t year = date.year;
     int32_t month = date.month;
     normaliseMonth(year, month);
-    int64_t days = static_cast<int64_t>(daysInYear) * year + date.day;
-    for (int m = 1; m < month; ++m) days += daysInMonth[m];
-    return days;
+    return static_cast<int64_t>(daysInYear) * year + daysBeforeMonth[month] + date.day;
 }
 
 int formatDateText(char out[11], int32_t year, int32_t month, int32_t day) {

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "format/InputFormats.h"
 #include "scene/CalendarDate.h"
+#include "scene/Processors.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ constexpr double halfTenthSlack = 1e-3;
 constexpr double binsPerMagnitude = 10.0;
 
 constexpr double daysPerYear = 365.0;
+// Below this a share of a tally costs more to start than it saves.
+constexpr int fewestQuakesPerShare = 1 << 18;
 constexpr int64_t hundredthsPerHour = 360000;
 constexpr int64_t hundredthsPerMinute = 6000;
 constexpr int64_t hundredthsPerSecond = 100;
@@ -88,12 +92,18 @@ void mergeTally(QuakeTally& into, const QuakeTally& later) {
     for (int i = 0; i < later.largestCount; ++i) keepIfLarge(into, later.largest[i]);
 }
 
-QuakeTally tallyQuakes(const QuakeRecord* quakes, int begin, int end, float minMagnitude) {
-    QuakeTally tally;
-    for (int i = begin; i < end; ++i) {
-        if (quakes[i].magnitude >= minMagnitude) tallyQuake(tally, quakes[i], i);
-    }
-    return tally;
+QuakeTally tallyQuakes(const QuakeRecord* quakes, int begin, int end, float minMagnitude, int threads) {
+    const int count = std::max(0, end - begin);
+    const int shares = shareCount(count, threads, fewestQuakesPerShare);
+    std::vector<QuakeTally> tallies(static_cast<size_t>(shares));
+    runInShares(count, threads, fewestQuakesPerShare, [&](int share, int from, int to) {
+        QuakeTally& tally = tallies[static_cast<size_t>(share)];
+        for (int i = begin + from; i < begin + to; ++i) {
+            if (quakes[i].magnitude >= minMagnitude) tallyQuake(tally, quakes[i], i);
+        }
+    });
+    for (int share = 1; share < shares; ++share) mergeTally(tallies[0], tallies[static_cast<size_t>(share)]);
+    return tallies[0];
 }
 
 double tallySpanDays(const QuakeTally& tally) {

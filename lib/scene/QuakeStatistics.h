@@ -59,8 +59,9 @@ void tallyQuake(QuakeTally& tally, const QuakeRecord& quake, int64_t order);
 void mergeTally(QuakeTally& into, const QuakeTally& later);
 
 // The tally of quakes[begin, end) whose magnitude is minMagnitude or more, each
-// ordered by its index.
-QuakeTally tallyQuakes(const QuakeRecord* quakes, int begin, int end, float minMagnitude);
+// ordered by its index; a range of millions on up to threads threads, in shares
+// whose tallies are merged in order.
+QuakeTally tallyQuakes(const QuakeRecord* quakes, int begin, int end, float minMagnitude, int threads = 1);
 
 // Days from the first quake of tally to the last, the time of day counted (0 for
 // fewer than two quakes).

@@ -81,25 +81,26 @@ void expectSameScan(const CatalogueScan& got, const CatalogueScan& want) {
     EXPECT_EQ(got.firstSkippedLine, want.firstSkippedLine);
 }
 
-// The same bytes through a FIFO: the line-by-line reading.
-CatalogueScan pipedScan(const ScratchFolder& folder, const std::string& text) {
+// The catalogue written to quakes.txt in folder, and the same bytes read through a
+// FIFO (the line-by-line reading), which must find what the catalogue holds.
+CatalogueScan writtenAndPiped(const ScratchFolder& folder, const Catalogue& catalogue) {
+    writeFile(folder.path("quakes.txt"), catalogue.text);
     const std::string fifo = folder.path("quakes.fifo");
     EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] { writeFile(fifo, text); });
+    std::thread writer([&] { writeFile(fifo, catalogue.text); });
     const CatalogueScan piped = scanCatalogue(fifo, QuakeSelection{}, 8);
     writer.join();
+    EXPECT_EQ(piped.tally.count, catalogue.quakes);
+    EXPECT_EQ(piped.skippedLines, catalogue.skipped);
+    EXPECT_EQ(piped.firstSkippedLine, catalogue.firstSkipped);
     return piped;
 }
 
 TEST(CatalogueScan, TwoRangesCutAtEveryByteTallyAsThePipe) {
     const Catalogue catalogue = mixedCatalogue(60, 0);
     ScratchFolder folder;
+    const CatalogueScan piped = writtenAndPiped(folder, catalogue);
     const std::string path = folder.path("quakes.txt");
-    writeFile(path, catalogue.text);
-    const CatalogueScan piped = pipedScan(folder, catalogue.text);
-    EXPECT_EQ(piped.tally.count, catalogue.quakes);
-    EXPECT_EQ(piped.skippedLines, catalogue.skipped);
-    EXPECT_EQ(piped.firstSkippedLine, catalogue.firstSkipped);
 
     const int64_t size = static_cast<int64_t>(catalogue.text.size());
     for (int64_t cut = 0; cut <= size; ++cut) {
@@ -113,11 +114,8 @@ TEST(CatalogueScan, TwoRangesCutAtEveryByteTallyAsThePipe) {
 TEST(CatalogueScan, ManyRangesOverLongLinesTallyAsThePipe) {
     const Catalogue catalogue = mixedCatalogue(3000, 97);
     ScratchFolder folder;
+    const CatalogueScan piped = writtenAndPiped(folder, catalogue);
     const std::string path = folder.path("quakes.txt");
-    writeFile(path, catalogue.text);
-    const CatalogueScan piped = pipedScan(folder, catalogue.text);
-    EXPECT_EQ(piped.tally.count, catalogue.quakes);
-    EXPECT_EQ(piped.skippedLines, catalogue.skipped);
 
     const int64_t size = static_cast<int64_t>(catalogue.text.size());
     for (int ranges = 1; ranges <= 13; ++ranges) {

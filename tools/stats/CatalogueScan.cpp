@@ -7,17 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "common/ToolError.h"
 #include "format/LineReader.h"
+#include "scene/Processors.h"
 #include "scene/QuakeLines.h"
 
 namespace {
@@ -203,32 +202,21 @@ int openCatalogue(const std::string& path, struct stat& status) {
     return descriptor;
 }
 
-// The ranges between the cuts, each on a thread of its own (the first on this one);
+// The ranges between the cuts, each on a thread of its own (scene/Processors.h);
 // closes descriptor.
 CatalogueScan scanRanges(int descriptor, const std::vector<int64_t>& cuts, size_t blockBytes,
                          const QuakeSelection& selection, const std::string& path) {
     const size_t rangeCount = cuts.size() - 1;
     std::vector<RangeResult> results(rangeCount);
-    const auto guarded = [&](size_t i) {
-        try {
-            scanRange(descriptor, cuts[i], cuts[i + 1], blockBytes, selection, results[i]);
-        } catch (...) {
-            results[i].readError = ENOMEM;
+    runInShares(static_cast<int>(rangeCount), static_cast<int>(rangeCount), 1, [&](int, int first, int end) {
+        for (int i = first; i < end; ++i) {
+            try {
+                scanRange(descriptor, cuts[i], cuts[i + 1], blockBytes, selection, results[i]);
+            } catch (...) {
+                results[i].readError = ENOMEM;
+            }
         }
-    };
-    std::vector<std::thread> workers;
-    size_t inlineFrom = rangeCount;
-    for (size_t i = 1; i < rangeCount; ++i) {
-        try {
-            workers.emplace_back(guarded, i);
-        } catch (const std::system_error&) {
-            inlineFrom = i;  // no thread to be had: the rest on this one
-            break;
-        }
-    }
-    guarded(0);
-    for (size_t i = inlineFrom; i < rangeCount; ++i) guarded(i);
-    for (std::thread& worker : workers) worker.join();
+    });
     close(descriptor);
     return merged(results, path);
 }

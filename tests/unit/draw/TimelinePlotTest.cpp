@@ -145,4 +145,28 @@ TEST(TimelinePlot, DotsAreTheCrossesColoursAndTheLaterCoversTheEarlier) {
     EXPECT_EQ(at[2], static_cast<uint8_t>(std::lround(shallow.blue * 255.0f)));
 }
 
+TEST(TimelinePlot, AMillionDotsInSharesLieAsInOnePass) {
+    // Four shares' worth of quakes on ten days, each day's last quake the one that shows.
+    std::vector<QuakeRecord> quakes;
+    for (int i = 0; i < 4 * 262144 + 5; ++i) {
+        QuakeRecord quake = quakeAt(2001, 1, 1 + i % 10, 0, 3.0f);
+        quake.shade = static_cast<float>(i % 251) / 250.0f;
+        quakes.push_back(quake);
+    }
+    const int count = static_cast<int>(quakes.size());
+    const TimelineLayout layout = timelineLayout(650, 200);
+    const TimelineAxes axes = timelineAxes(quakes.data(), count);
+    const TimelineDots dots = timelineDots(quakes.data(), count, layout, axes, SceneLooks{});
+    const int row = timelineRow(layout, axes, 3.0f);
+    for (int day = 0; day < 10; ++day) {
+        int last = day;
+        while (last + 10 < count) last += 10;
+        const int column = timelineColumn(layout, axes, quakeDayValue(quakes[static_cast<size_t>(last)]));
+        const uint8_t green = dots.rgba[(static_cast<size_t>(row) * dots.width + column) * 4 + 1];
+        EXPECT_EQ(green, static_cast<uint8_t>(std::lround(quakes[static_cast<size_t>(last)].shade * 255.0f)))
+            << "day " << day;
+    }
+    EXPECT_EQ(dots.cumulative.back(), count);
+}
+
 }  // namespace

@@ -66,6 +66,20 @@ TEST(QuakeStatistics, TallyFindsFirstLastAndLargestWhateverTheOrder) {
         for (int i = 0; i < largestKept; ++i) EXPECT_EQ(merged.largest[i].order, tally.largest[i].order);
     }
 
+    // A million quakes in shares on eight threads tally as in one pass.
+    std::vector<QuakeRecord> many;
+    for (int i = 0; i < 1000000; ++i) {
+        const float magnitude = 1.0f + static_cast<float>(static_cast<int64_t>(i) * 7919 % 600) / 100.0f;
+        many.push_back(quakeAt(2000 + i % 7, 1 + i % 12, 1 + i % 28, i % 24, magnitude));
+    }
+    const QuakeTally alone = tallyQuakes(many.data(), 0, 1000000, 2.0f);
+    const QuakeTally shared = tallyQuakes(many.data(), 0, 1000000, 2.0f, 8);
+    EXPECT_EQ(shared.count, alone.count);
+    EXPECT_EQ(shared.bins, alone.bins);
+    EXPECT_EQ(shared.firstInstant, alone.firstInstant);
+    EXPECT_EQ(shared.lastInstant, alone.lastInstant);
+    for (int i = 0; i < largestKept; ++i) EXPECT_EQ(shared.largest[i].order, alone.largest[i].order);
+
     // The minimum keeps magnitudes equal to it.
     EXPECT_EQ(tallyQuakes(quakes.data(), 0, 7, 4.5f).count, 4);
 }
