@@ -10,7 +10,9 @@
 //       --benchmark_enable_random_interleaving=true
 //
 // BM_MainFrameRasterized is the frame the viewer draws: the crosses rasterised
-// on every usable processor (draw/RasterDrawing.h).
+// on every usable processor (draw/RasterDrawing.h). BM_CrossesCpuTinyViewport
+// is the processor time of a frame's crosses from vertex buffers against
+// immediate mode, as a hardware driver's user pays it.
 //
 // llvmpipe rasterises on one thread per core, so on a shared machine the
 // figures move with the load; interleaving the runs of the two keeps their
@@ -181,6 +183,43 @@ void BM_TopDownFrameRasterized(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// What a GPU user's processor pays for a frame's crosses: the whole catalogue
+// drawn into a 1 x 1 viewport, so llvmpipe has next to no pixels to fill and the
+// figure is the submission (and llvmpipe's vertex work, which a GPU does
+// itself; with GALLIUM_NOOP=1 in the environment Mesa does none of that either,
+// and the figure is what the program and the GL front end cost). Process CPU
+// time per frame: immediate mode (range 1 = 0) against the vertex buffers
+// (range 1 = 1), uploaded once before the clock starts.
+void BM_CrossesCpuTinyViewport(benchmark::State& state) {
+    BenchScene& scene = sceneOf(static_cast<int>(state.range(0)));
+    useScene(scene);
+    restoreWindowIds();
+    const bool buffers = state.range(1) == 1;
+    CrossRasterizer rasterizer(1, fewestRasterizedCrosses, DrawingChoice{true, CrossPath::buffers, false});
+    glutSetWindow(mainWindow);
+    const DrawingTarget target{ContextKind::window, mainWindow, viewLayouts[mainView].width,
+                               viewLayouts[mainView].height};
+    const auto frame = [&] {
+        beginFrame();
+        glViewport(0, 0, 1, 1);
+        glPushMatrix();
+        applyCamera(mainView);
+        drawScene(sceneArrays, viewSettings, timeWindow, true, buffers ? &rasterizer : nullptr, &target);
+        glPopMatrix();
+        glFinish();
+    };
+    frame();
+    for (auto _ : state) frame();
+    glViewport(0, 0, viewLayouts[mainView].width, viewLayouts[mainView].height);
+    state.counters["fromBuffers"] = static_cast<double>(rasterizer.picturesFromBuffers());
+    state.SetLabel(buffers ? "buffers" : "immediate");
+}
+
+BENCHMARK(BM_CrossesCpuTinyViewport)
+    ->ArgsProduct({{1000000, 10000000}, {0, 1}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TopDownFrameRasterized)->Arg(1000000)->Arg(10000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainFrameRasterized)->Arg(100000)->Arg(1000000)->Arg(10000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainFrameImmediate)->Arg(10000)->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
