@@ -60,19 +60,13 @@ void main() {
 }
 )";
 
-std::string shaderLog(GLuint shader) {
+// The info log of a shader or program, through its pair of GL queries.
+std::string infoLog(GLuint object, void (*lengthOf)(GLuint, GLenum, GLint*),
+                    void (*logOf)(GLuint, GLsizei, GLsizei*, GLchar*)) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    lengthOf(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<size_t>(length > 1 ? length : 1), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, &log[0]);
-    return log.c_str();
-}
-
-std::string programLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(length > 1 ? length : 1), '\0');
-    glGetProgramInfoLog(program, length, nullptr, &log[0]);
+    logOf(object, length, nullptr, &log[0]);
     return log.c_str();
 }
 
@@ -143,7 +137,7 @@ bool CrossBuffers::setUp(std::string& why) {
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled != GL_TRUE) {
-        why = "the vertex shader did not compile: " + shaderLog(shader);
+        why = "the vertex shader did not compile: " + infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         return false;
     }
@@ -154,7 +148,7 @@ bool CrossBuffers::setUp(std::string& why) {
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        why = "the vertex shader did not link: " + programLog(program);
+        why = "the vertex shader did not link: " + infoLog(program, glGetProgramiv, glGetProgramInfoLog);
         return false;
     }
     glUseProgram(program);

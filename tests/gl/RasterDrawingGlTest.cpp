@@ -142,7 +142,53 @@ INSTANTIATE_TEST_SUITE_P(Catalogues, RasterDrawingGlTest, ::testing::Values(1000
 // and the rounding decide, with lines running off the viewport's left and top
 // sides, short and long. Each line has a colour of its own, so the pixels show
 // which line covers which.
-class LineRulesGlTest : public GlWindowsTest {};
+class LineRulesGlTest : public GlWindowsTest {
+protected:
+    // The lines (x1, y1, x2, y2 each, in a projection of window coordinates)
+    // drawn by GL and by the rules, each in a colour of its own: how many pixels
+    // GL drew, how many differ, and whether the rules covered every line.
+    struct LinePixels {
+        size_t lit = 0, differing = 0;
+        bool covered = true;
+    };
+    static LinePixels drawnBothWays(const std::vector<float>& ends, const float projection[16], const RasterView& view,
+                                    int width, int height) {
+        const int lineCount = static_cast<int>(ends.size() / 4);
+        const auto colourOf = [](int i) { return 0xff000000u | static_cast<uint32_t>(i + 1); };
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBegin(GL_LINES);
+        for (int i = 0; i < lineCount; ++i) {
+            const uint32_t colour = colourOf(i);
+            glColor3f((colour & 0xffu) / 255.0f, ((colour >> 8) & 0xffu) / 255.0f, 0.0f);
+            glVertex2f(ends[4 * i], ends[4 * i + 1]);
+            glVertex2f(ends[4 * i + 2], ends[4 * i + 3]);
+        }
+        glEnd();
+        std::vector<uint32_t> drawn(static_cast<size_t>(width) * height);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+        std::vector<uint32_t> rasterised(drawn.size(), 0u);
+        LinePixels pixels;
+        for (int i = 0; i < lineCount; ++i) {
+            LineSetup line;
+            ColourPlanes planes;
+            const float* e = &ends[4 * i];
+            if (!setUpLine(view, clipPointOf(projection, e[0], e[1], 0.0f), clipPointOf(projection, e[2], e[3], 0.0f),
+                           0.0f, line, planes, pixels.covered)) {
+                continue;
+            }
+            line.rgba = colourOf(i);
+            rasterizeLine(line, nullptr, width, height, false, rasterised.data());
+        }
+        for (size_t p = 0; p < drawn.size(); ++p) {
+            pixels.differing += (drawn[p] & 0xffffu) != (rasterised[p] & 0xffffu);
+            pixels.lit += (drawn[p] & 0xffffu) != 0;
+        }
+        return pixels;
+    }
+};
 
 TEST_F(LineRulesGlTest, LinesOnAnExactGridCoverThePixelsGlCovers) {
     glutSetWindow(mainWindow);
@@ -188,38 +234,9 @@ TEST_F(LineRulesGlTest, LinesOnAnExactGridCoverThePixelsGlCovers) {
             const int y2 = onGrid(below(8) == 0 ? y : y + below(2 * reach * 512) - reach * 512);
             ends.insert(ends.end(), {x / 512.0f, y / 512.0f, x2 / 512.0f, y2 / 512.0f});
         }
-        const auto colourOf = [](int i) { return 0xff000000u | static_cast<uint32_t>(i + 1); };
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBegin(GL_LINES);
-        for (int i = 0; i < lineCount; ++i) {
-            const uint32_t colour = colourOf(i);
-            glColor3f((colour & 0xffu) / 255.0f, ((colour >> 8) & 0xffu) / 255.0f, 0.0f);
-            glVertex2f(ends[4 * i], ends[4 * i + 1]);
-            glVertex2f(ends[4 * i + 2], ends[4 * i + 3]);
-        }
-        glEnd();
-        std::vector<uint32_t> drawn(static_cast<size_t>(width) * height);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
-        std::vector<uint32_t> rasterised(drawn.size(), 0u);
-        bool ok = true;
-        for (int i = 0; i < lineCount; ++i) {
-            LineSetup line;
-            ColourPlanes planes;
-            const float* e = &ends[4 * i];
-            if (!setUpLine(view, clipPointOf(projection, e[0], e[1], 0.0f), clipPointOf(projection, e[2], e[3], 0.0f),
-                           0.0f, line, planes, ok)) {
-                continue;
-            }
-            line.rgba = colourOf(i);
-            rasterizeLine(line, nullptr, width, height, false, rasterised.data());
-        }
-        ASSERT_TRUE(ok);
-        size_t differing = 0;
-        for (size_t p = 0; p < drawn.size(); ++p) differing += (drawn[p] & 0xffffu) != (rasterised[p] & 0xffffu);
-        EXPECT_EQ(differing, 0u);
+        const LinePixels pixels = drawnBothWays(ends, projection, view, width, height);
+        ASSERT_TRUE(pixels.covered);
+        EXPECT_EQ(pixels.differing, 0u);
     }
 }
 
@@ -253,43 +270,10 @@ TEST_F(LineRulesGlTest, LinesAlongPixelEdgesCoverThePixelsGlCovers) {
                 ends.insert(ends.end(), {from, across, to, across});
             }
         }
-        const int lineCount = static_cast<int>(ends.size() / 4);
-        const auto colourOf = [](int i) { return 0xff000000u | static_cast<uint32_t>(i + 1); };
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBegin(GL_LINES);
-        for (int i = 0; i < lineCount; ++i) {
-            const uint32_t colour = colourOf(i);
-            glColor3f((colour & 0xffu) / 255.0f, ((colour >> 8) & 0xffu) / 255.0f, 0.0f);
-            glVertex2f(ends[4 * i], ends[4 * i + 1]);
-            glVertex2f(ends[4 * i + 2], ends[4 * i + 3]);
-        }
-        glEnd();
-        std::vector<uint32_t> drawn(static_cast<size_t>(width) * height);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
-        std::vector<uint32_t> rasterised(drawn.size(), 0u);
-        bool ok = true;
-        for (int i = 0; i < lineCount; ++i) {
-            LineSetup line;
-            ColourPlanes planes;
-            const float* e = &ends[4 * i];
-            if (!setUpLine(view, clipPointOf(projection, e[0], e[1], 0.0f), clipPointOf(projection, e[2], e[3], 0.0f),
-                           0.0f, line, planes, ok)) {
-                continue;
-            }
-            line.rgba = colourOf(i);
-            rasterizeLine(line, nullptr, width, height, false, rasterised.data());
-        }
-        ASSERT_TRUE(ok);
-        size_t differing = 0, lit = 0;
-        for (size_t p = 0; p < drawn.size(); ++p) {
-            differing += (drawn[p] & 0xffffu) != (rasterised[p] & 0xffffu);
-            lit += (drawn[p] & 0xffffu) != 0;
-        }
-        EXPECT_GT(lit, 0u);
-        EXPECT_EQ(differing, 0u) << "of " << lit << " pixels GL drew";
+        const LinePixels pixels = drawnBothWays(ends, projection, view, width, height);
+        ASSERT_TRUE(pixels.covered);
+        EXPECT_GT(pixels.lit, 0u);
+        EXPECT_EQ(pixels.differing, 0u) << "of " << pixels.lit << " pixels GL drew";
     }
 }
 
