@@ -47,8 +47,8 @@ void keepIfLarge(QuakeTally& tally, const LargestQuake& candidate) {
 }  // namespace
 
 int magnitudeBin(float magnitude) {
-    const double bin = std::floor(static_cast<double>(magnitude) * binsPerMagnitude + 0.5 + halfTenthSlack);
-    // NaN fails both comparisons and lands in bin 0.
+    const double bin = static_cast<double>(magnitude) * binsPerMagnitude + 0.5 + halfTenthSlack;
+    // NaN fails both comparisons and lands in bin 0; from 0 up, truncation is the floor.
     if (!(bin >= 0.0)) return 0;
     if (bin >= magnitudeBinCount - 1) return magnitudeBinCount - 1;
     return static_cast<int>(bin);
@@ -74,6 +74,10 @@ void tallyQuake(QuakeTally& tally, const QuakeRecord& quake, int64_t order) {
     }
     ++tally.count;
     ++tally.bins[static_cast<size_t>(magnitudeBin(quake.magnitude))];
+    // Orders rise from quake to quake, so one no larger than the smallest kept stays out:
+    // most quakes of a catalogue are turned away here.
+    if (tally.largestCount == largestKept && !(quake.magnitude > tally.largest[largestKept - 1].quake.magnitude))
+        return;
     keepIfLarge(tally, LargestQuake{quake, order});
 }
 
