@@ -5,6 +5,7 @@
 
 #include "SceneFraming.h"
 #include "SharedState.h"
+#include "draw/LandFill.h"
 #include "draw/MapLayers.h"
 #include "draw/MapOverlay.h"
 #include "draw/StatusLine.h"
@@ -21,6 +22,10 @@ bool startMapLooks(const SharedChoices& choices) {
     const PlateBoundaries* plates = mapLooks.plates;
     mapLooks = choices.map;
     mapLooks.plates = plates;
+    if (mapLooks.fillsLand) {
+        if (!sceneLandTriangles(choices.landPath, sceneArrays, landFill)) return false;
+        mapLooks.landTriangles = &landFill;
+    }
     if (mapLooks.graticule) mapLooks.bounds = sceneBounds(sceneArrays);
     if (mapLooksOverlay(mapLooks)) {
         for (std::unique_ptr<OverlayFont>* font : {&overlayRegular, &overlayBold}) {

@@ -39,6 +39,7 @@ SceneLooks sceneLooks;
 bool legendShown = false;
 MapLooks mapLooks;
 PlateBoundaries plateBoundaries;
+std::vector<float> landFill;
 std::unique_ptr<OverlayFont> overlayRegular;
 std::unique_ptr<OverlayFont> overlayBold;
 
@@ -52,6 +53,7 @@ void resetSharedState() {
     legendShown = false;
     mapLooks = MapLooks();
     plateBoundaries = PlateBoundaries();
+    landFill.clear();
     overlayRegular.reset();
     overlayBold.reset();
     sceneArrays = SceneArrays();

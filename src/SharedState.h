@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "DateEntry.h"
 #include "draw/Cameras.h"
@@ -67,6 +68,7 @@ extern bool legendShown;
 // default), and the plate boundaries it draws, loaded once at start-up like the scene.
 extern MapLooks mapLooks;
 extern PlateBoundaries plateBoundaries;
+extern std::vector<float> landFill;  // the land's triangles (draw/LandFill.h), made once
 
 // The scalable fonts the main window's map texts are laid over in, opened at start-up only
 // when a map option lays texts (the movie's DejaVu Sans and its bold).

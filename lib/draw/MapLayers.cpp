@@ -51,6 +51,27 @@ DrawnScale drawnScale() {
     return scale;
 }
 
+// The sea is the whole view behind the map: one quadrilateral over the viewport.
+void drawSea(const Colour& colour) {
+    glPushMatrix();
+    glLoadIdentity();
+    setColour(colour);
+    glBegin(GL_QUADS);
+    glVertex2f(-1.0f, -1.0f);
+    glVertex2f(1.0f, -1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glPopMatrix();
+}
+
+void drawLand(const std::vector<float>& triangles, const Colour& colour) {
+    setColour(colour);
+    glBegin(GL_TRIANGLES);
+    for (size_t i = 0; i + 1 < triangles.size(); i += 2) glVertex3f(triangles[i], triangles[i + 1], 0.0f);
+    glEnd();
+}
+
 void drawGraticule(const MapLooks& looks, float centreX, float centreY, const DrawnScale& scale) {
     const Graticule graticule = pictureGraticule(looks, centreX, centreY, scale.transform, scale.width, scale.height);
     setColour(graticuleColour);
@@ -98,6 +119,8 @@ void drawPlates(const PlateBoundaries& plates, const DrawnScale& scale) {
 void drawMapUnderlay(const MapLooks& looks, float centreX, float centreY) {
     if (mapLooksArePlain(looks)) return;
     const DrawnScale scale = drawnScale();
+    if (looks.fillsSea) drawSea(looks.seaColour);
+    if (looks.fillsLand && looks.landTriangles != nullptr) drawLand(*looks.landTriangles, looks.landColour);
     if (looks.graticule) drawGraticule(looks, centreX, centreY, scale);
     if (looks.plates != nullptr) drawPlates(*looks.plates, scale);
 }

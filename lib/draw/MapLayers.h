@@ -35,7 +35,7 @@ Graticule pictureGraticule(const MapLooks& looks, float centreX, float centreY, 
 constexpr Colour graticuleColour = {0.45f, 0.45f, 0.45f};
 
 // The layers of looks under the quakes, in the current GL context through the matrices in
-// force: the graticule's lines, then the plate boundaries in plateColour, lines of
+// force: the sea over the whole viewport, the land's triangles, the graticule's lines, then the plate boundaries in plateColour, lines of
 // mapLineWidth, teeth of toothShareOfHeight of the viewport's height on the upper plate's
 // side. centreX, centreY: the degrees at the scene's origin.
 void drawMapUnderlay(const MapLooks& looks, float centreX, float centreY);

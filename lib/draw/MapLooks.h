@@ -1,8 +1,11 @@
-// What a picture may show of the map beside the quakes, coast and cities: plate
-// boundaries, a graticule, a scale bar, a north arrow, and the fonts its texts are laid
-// over in. The defaults show none of it.
+// What a picture may show of the map beside the quakes, coast and cities: filled land
+// and sea, plate boundaries, a graticule, a scale bar and a north arrow. The defaults
+// show none of it.
 #pragma once
 
+#include <vector>
+
+#include "draw/Crosses.h"
 #include "draw/SceneFit.h"
 #include "scene/PlateBoundaries.h"
 
@@ -12,11 +15,17 @@ struct MapLooks {
     bool graticule = false;                   // lines of longitude and latitude, labelled
     bool scaleBar = false;                    // a round length in km at the foot
     bool north = false;                       // an arrow that turns with the map
+    bool fillsSea = false;                    // the view's background in seaColour, not black
+    Colour seaColour = {0.0f, 0.0f, 0.0f};
+    bool fillsLand = false;                   // the land's triangles in landColour, under everything
+    Colour landColour = {0.0f, 0.0f, 0.0f};
+    const std::vector<float>* landTriangles = nullptr;  // draw/LandFill.h
 };
 
 // Whether looks add nothing to the viewer's own picture.
 inline bool mapLooksArePlain(const MapLooks& looks) {
-    return looks.plates == nullptr && !looks.graticule && !looks.scaleBar && !looks.north;
+    return looks.plates == nullptr && !looks.graticule && !looks.scaleBar && !looks.north && !looks.fillsSea &&
+           !looks.fillsLand;
 }
 
 // Whether looks lay anything over the drawn picture (texts, the bar, the arrow).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/MapColours.h"
 #include "format/OptionValues.h"
 
 namespace {
@@ -92,6 +93,24 @@ std::string takeScaleBar(std::string_view, SharedChoices& choices) {
 
 std::string takeNorth(std::string_view, SharedChoices& choices) {
     choices.map.north = true;
+    return {};
+}
+
+std::string takeLand(std::string_view value, SharedChoices& choices) {
+    if (!colourOf(value, choices.map.landColour)) return "a colour such as #2a4d1e or darkolivegreen";
+    choices.map.fillsLand = true;
+    return {};
+}
+
+std::string takeSea(std::string_view value, SharedChoices& choices) {
+    if (!colourOf(value, choices.map.seaColour)) return "a colour such as #0a1a33 or midnightblue";
+    choices.map.fillsSea = true;
+    return {};
+}
+
+std::string takeLandFile(std::string_view value, SharedChoices& choices) {
+    if (value.empty()) return "a land file (tremvis-import region writes land.txt)";
+    choices.landPath = std::string(value);
     return {};
 }
 
@@ -184,6 +203,15 @@ const std::vector<SharedOption>& sharedOptions() {
          "Lines of longitude and latitude every 1, 2, 5, 10, 15, 30, 45 or 90 degrees, as many as\n"
          "the view shows, labelled where they meet its edges",
          takeGraticule},
+        {"--land", "COLOUR",
+         "Fill the land in COLOUR (#rrggbb, #rgb or a name such as darkolivegreen) under everything:\n"
+         "the polygons of --land-file, else the landscape's closed rings",
+         takeLand},
+        {"--sea", "COLOUR", "The background in COLOUR (#rrggbb, #rgb or a name such as midnightblue)", takeSea},
+        {"--land-file", "FILE",
+         "The land's polygons for --land (tremvis-import region writes land.txt: the land cut to\n"
+         "its box, whose coast the landscape draws as open lines)",
+         takeLandFile},
         {"--scale-bar", nullptr, "A bar of a round length in km at the foot's left", takeScaleBar},
         {"--north", nullptr, "An arrow at the foot's right that points north as the map turns", takeNorth},
     };

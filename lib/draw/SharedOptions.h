@@ -26,7 +26,9 @@ struct SharedChoices {
     bool timeline = false;              // quakes over time: the viewer's window, the movie's strip
     std::optional<CalendarDay> start;   // the viewer's first window opens there, paused
     std::optional<SectionLine> section;  // a depth section along this line, in a window of its own
-    MapLooks map;                  // the graticule, scale bar and north arrow (plates come from platesPath)
+    MapLooks map;                  // the graticule, scale bar, north arrow, land and sea colours (plates come
+                                   // from platesPath, the land's polygons from landPath)
+    std::string landPath;          // the land's polygons to fill; empty: the landscape's own rings
 };
 
 // One shared option: its name, the name its value goes by in the help (nullptr for a

@@ -1,5 +1,6 @@
 // The map options in the real viewer: plate boundaries in their own colour with the
-// teeth of a subduction zone on its upper plate's side.
+// teeth of a subduction zone on its upper plate's side; the land filled under the quakes
+// and the sea behind it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,6 +58,41 @@ TEST(MapE2e, PlateBoundariesHaveTheirTeethOnTheUpperPlatesSide) {
     EXPECT_NE(missing.output().find("Could not open the plates file named \"" + folder.path("none.txt") + "\""),
               std::string::npos)
         << missing.output();
+}
+
+TEST(MapE2e, LandAndSeaFillUnderEverythingElse) {
+    ScratchFolder folder;
+    // The landscape's square again, as a land file gives it.
+    const std::string land = folder.write("land.txt", "latitude,longitude\n-4,-4\n-4,4\n4,4\n4,-4\n");
+    const auto isLand = [](Rgb p) { return p.red == 0x3b && p.green == 0x4a && p.blue == 0x2f; };
+    const auto isSea = [](Rgb p) { return p.red == 0x0b && p.green == 0x1d && p.blue == 0x33; };
+    Screenshot fromFile;
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile ? "--land-file" : "the landscape's own ring");
+        std::vector<std::string> options = {"--land", "#3b4a2f", "--sea", "#0b1d33"};
+        if (withFile) options.insert(options.end(), {"--land-file", land});
+        TremvisProcess tremvis(sceneWith(options));
+        ASSERT_TRUE(tremvis.waitForWindows()) << tremvis.output() << tremvis.errorOutput();
+        const Screenshot shot = waitForScreenshot(tremvis.windows().main, [&](const Screenshot& s) {
+            return s.count(0, 0, 650, 650, isLand) > 1000;
+        });
+        const PixelPosition inland = projectToWindow(mainView, 1.0, -1.0, 0.0);
+        const PixelPosition offshore = projectToWindow(mainView, 6.0, 5.0, 0.0);
+        EXPECT_TRUE(isLand(shot.at(static_cast<int>(inland.x), static_cast<int>(inland.y))));
+        EXPECT_TRUE(isSea(shot.at(static_cast<int>(offshore.x), static_cast<int>(offshore.y))));
+        // The magnitude 8 quake, red, is drawn over the land; the coast, white, too.
+        const PixelPosition quake = projectToWindow(mainView, -2.0, 2.0, 0.0);
+        EXPECT_TRUE(shot.anyNear(static_cast<int>(quake.x), static_cast<int>(quake.y), 40, isRed));
+        EXPECT_GT(shot.count(0, 0, 650, 600, isWhite), 200);
+        if (withFile) fromFile = shot;
+        else EXPECT_TRUE(sameShot(shot, fromFile)) << "the square ring filled either way";
+        ASSERT_TRUE(sendKey(tremvis.windows().main, "Escape"));
+        EXPECT_EQ(tremvis.waitForExit(), 0);
+    }
+    TremvisProcess refused(sceneWith({"--land", "chartreuse-ish"}));
+    EXPECT_EQ(refused.waitForExit(), 255);
+    EXPECT_EQ(refused.output(), "tremvis: option --land: expected a colour such as #2a4d1e or darkolivegreen, "
+                                "found \"chartreuse-ish\"\n");
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ TEST(FetchOutDirTest, WritesTheThreeFilesOfTheBox) {
     EXPECT_EQ(readFile(folder.path("region/quakes.txt")), readFile(folder.path("quakes.txt")));
     const ToolRun region = runImportTool({"region", "--box", "-125,30,-110,45", "--out-dir", folder.path("alone")});
     ASSERT_EQ(region.status, 0) << region.err;
-    for (const char* name : {"landscape.txt", "cities.txt", "plates.txt"}) {
+    for (const char* name : {"landscape.txt", "cities.txt", "plates.txt", "land.txt"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(readFile(folder.path("region/") + name), readFile(folder.path("alone/") + name));
         EXPECT_GT(readFile(folder.path("region/") + name).size(), 100u);

@@ -67,8 +67,8 @@ TEST(WorldRegion, BundledBoxGivesTheBundledLandscape) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "tremvis-import: wrote 8 rings and 15 lines of 2251 points to " + out +
                            "/landscape.txt, 14 cities to " + out +
-                           "/cities.txt and 4 plate boundaries of 47 points (1 subduction zone) to " + out +
-                           "/plates.txt (coast thinned to 0.02 degrees, cities spread at 180 km)\n");
+                           "/cities.txt, 4 plate boundaries of 47 points (1 subduction zone) to " + out +
+                           "/plates.txt and 9 land polygons to " + out + "/land.txt (coast thinned to 0.02 degrees, cities spread at 180 km)\n");
     EXPECT_EQ(readFile(out + "/landscape.txt"), readFile(std::string(TREMVIS_SOURCE_DIR) + "/data/landscape.txt"));
 }
 

@@ -83,6 +83,9 @@ std::vector<IdentityCase> identityCases() {
          {"--zoom", exactly(zoom), "--depth-scale", exactly(depthScale), "--turn-x", exactly(turnX), "--turn-y",
           exactly(turnY), "--pan-x", "0.25", "--pan-y", "-0.5"},
          "2000-03-26", false, {"--graticule", "--scale-bar", "--north"}},
+        {"LandAndSeaInFourViews", sixSteps, {}, {"--views", "all"}, "2000-03-26", true,
+         {"--land", "darkolivegreen", "--sea", "#0b1d33", "--land-file",
+          std::string(TREMVIS_SOURCE_DIR) + "/data/land.txt"}},
     };
 }
 

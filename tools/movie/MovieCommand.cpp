@@ -23,6 +23,7 @@ extern "C" {
 #include "draw/Cameras.h"
 #include "draw/SharedOptions.h"
 #include "movie/DrawingWorkers.h"
+#include "draw/LandFill.h"
 #include "movie/MovieFraming.h"
 #include "scene/PrepareScene.h"
 #include "scene/Processors.h"
@@ -194,6 +195,7 @@ MovieSettings checkedMovieSettings(const MovieTexts& texts) {
     settings.fit = shared.fit;
     settings.platesPath = shared.platesPath;
     settings.looks.map = shared.map;
+    settings.landPath = shared.landPath;
     for (const auto& [option, text] : {std::pair<const char*, const std::string&>{"--zoom", texts.zoom},
                                        {"--pan-x", texts.panX}, {"--pan-y", texts.panY}, {"--end-zoom", texts.endZoom}})
         if (settings.fit && !text.empty())
@@ -280,6 +282,12 @@ int runMovie(const MovieSettings& settings) {
     MovieLooks looks = settings.looks;
     if (!settings.platesPath.empty()) looks.map.plates = &plates;
     if (looks.map.graticule) looks.map.bounds = sceneBounds(scene);
+    std::vector<float> land;
+    if (looks.map.fillsLand) {
+        if (!sceneLandTriangles(settings.landPath, scene, land))
+            throw ToolError(exitBadInput, "the land file did not load; nothing written");
+        looks.map.landTriangles = &land;
+    }
     View view = settings.view;
     if (settings.fit)
         fitMovieViews(scene, settings.layout, settings.mainSize, looks.path, plan.frames, settings.depthScaleGiven,

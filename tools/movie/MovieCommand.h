@@ -45,6 +45,7 @@ struct MovieSettings {
     bool depthRangeGiven = false;  // else the catalogue's own, once it is loaded
     bool fit = false;              // every view framed around the whole scene, once it is loaded
     std::string platesPath;        // plate boundaries to draw, loaded with the scene; empty: none
+    std::string landPath;          // the land's polygons to fill; empty: the landscape's rings
     bool depthScaleGiven = false;  // --depth-scale: kept under --fit
     bool timeline = false;         // the timeline's strip under the map
     std::optional<SectionLine> section;  // --section: the line of the section layouts and of the table

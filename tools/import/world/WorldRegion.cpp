@@ -16,6 +16,8 @@
 #include "import/input/InputSource.h"
 #include "import/formats/TopoJsonFormat.h"
 #include "import/formats/PlateModelFormat.h"
+#include "import/geometry/PolygonClip.h"
+#include "import/geometry/RingGeometry.h"
 #include "import/output/PlatesFile.h"
 #include "import/output/ViewerFiles.h"
 #include "import/world/WorldPlates.h"
@@ -103,7 +105,10 @@ RegionWritten writeWorldRegion(const Region& box, const std::string& outDir, con
     GeoOutlines kept;
     RingCounts ringCounts;
     std::vector<GeoLine> borders;
+    GeoOutlines land;
     const auto onRing = [&](GeoRing&& ring) {
+        for (GeoRing& piece : clipPolygonToRegion(thinRing(ring, written.scale.thinDegrees), box))
+            land.rings.push_back(std::move(piece));
         selectRing(std::move(ring), region, written.scale.thinDegrees, ringCounts, kept);
     };
     const auto onLine = [&](GeoLine&& line) { borders.push_back(std::move(line)); };
@@ -130,18 +135,24 @@ RegionWritten writeWorldRegion(const Region& box, const std::string& outDir, con
     written.landscapePath = outDir + "/landscape.txt";
     written.citiesPath = outDir + "/cities.txt";
     written.platesPath = outDir + "/plates.txt";
+    written.landPath = outDir + "/land.txt";
     AtomicFile landscapeFile;
     AtomicFile citiesFile;
     AtomicFile platesFile;
+    AtomicFile landFile;
     openOutput(landscapeFile, written.landscapePath);
     openOutput(citiesFile, written.citiesPath);
     openOutput(platesFile, written.platesPath);
+    openOutput(landFile, written.landPath);
     writeLandscapeFile(landscapeFile.stream(), kept);
     writeCityFile(citiesFile.stream(), cities);
     writePlatesFile(platesFile.stream(), plates);
+    writeLandscapeFile(landFile.stream(), land);
     commitOutput(landscapeFile);
     commitOutput(citiesFile);
     commitOutput(platesFile);
+    commitOutput(landFile);
+    written.landRings = land.rings.size();
 
     written.rings = ringCounts.kept;
     written.lines = ringCounts.linesKept;
@@ -178,11 +189,12 @@ std::string describeRegionWritten(const RegionWritten& written) {
                   written.scale.citySpacingKm);
     return "wrote " + std::to_string(written.rings) + " rings and " + std::to_string(written.lines) + " lines of " +
            std::to_string(written.points) + " points to " + written.landscapePath + ", " +
-           std::to_string(written.cities) + " cities to " + written.citiesPath + " and " +
+           std::to_string(written.cities) + " cities to " + written.citiesPath + ", " +
            std::to_string(written.plateLines) +
            (written.plateLines == 1 ? " plate boundary of " : " plate boundaries of ") +
            std::to_string(written.platePoints) +
            " points (" + std::to_string(written.subductionZones) +
            (written.subductionZones == 1 ? " subduction zone) to " : " subduction zones) to ") + written.platesPath +
-           " " + text;
+           " and " + std::to_string(written.landRings) +
+           (written.landRings == 1 ? " land polygon to " : " land polygons to ") + written.landPath + " " + text;
 }

@@ -48,14 +48,17 @@ struct RegionWritten {
     size_t plateLines = 0;
     size_t subductionZones = 0;
     size_t platePoints = 0;
+    std::string landPath;
+    size_t landRings = 0;
     RegionScale scale{};
 };
 
 // Writes outDir/landscape.txt (the coasts and the country and state borders in the box,
 // thinned by regionScale), outDir/cities.txt (its largest cities first, the rest spread by
 // their labels at regionScale's spacing: CitySpread::labels) and
-// outDir/plates.txt (the plate boundaries in the box, thinned alike; WorldPlates.h) from the
-// world data in worldFolder, longitudes in the box's range, so that a box across the date
+// outDir/plates.txt (the plate boundaries in the box, thinned alike; WorldPlates.h) and
+// outDir/land.txt (the land as closed polygons cut to the box, the box's edges among their
+// edges, for the viewer's fill; PolygonClip.h) from the world data in worldFolder, longitudes in the box's range, so that a box across the date
 // line (170,-25,190,-10) is continuous and the viewer centres it. A box of open sea gets
 // files with their header alone, which the viewer loads. outDir is made when missing (its
 // parent must exist). The files are written through AtomicFile and named together at the
@@ -74,7 +77,7 @@ bool startUpViewHolds(const Region& box);
 std::string wholeBoxCommand(const Region& box, const RegionWritten& written, const std::string& quakes);
 
 // "wrote 69 rings and 10 lines of 5887 points to DIR/landscape.txt, 14 cities to
-// DIR/cities.txt and 9 plate boundaries of 203 points (4 subduction zones) to
-// DIR/plates.txt (coast thinned to 0.028 degrees, cities spread at 249 km)": the summary line
+// DIR/cities.txt, 9 plate boundaries of 203 points (4 subduction zones) to
+// DIR/plates.txt and 31 land polygons to DIR/land.txt (coast thinned to 0.028 degrees, cities spread at 249 km)": the summary line
 // after "tremvis-import: ".
 std::string describeRegionWritten(const RegionWritten& written);

@@ -1,7 +1,7 @@
 // The plate model read and cut to boxes: titles and points as the model writes them, its
 // faults named by line, and the boundaries of a box written to plates.txt with their
 // titles, continuous across the date line in a box across it and cut at its edges in one
-// that ends there.
+// that ends there; and the land of a box as closed polygons cut to its edges (land.txt).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "ImportTestSupport.h"
 #include "common/ToolError.h"
 #include "import/formats/PlateModelFormat.h"
+#include "import/geometry/PolygonClip.h"
 
 namespace {
 
@@ -128,6 +129,78 @@ TEST(WorldPlates, ABoxGetsItsBoundariesWithTheirTitlesWholeAcrossTheDateLine) {
         // Only a box larger than the start-up view gets the command that shows it whole.
         EXPECT_EQ(run.out.find("--fit") != std::string::npos, std::string(row.box) != "-125,31,-112,43") << run.out;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The rings of a land file and their areas (degrees squared).
+std::vector<GeoRing> writtenRings(const std::string& path) {
+    std::istringstream in(readFile(path));
+    std::string line;
+    std::getline(in, line);
+    std::vector<GeoRing> rings(1);
+    while (std::getline(in, line)) {
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos) {
+            if (!rings.back().empty()) rings.emplace_back();
+            continue;
+        }
+        rings.back().push_back({std::stod(line), std::stod(line.substr(comma + 1))});
+    }
+    if (rings.back().empty()) rings.pop_back();
+    return rings;
+}
+
+TEST(WorldLand, TheLandOfABoxIsClosedPolygonsCutToItsEdges) {
+    struct Row {
+        const char* name;
+        const char* box;
+        Region region;
+        double lowestShare, highestShare;  // of the box's area that the polygons cover
+    };
+    const Row rows[] = {
+        {"Kansas, all land: the box itself", "-100,37,-96,40", {-100, 37, -96, 40}, 0.9999, 1.0001},
+        {"the South Pacific, no land", "-122,-40,-115,-33", {-122, -40, -115, -33}, 0.0, 0.0},
+        {"California and Nevada", "-125,31,-112,43", {-125, 31, -112, 43}, 0.55, 0.75},
+        {"Fiji and Tonga, across the date line", "170,-25,190,-10", {170, -25, 190, -10}, 0.001, 0.05},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScratchFolder folder;
+        const ToolRun run = runImportTool({"region", "--box", row.box, "--out-dir", folder.path("out")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        double area = 0.0;
+        const std::vector<GeoRing> rings = writtenRings(folder.path("out/land.txt"));
+        for (const GeoRing& ring : rings) {
+            ASSERT_GE(ring.size(), 3u);
+            for (const GeoPoint& p : ring)
+                ASSERT_TRUE(p.latitude >= row.region.south && p.latitude <= row.region.north &&
+                            p.longitude >= row.region.west && p.longitude <= row.region.east)
+                    << p.latitude << "," << p.longitude;
+            area += std::fabs(ringArea(ring)) / 2.0;
+        }
+        const double box = (row.region.east - row.region.west) * (row.region.north - row.region.south);
+        EXPECT_GE(area / box, row.lowestShare);
+        EXPECT_LE(area / box, row.highestShare);
+        const std::string polygons = rings.size() == 1 ? " land polygon to " : " land polygons to ";
+        EXPECT_NE(run.out.find(std::to_string(rings.size()) + polygons + folder.path("out/land.txt")),
+                  std::string::npos)
+            << run.out;
+    }
+}
+
+TEST(WorldLand, APolygonIsCutToTheBoxAtEveryTurnItMeets) {
+    // A square from 170 to 180 east, in a box from 175 to 365: its east half, and once
+    // more a whole turn on.
+    const GeoRing square = {{0, 170}, {0, 180}, {10, 180}, {10, 170}};
+    const std::vector<GeoRing> pieces = clipPolygonToRegion(square, {175, -5, 545, 5});
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_DOUBLE_EQ(std::fabs(ringArea(pieces[0])), 2 * 25.0);
+    EXPECT_DOUBLE_EQ(std::fabs(ringArea(pieces[1])), 2 * 50.0);
+    for (const GeoPoint& p : pieces[1]) EXPECT_GE(p.longitude, 530.0);
+    EXPECT_TRUE(clipPolygonToRegion(square, {0, -5, 10, 5}).empty());
 }
 
 }  // namespace
