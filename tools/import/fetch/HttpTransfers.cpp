@@ -208,6 +208,15 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return static_cast<HttpTransfers::Transfer*>(user)->header(std::string(data, size * count)) ? size * count : 0;
 }
 
+// How libcurl says that a header line passed its 100 KiB: out of memory up to 8.5
+// (Debian 12's 7.88), CURLE_TOO_LARGE from 8.6 on (Debian 13's 8.14).
+bool headerTooLarge(CURLcode code) {
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (code == CURLE_TOO_LARGE) return true;
+#endif
+    return code == CURLE_OUT_OF_MEMORY;
+}
+
 bool retryableCode(CURLcode code) {
     switch (code) {
         case CURLE_COULDNT_CONNECT:
@@ -301,7 +310,7 @@ std::vector<std::pair<uint64_t, HttpAnswer>> HttpTransfers::wait(int timeoutMs) 
                                            "); name the authority that signed it with --ca-file";
                 if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_TOO_MANY_REDIRECTS)
                     answer.transferError = "a redirect the fetch does not follow (" + answer.transferError + ")";
-                if (code == CURLE_OUT_OF_MEMORY && !transfer->bodyStarted)
+                if (headerTooLarge(code) && !transfer->bodyStarted)
                     answer.transferError = "the service's answer has a header line longer than libcurl takes (100 KiB)";
                 answer.retryable = retryableCode(code);
             }
