@@ -48,11 +48,15 @@ checkPackage() {
     # that holds all of it, it must give the same bytes back.
     "$root/usr/bin/tremvis-import" cities "$data/cities.txt" --box -125,31,-112,43 -o "$root/cities.txt"
     cmp "$data/cities.txt" "$root/cities.txt"
-    # The installed importer finds the installed world data beside it: the bundled box
-    # comes back byte for byte.
+    # The installed importer finds the installed world data beside it: the bundled box's
+    # landscape and plates come back byte for byte, and its cities are the world list's as
+    # cities chooses them for a region (the bundled cities.txt comes from another list).
     "$root/usr/bin/tremvis-import" region --box -125,31,-112,43 --out-dir "$root/region" >/dev/null
     cmp "$data/landscape.txt" "$root/region/landscape.txt"
-    cmp "$data/cities.txt" "$root/region/cities.txt"
+    cmp "$data/plates.txt" "$root/region/plates.txt"
+    "$root/usr/bin/tremvis-import" cities "$data/world/cities.csv.gz" --box -125,31,-112,43 --largest 14 \
+        --spacing 180 --spread labels -o "$root/region-cities.txt" >/dev/null
+    cmp "$root/region-cities.txt" "$root/region/cities.txt"
     # The installed movie maker draws the first days of the installed catalogue without a display.
     local firstDay
     firstDay=$(sed -n '2{s/^\([0-9]*\),\([0-9]*\),\([0-9]*\),.*/\1-\2-\3/p}' "$data/quakes.txt")

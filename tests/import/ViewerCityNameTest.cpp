@@ -38,6 +38,11 @@ TEST(ViewerCityName, Latin1Table) {
         // Decomposed: the mark joins its letter where Latin-1 has the two as one, else goes.
         {"combining marks", "Bogota\xCC\x81 Sa\xCC\x83o Ha\xCC\x84ma", "Bogot\xE1 S\xE3o Hama"},
         {"a mark after no plain letter goes", "\xC3\xA9\xCC\x81 \xCC\x81x", "\xE9 x"},
+        {"o with ogonek, its mark after it going", "Behchok\xC7\xAB\xCC\x80", "Behchoko"},    // Behchokǫ̀
+        // Cyrillic in Latin letters, capitals and both runs of small letters.
+        {"Cyrillic", "\xD0\x97\xD1\x83\xD1\x83\xD0\xBD\xD0\xBC\xD0\xBE\xD0\xB4", "Zuunmod"},  // Зуунмод
+        {"Cyrillic of several letters", "\xD0\xA9\xD1\x91\xD0\xBB\xD0\xBA\xD0\xBE\xD0\xB2\xD0\xBE", "Shchyolkovo"},  // Щёлково
+        {"the ends of the Cyrillic runs", "\xD0\x80 \xD0\x8F \xD0\xB0 \xD1\x8F \xD1\x90 \xD1\x9F", "E Dz a ya e dz"},  // Ѐ Џ а я ѐ џ
         {"curly quote and okina", "Hawai\xCA\xBBi \xE2\x80\x99", "Hawai'i '"},
         {"no Latin letter under it", "\xE6\x9D\xB1\xE4\xBA\xAC", "??"},  // 東京
         {"C1 control", "a\xC2\x85" "b", "a?b"},

@@ -81,17 +81,19 @@ TEST(WorldRegion, RealBoxesStayInTheBoxWithContinuousLongitudes) {
     };
     // The cities people name, largest first: where 14 cities a scaled 180 km apart left most
     // of them out for remote places (Mudanjiang, Hulin, Adamstown), the largest come first and
-    // the rest are spread by their labels.
+    // the rest are spread by their labels. Each place has its own figure: no district's
+    // (Saidu Sharif, a town of the Swat valley, was listed with Swat's 1.9 million).
     const Row rows[] = {
         {"Japan", {128, 30, 146, 46}, {"Tokyo", "Osaka", "Nagoya", "Yokohama", "Fukuoka", "Sapporo"}, {"Hulin"}},
-        {"Chile", {-77, -56, -65, -17}, {"Santiago", "Concepci\xF3n", "Antofagasta"}, {"Puente Alto", "Maip\xFA"}},
+        {"Chile", {-77, -56, -65, -17}, {"Santiago", "Antofagasta", "Temuco"}, {"Puente Alto", "Maip\xFA"}},
         {"Indonesia", {94, -11, 141, 6}, {"Jakarta", "Surabaya", "Medan", "Singapore"}, {"Bekasi", "Depok"}},
         {"Italy", {6, 36, 19, 48}, {"Rome", "Milan", "Palermo"}, {}},
+        {"Himalaya", {70, 25, 95, 37}, {"Delhi", "Lahore", "Rawalpindi", "Kathmandu", "Agra"}, {"Saidu Sharif"}},
         // Across the date line: Tonga and Samoa east of it are written past 180, beside Fiji,
         // and Alaska's west beside Chukotka.
         {"Fiji and Tonga", {170, -25, 190, -10}, {"Suva", "Nuku'alofa", "Apia"}, {}},
         {"Alaska", {172, 51, 230, 72}, {"Anchorage", "Fairbanks", "Juneau", "Anadyr"}, {}},
-        {"the whole world", {-180, -90, 180, 90}, {"Tokyo", "Shanghai", "Beijing", "New York", "Cairo", "Moscow"},
+        {"the whole world", {-180, -90, 180, 90}, {"Shanghai", "Beijing", "Mumbai", "New York City", "S\xE3o Paulo", "Moscow"},
          {"Adamstown", "Shenzhen"}},
     };
     for (const Row& row : rows) {

@@ -1,7 +1,8 @@
-// UTF-8 to Latin-1 with a transliteration of the Latin letters Latin-1 lacks.
+// UTF-8 to Latin-1 with a transliteration of the Latin letters Latin-1 lacks and of Cyrillic.
 #include "import/output/Latin1Names.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -50,6 +51,30 @@ const char latinExtendedAdditional[] =
     "OoOoOoOoOoOoOoOo"   // U+1ED0 Ố ố Ồ ồ Ổ ổ Ỗ ỗ Ộ ộ Ớ ớ Ờ ờ Ở ở
     "OoOoUuUuUuUuUuUu"   // U+1EE0 Ỡ ỡ Ợ ợ Ụ ụ Ủ ủ Ứ ứ Ừ ừ Ử ử Ữ ữ
     "UuYyYyYyYy**VvYy";  // U+1EF0 Ự ự Ỳ ỳ Ỵ ỵ Ỷ ỷ Ỹ ỹ Ỻ ỻ Ỽ ỽ Ỿ ỿ
+
+// U+0400 to U+042F (Cyrillic capitals), as Latin letters in the usual English spelling of
+// Russian names (Zh, Kh, Shch, Ya), with the letters of Ukrainian, Belarusian, Serbian and
+// Macedonian (Yi, Dj, Lj, Kj); the small letters U+0430 to U+045F are the same in small
+// letters. A few GeoNames places have their name in Cyrillic alone (Zuunmod, Berezhany).
+const char* const cyrillicCapitals[] = {
+    "E",  "Yo", "Dj", "Gj", "Ye", "Dz", "I",  "Yi", "J",  "Lj", "Nj", "C",  "Kj", "I",  "U",  "Dz",  // U+0400 Ѐ to Џ
+    "A",  "B",  "V",  "G",  "D",  "E",  "Zh", "Z",  "I",  "Y",  "K",  "L",  "M",  "N",  "O",  "P",   // U+0410 А to П
+    "R",  "S",  "T",  "U",  "F",  "Kh", "Ts", "Ch", "Sh", "Shch", "", "Y",  "'",  "E",  "Yu", "Ya",  // U+0420 Р to Я
+};
+
+std::string cyrillicSpelling(char32_t codePoint) {
+    // The small letters follow in two runs: а to я (U+0430) after the capitals А to Я, then
+    // ѐ to џ (U+0450) for Ѐ to Џ.
+    size_t capital = codePoint - 0x0400;
+    const bool small = capital >= 0x30;
+    if (capital >= 0x50) capital -= 0x50;
+    else if (small) capital -= 0x20;
+    std::string spelling = cyrillicCapitals[capital];
+    if (small) {
+        for (char& letter : spelling) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    }
+    return spelling;
+}
 
 // The Latin-1 letters that a base letter and a combining mark (U+0300 to U+036F) written
 // after it make, for names written in decomposed form ("e" and U+0301 for "é").
@@ -127,6 +152,7 @@ std::string latin1Spelling(char32_t codePoint) {
         const char letter = latinExtendedAdditional[codePoint - 0x1E00];
         return letter == '*' ? ligatureSpelling(codePoint) : std::string(1, letter);
     }
+    if (codePoint >= 0x0400 && codePoint <= 0x045F) return cyrillicSpelling(codePoint);
     switch (codePoint) {
         case 0x018F: return "E";  // schwa, as in Azerbaijani names
         case 0x0259: return "e";
@@ -135,6 +161,8 @@ std::string latin1Spelling(char32_t codePoint) {
         case 0x01A1: return "o";
         case 0x01AF: return "U";
         case 0x01B0: return "u";
+        case 0x01EA: return "O";  // o with ogonek, as in Dene names (Behchokǫ̀)
+        case 0x01EB: return "o";
         case 0x0218: return "S";
         case 0x0219: return "s";
         case 0x021A: return "T";

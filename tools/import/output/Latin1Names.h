@@ -7,8 +7,9 @@
 // The Latin-1 spelling of one Unicode character: its own byte when Latin-1 has it (code
 // points 32 to 126 and 160 to 255), else an ASCII transliteration: the base letter of a
 // Latin letter with marks (Latin Extended-A and Additional: "O" for U+014C Ō, "H" for U+1E28
-// Ḩ; "e" for U+0259 ə), "oe" for U+0153 œ, "'" for a curly quote; else "?". Control
-// characters give "?" too.
+// Ḩ; "e" for U+0259 ə), "oe" for U+0153 œ, a Cyrillic letter (U+0400 to U+045F) in Latin
+// letters ("Zh" for Ж, "shch" for щ), "'" for a curly quote; else "?". Control characters
+// give "?" too.
 std::string latin1Spelling(char32_t codePoint);
 
 // The text, read as UTF-8, in Latin-1 character by character through latin1Spelling. A
