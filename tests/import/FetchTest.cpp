@@ -167,8 +167,9 @@ std::string otherTypesText(const std::string& summary) {
 
 // A service whose answers hold quarry blasts and explosions, repeated ids, events of one
 // centisecond either side of a split point (the later segment's sorting first), an event at
-// the split point, and with each answer a stray event of an earlier segment: fetch keeps
-// and leaves out what quakes does of the same answers, in both formats, byte for byte.
+// the split point, two equally recent revisions of one event in two segments, and with each
+// answer a stray event of an earlier segment: fetch keeps and leaves out what quakes does of
+// the same answers, in both formats and whatever their order, byte for byte.
 TEST(FetchSelectionTest, KeepsWhatQuakesKeepsOfMixedTypesRepeatsAndBorders) {
     int64_t start = 0;
     ASSERT_TRUE(parseIsoTime("2018-01-01", start));
@@ -186,6 +187,10 @@ TEST(FetchSelectionTest, KeepsWhatQuakesKeepsOfMixedTypesRepeatsAndBorders) {
     // one alone; the tie rule puts the second first.
     csv += fdsnTime(border) + "Z,36.5,-118.0,5.0,3.5,tie-early,earthquake\n";
     csv += fdsnTime(border) + "5Z,36.4,-118.0,5.0,3.5,tie-late,earthquake\n";
+    // Two revisions of one event, neither dated, either side of the border: fetch reads the
+    // earlier first, quakes given the answers backwards the later.
+    csv += fdsnTime(border - 3000) + "Z,36.0,-118.0,5.0,3.2,revised,earthquake\n";
+    csv += fdsnTime(border + 3000) + "Z,36.1,-118.0,5.0,3.3,revised,earthquake\n";
     for (const bool quakeMl : {false, true}) {
         for (const std::string typesOption : {"", "quarry blast,explosion"}) {
             SCOPED_TRACE(std::string(quakeMl ? "QuakeML" : "FDSN text") + " --types " + typesOption);
@@ -213,6 +218,12 @@ TEST(FetchSelectionTest, KeepsWhatQuakesKeepsOfMixedTypesRepeatsAndBorders) {
             ASSERT_EQ(converted.status, 0) << converted.err;
             const std::string file = readFile(folder.path("fetched.txt"));
             EXPECT_EQ(file, readFile(folder.path("converted.txt")));
+            std::vector<std::string> backwards = {"quakes"};
+            backwards.insert(backwards.end(), answers.rbegin(), answers.rend());
+            backwards.insert(backwards.end(), selection.begin(), selection.end());
+            backwards.insert(backwards.end(), {"-o", folder.path("backwards.txt")});
+            ASSERT_EQ(runImportTool(backwards).status, 0);
+            EXPECT_EQ(file, readFile(folder.path("backwards.txt")));
             EXPECT_EQ(otherTypesText(fetched.out), otherTypesText(converted.out));
             if (typesOption.empty()) {
                 EXPECT_LT(file.find(",36.4"), file.find(",36.5")) << "the tie at the border";

@@ -2,6 +2,10 @@
 // earthquakes unless other event types are asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
 #include "ImportTestSupport.h"
 #include "import/ImportSteps.h"
 
@@ -50,7 +54,9 @@ TEST(DropRepeatedEvents, KeepsTheLatestRevisionOfEachId) {
         {"a later revision replaces the first, in its place",
          {event("a", 1, true, 100), event("b", 2, true, 100), event("a", 3, true, 200)}, {3, 2}, 1},
         {"an older revision read later is dropped", {event("a", 1, true, 200), event("a", 3, true, 100)}, {1}, 1},
-        {"equal revisions keep the first read", {event("a", 1, true, 100), event("a", 3, true, 100)}, {1}, 1},
+        {"of equal revisions the greater line, read first", {event("a", 3, true, 100), event("a", 1, true, 100)}, {3}, 1},
+        {"of equal revisions the greater line, read last", {event("a", 1, true, 100), event("a", 3, true, 100)}, {3}, 1},
+        {"undated ones alike", {event("a", 1, false, 0), event("a", 3, false, 0)}, {3}, 1},
         {"a dated revision beats an undated one", {event("a", 1, false, 0), event("a", 3, true, 5)}, {3}, 1},
         {"an undated one never replaces", {event("a", 1, true, 5), event("a", 3, false, 0)}, {1}, 1},
         {"events without an id are never merged", {event("", 1, true, 5), event("", 3, true, 9)}, {1, 3}, 0},
@@ -58,6 +64,36 @@ TEST(DropRepeatedEvents, KeepsTheLatestRevisionOfEachId) {
          {event("a", 1, true, 5), at(event("a", 3, true, 9), 86400, 10, 10)}, {3}, 1},
     };
     for (const DropRow& row : rows) expectDropped(row);
+}
+
+// Revisions of one event updated at the same time (or none dated) that differ in what is
+// written, in what only the box sees (a latitude below the written precision) and in type:
+// whichever order they come in, the same one is kept.
+TEST(DropRepeatedEvents, EquallyRecentRevisionsKeepOneWhateverTheOrder) {
+    for (const bool dated : {true, false}) {
+        SCOPED_TRACE(dated ? "updated at one time" : "none dated");
+        std::vector<ImportedQuake> revisions = {
+            at(event("a", 3.1, dated, 500), 60, 35.0, -118.0), at(event("a", 3.1, dated, 500), 60, 35.00001, -118.0),
+            at(event("a", 2.9, dated, 500), 61, 35.1, -118.0), at(event("a", 3.1, dated, 500), 60, 35.0, -118.0)};
+        revisions[3].eventType = "explosion";
+        std::sort(revisions.begin(), revisions.end(), [](const ImportedQuake& x, const ImportedQuake& y) {
+            return std::tie(x.hundredths, x.latitude, x.eventType) < std::tie(y.hundredths, y.latitude, y.eventType);
+        });
+        std::optional<ImportedQuake> first;
+        do {
+            QuakeCounts counts;
+            const std::vector<ImportedQuake> kept = dropRepeatedEvents(revisions, counts);
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(counts.repeated, 3u);
+            if (!first) first = kept[0];
+            EXPECT_TRUE(kept[0].hundredths == first->hundredths && kept[0].latitude == first->latitude &&
+                        kept[0].magnitude == first->magnitude && kept[0].eventType == first->eventType)
+                << "kept " << kept[0].latitude << " " << kept[0].eventType << ", first " << first->latitude << " "
+                << first->eventType;
+        } while (std::next_permutation(revisions.begin(), revisions.end(), [](const ImportedQuake& x, const ImportedQuake& y) {
+            return std::tie(x.hundredths, x.latitude, x.eventType) < std::tie(y.hundredths, y.latitude, y.eventType);
+        }));
+    }
 }
 
 // A table's own id column may number days or sequences rather than events: its rows are one
@@ -72,14 +108,14 @@ TEST(DropRepeatedEvents, TableRowsSharingAnIdMergeOnlyWhenTheyAgree) {
         {"two events of one day, hours and continents apart",
          {tableRow(6.1, 0, 35, 140), tableRow(6.4, 7200, -20, -70)}, {6.1, 6.4}, 0, 1},
         {"the same event twice, seconds and kilometres apart",
-         {tableRow(6.1, 0, 35, 140), tableRow(6.2, 30, 35.3, 140.2)}, {6.1}, 1, 0},
-        {"a minute and 100 km are still one event", {tableRow(6.1, 0, 0, 0), tableRow(6.2, 60, 0, 0.899)}, {6.1}, 1, 0},
+         {tableRow(6.1, 0, 35, 140), tableRow(6.2, 30, 35.3, 140.2)}, {6.2}, 1, 0},
+        {"a minute and 100 km are still one event", {tableRow(6.1, 0, 0, 0), tableRow(6.2, 60, 0, 0.899)}, {6.2}, 1, 0},
         {"close in place but hours apart: an aftershock",
          {tableRow(7.0, 0, 35, 140), tableRow(6.0, 3600, 35, 140)}, {7.0, 6.0}, 0, 1},
         {"close in time but far apart", {tableRow(6.0, 0, 35, 140), tableRow(6.0, 10, 38, 140)}, {6.0, 6.0}, 0, 1},
         // The third agrees with the second, not the first: it is found down the chain of the id.
         {"a repeat of the second event of the day",
-         {tableRow(6.1, 0, 35, 140), tableRow(6.4, 7200, -20, -70), tableRow(6.5, 7205, -20.1, -70)}, {6.1, 6.4}, 1, 1},
+         {tableRow(6.1, 0, 35, 140), tableRow(6.4, 7200, -20, -70), tableRow(6.5, 7205, -20.1, -70)}, {6.1, 6.5}, 1, 1},
         {"three events of one day",
          {tableRow(6.1, 0, 0, 0), tableRow(6.2, 3600, 0, 0), tableRow(6.3, 7200, 0, 0)}, {6.1, 6.2, 6.3}, 0, 2},
     };
@@ -135,6 +171,31 @@ TEST(MergedCatalogues, OneEventPerIdOnlyEarthquakesSortedOldestFirst) {
                            "the box, 0 outside the time range)\n");
 }
 
+// A third revision of the Ridgecrest event, updated at the very time of the March one: the
+// file is the same whichever of the two is read first.
+TEST(MergedCatalogues, EquallyRecentRevisionsGiveOneFileInAnyOrder) {
+    ScratchFolder folder;
+    const std::string sameTime = folder.write(
+        "same-time.csv",
+        "time,latitude,longitude,depth,mag,magType,nst,gap,dmin,rms,net,id,updated,place,type\n"
+        "2018-02-06T23:59:59.990Z,35.6602,-117.6512,7.0,3.55,ml,20,50,0.06,0.17,ci,ci37867999,"
+        "2018-03-01T00:00:00.000Z,\"12km NNE of Ridgecrest, CA\",earthquake\n");
+    const std::vector<std::string> orders[] = {{fixture("usgs-week.csv"), fixture("usgs-revisions.csv"), sameTime},
+                                               {sameTime, fixture("usgs-revisions.csv"), fixture("usgs-week.csv")}};
+    std::vector<std::string> files;
+    for (const std::vector<std::string>& inputs : orders) {
+        std::vector<std::string> arguments = {"quakes"};
+        arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+        arguments.insert(arguments.end(), {"--box", box, "-o", folder.path("q.txt")});
+        const ToolRun run = runImportTool(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("left out 3 repeated"), std::string::npos) << run.out;
+        files.push_back(readFile(folder.path("q.txt")));
+    }
+    EXPECT_EQ(files[0], files[1]);
+    EXPECT_NE(files[0].find("\n2018,02,06,235959.99,35.6602,-117.6512,3.55,7.00\n"), std::string::npos) << files[0];
+}
+
 TEST(MergedCatalogues, TypesOptionKeepsTheNamedTypesOrAll) {
     struct Row {
         const char* types;
@@ -162,7 +223,8 @@ TEST(MergedCatalogues, TypesOptionKeepsTheNamedTypesOrAll) {
 
 // A world table in NCEDC's layout whose EventID is the day: two rows are one event read
 // twice (the same row, and a second agency's reading 11 s and 12 km off), but the two other
-// events of 10 January share their day's id and both stay.
+// events of 10 January share their day's id and both stay. Neither reading is dated, so the
+// one kept is the greater line (the later time), in whatever order they were read.
 TEST(MergedCatalogues, ATableWhoseIdsAreDaysLosesNoEvent) {
     ScratchFolder folder;
     const ToolRun run = runImportTool({"quakes", fixture("ncedc-world.csv"), "-o", folder.path("q.txt")});
@@ -171,7 +233,7 @@ TEST(MergedCatalogues, ATableWhoseIdsAreDaysLosesNoEvent) {
               "year,month,day,time,latitude,longitude,magnitude,depth\n"
               "1970,01,04,170040.20,24.1500,102.5000,7.10,31.00\n"
               "1970,01,10,120708.60,6.7950,126.7400,6.40,73.00\n"
-              "1970,01,10,192351.30,-30.1000,-177.8000,6.10,33.00\n"
+              "1970,01,10,192402.10,-30.1800,-177.7100,6.20,35.00\n"
               "1970,01,20,093348.50,-15.3000,167.9000,6.00,120.00\n");
     EXPECT_EQ(run.out, "tremvis-import: wrote 4 quakes to " + folder.path("q.txt") +
                            " (read 6 as table; left out 2 repeated (an older revision of an event), 0 of other types, "

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "import/CityChoice.h"
+#include "import/RevisionChoice.h"
 #include "import/geometry/RingGeometry.h"
 #include "import/output/ViewerFiles.h"
 
@@ -119,8 +120,7 @@ std::vector<ImportedQuake> dropRepeatedEvents(std::vector<ImportedQuake> quakes,
                 ImportedQuake& earlier = quakes[found];
                 if (sameEvent(earlier, quake)) {
                     ++counts.repeated;
-                    const bool newer = quake.hasUpdated && (!earlier.hasUpdated || quake.updated > earlier.updated);
-                    if (newer) earlier = std::move(quake);
+                    if (replacesRevision(quake, earlier)) earlier = std::move(quake);
                     merged = true;
                 } else {
                     lastWithId = found;

@@ -46,7 +46,8 @@ constexpr double sameEventSeconds = 60.0;
 constexpr double sameEventKm = 100.0;
 
 // Keeps one event per id: of events with the same non-empty id, the one most recently
-// updated (the first read when neither is newer); events without an id are all kept.
+// updated (of equally recent ones the one replacesRevision prefers, whatever their order);
+// events without an id are all kept.
 // Where either has idMayRepeat, the two are one event only when they agree on it (within
 // sameEventSeconds and sameEventKm); otherwise both are kept, so that a table whose ids are
 // not events loses none of them. The order of the events kept is that of their first
