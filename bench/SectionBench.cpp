@@ -9,7 +9,6 @@
 // The catalogue (tremvis-synth's California and Nevada, 10,000,000 quakes, about 520 MB)
 // is written to /tmp once and removed at the end.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,16 +50,10 @@ LoadedScene& scene() {
         writeSyntheticCatalogue(file, settings);
         std::fclose(file);
         // The loader's "Trying to open" lines go to /dev/null, the figures to standard output.
-        std::fflush(stdout);
-        const int console = dup(STDOUT_FILENO);
-        const int nowhere = open("/dev/null", O_WRONLY);
-        dup2(nowhere, STDOUT_FILENO);
+        std::FILE* nowhere = std::fopen("/dev/null", "w");
         const bool loaded = prepareScene(ScenePaths{landscape.c_str(), quakes.c_str(), cities.c_str()}, made->store,
-                                         made->prepared);
-        std::fflush(stdout);
-        dup2(console, STDOUT_FILENO);
-        close(nowhere);
-        close(console);
+                                         made->prepared, nowhere) == SceneOutcome::ready;
+        std::fclose(nowhere);
         if (!loaded) std::abort();
         return made;
     }();
