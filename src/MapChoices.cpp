@@ -26,7 +26,11 @@ bool startMapLooks(const SharedChoices& choices) {
         if (!sceneLandTriangles(choices.landPath, sceneArrays, landFill)) return false;
         mapLooks.landTriangles = &landFill;
     }
-    if (mapLooks.graticule) mapLooks.bounds = sceneBounds(sceneArrays);
+    if (mapLooks.graticule || mapLooks.inset) mapLooks.bounds = sceneBounds(sceneArrays);
+    if (mapLooks.inset) {
+        insetWorld = insetRings(insetWorldLandText, insetSpacingDegrees);
+        mapLooks.insetWorld = &insetWorld;
+    }
     if (mapLooksOverlay(mapLooks)) {
         for (std::unique_ptr<OverlayFont>* font : {&overlayRegular, &overlayBold}) {
             *font = std::make_unique<OverlayFont>(font == &overlayRegular ? overlayFontPath : overlayBoldFontPath);

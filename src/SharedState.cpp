@@ -40,6 +40,7 @@ bool legendShown = false;
 MapLooks mapLooks;
 PlateBoundaries plateBoundaries;
 std::vector<float> landFill;
+std::vector<std::vector<Degrees>> insetWorld;
 std::unique_ptr<OverlayFont> overlayRegular;
 std::unique_ptr<OverlayFont> overlayBold;
 
@@ -54,6 +55,7 @@ void resetSharedState() {
     mapLooks = MapLooks();
     plateBoundaries = PlateBoundaries();
     landFill.clear();
+    insetWorld.clear();
     overlayRegular.reset();
     overlayBold.reset();
     sceneArrays = SceneArrays();

@@ -69,6 +69,7 @@ extern bool legendShown;
 extern MapLooks mapLooks;
 extern PlateBoundaries plateBoundaries;
 extern std::vector<float> landFill;  // the land's triangles (draw/LandFill.h), made once
+extern std::vector<std::vector<Degrees>> insetWorld;  // the inset's world (draw/InsetMap.h), read once
 
 // The scalable fonts the main window's map texts are laid over in, opened at start-up only
 // when a map option lays texts (the movie's DejaVu Sans and its bold).

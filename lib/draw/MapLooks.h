@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draw/Crosses.h"
+#include "draw/InsetMap.h"
 #include "draw/SceneFit.h"
 #include "scene/PlateBoundaries.h"
 
@@ -20,13 +21,17 @@ struct MapLooks {
     bool fillsLand = false;                   // the land's triangles in landColour, under everything
     Colour landColour = {0.0f, 0.0f, 0.0f};
     const std::vector<float>* landTriangles = nullptr;  // draw/LandFill.h
+    bool inset = false;                       // a small world map with the scene's box
+    const std::vector<std::vector<Degrees>>* insetWorld = nullptr;  // its land (draw/InsetMap.h)
 };
 
 // Whether looks add nothing to the viewer's own picture.
 inline bool mapLooksArePlain(const MapLooks& looks) {
     return looks.plates == nullptr && !looks.graticule && !looks.scaleBar && !looks.north && !looks.fillsSea &&
-           !looks.fillsLand;
+           !looks.fillsLand && !looks.inset;
 }
 
-// Whether looks lay anything over the drawn picture (texts, the bar, the arrow).
-inline bool mapLooksOverlay(const MapLooks& looks) { return looks.graticule || looks.scaleBar || looks.north; }
+// Whether looks lay anything over the drawn picture (texts, the bar, the arrow, the inset).
+inline bool mapLooksOverlay(const MapLooks& looks) {
+    return looks.graticule || looks.scaleBar || looks.north || looks.inset;
+}

@@ -165,6 +165,13 @@ MapOverlayPlaces drawMapOverlay(RgbaPicture picture, const MapLooks& looks, cons
     const MapOverlaySizes sizes = mapOverlaySizes(frame.view.height);
     const int radius = std::max(1, static_cast<int>(std::lround(frame.view.height / 540.0)));
     std::vector<PixelRect> taken = frame.taken;
+    if (looks.inset && looks.insetWorld != nullptr && !looks.bounds.empty) {
+        places.inset = clearAbove(insetPlace(frame.view, sizes.margin), taken, sizes.margin);
+        const SceneBounds& b = looks.bounds;
+        drawInset(picture, places.inset, *looks.insetWorld, b.minX + frame.centreX, b.minY + frame.centreY,
+                  b.maxX + frame.centreX, b.maxY + frame.centreY);
+        taken.push_back(places.inset);
+    }
     if (looks.scaleBar) {
         places.scaleBar = drawScaleBar(picture, frame, regular, sizes, radius, taken);
         taken.push_back(places.scaleBar);

@@ -42,6 +42,7 @@ double pixelsPerKmAcross(double eastX, double eastY, double northX, double north
 struct MapOverlayPlaces {
     PixelRect scaleBar{0, 0, 0, 0};
     PixelRect north{0, 0, 0, 0};
+    PixelRect inset{0, 0, 0, 0};  // at the foot's right, the arrow above it
     std::vector<PixelRect> labels;  // the graticule labels drawn
 };
 

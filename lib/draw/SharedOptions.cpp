@@ -114,6 +114,11 @@ std::string takeLandFile(std::string_view value, SharedChoices& choices) {
     return {};
 }
 
+std::string takeInset(std::string_view, SharedChoices& choices) {
+    choices.map.inset = true;
+    return {};
+}
+
 std::string takeFit(std::string_view, SharedChoices& choices) {
     choices.fit = true;
     return {};
@@ -214,6 +219,7 @@ const std::vector<SharedOption>& sharedOptions() {
          takeLandFile},
         {"--scale-bar", nullptr, "A bar of a round length in km at the foot's left", takeScaleBar},
         {"--north", nullptr, "An arrow at the foot's right that points north as the map turns", takeNorth},
+        {"--inset", nullptr, "A small world map at the foot's right with the scene's box on it", takeInset},
     };
     return options;
 }

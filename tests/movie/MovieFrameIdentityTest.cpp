@@ -79,10 +79,10 @@ std::vector<IdentityCase> identityCases() {
         // The Timeline window is the movie's strip under the map.
         {"TimelineStrip", sixSteps, {}, {}, "2000-05-25", false, {"--timeline", "--window-days", "90"}, {}, true},
         // The map's overlay, laid over the picture read back, is the same in both.
-        {"GraticuleScaleBarAndNorthTurned", turnedKeys, {{40, 0}, {0, 25}},
+        {"GraticuleScaleBarNorthAndInsetTurned", turnedKeys, {{40, 0}, {0, 25}},
          {"--zoom", exactly(zoom), "--depth-scale", exactly(depthScale), "--turn-x", exactly(turnX), "--turn-y",
           exactly(turnY), "--pan-x", "0.25", "--pan-y", "-0.5"},
-         "2000-03-26", false, {"--graticule", "--scale-bar", "--north"}},
+         "2000-03-26", false, {"--graticule", "--scale-bar", "--north", "--inset"}},
         {"LandAndSeaInFourViews", sixSteps, {}, {"--views", "all"}, "2000-03-26", true,
          {"--land", "darkolivegreen", "--sea", "#0b1d33", "--land-file",
           std::string(TREMVIS_SOURCE_DIR) + "/data/land.txt"}},

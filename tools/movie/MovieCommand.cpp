@@ -281,7 +281,10 @@ int runMovie(const MovieSettings& settings) {
                                " frames: --max-frames allows more, a larger --step-days takes fewer");
     MovieLooks looks = settings.looks;
     if (!settings.platesPath.empty()) looks.map.plates = &plates;
-    if (looks.map.graticule) looks.map.bounds = sceneBounds(scene);
+    if (looks.map.graticule || looks.map.inset) looks.map.bounds = sceneBounds(scene);
+    const std::vector<std::vector<Degrees>> insetWorld =
+        looks.map.inset ? insetRings(insetWorldLandText, insetSpacingDegrees) : std::vector<std::vector<Degrees>>{};
+    if (looks.map.inset) looks.map.insetWorld = &insetWorld;
     std::vector<float> land;
     if (looks.map.fillsLand) {
         if (!sceneLandTriangles(settings.landPath, scene, land))

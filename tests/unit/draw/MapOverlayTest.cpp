@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/MapGeometry.h"
+#include "draw/InsetMap.h"
 #include "draw/MapOverlay.h"
 
 namespace {
@@ -58,8 +59,12 @@ TEST(MapOverlay, ItsPartsStandClearOfWhatIsTakenAndOfEachOther) {
         Picture picture;
         MapOverlayFrame frame = frameFor(startUpView, 0.0f);
         if (cornerTaken) frame.taken.push_back({0, 450, 300, 200});
-        const MapOverlayPlaces places = drawMapOverlay(picture.rgba(), californiaLooks(), frame, regular, bold);
-        std::vector<PixelRect> parts = {places.scaleBar, places.north};
+        MapLooks looks = californiaLooks();
+        const std::vector<std::vector<Degrees>> world = insetRings(insetWorldLandText, insetSpacingDegrees);
+        looks.inset = true;
+        looks.insetWorld = &world;
+        const MapOverlayPlaces places = drawMapOverlay(picture.rgba(), looks, frame, regular, bold);
+        std::vector<PixelRect> parts = {places.scaleBar, places.north, places.inset};
         parts.insert(parts.end(), places.labels.begin(), places.labels.end());
         EXPECT_GE(places.labels.size(), 6u);
         for (size_t i = 0; i < parts.size(); ++i) {
@@ -69,6 +74,8 @@ TEST(MapOverlay, ItsPartsStandClearOfWhatIsTakenAndOfEachOther) {
         }
         EXPECT_EQ(places.scaleBar.left, sizes.margin);
         EXPECT_EQ(places.north.left + places.north.width, side - sizes.margin);
+        EXPECT_EQ(places.inset.left + places.inset.width, side - sizes.margin);
+        EXPECT_LT(places.north.top + places.north.height, places.inset.top) << "the arrow above the inset";
         EXPECT_EQ(places.scaleBar.top + places.scaleBar.height, (cornerTaken ? 450 : side - 35) - sizes.margin)
             << "as low as what is taken lets it";
     }
@@ -135,6 +142,53 @@ TEST(MapOverlay, TheNorthArrowTurnsWithTheMap) {
             EXPECT_NEAR(sumY / count, centreY, 2.0);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InsetMap, TheWorldWithTheScenesBoxWrappingPastTheDateLine) {
+    const std::vector<std::vector<Degrees>> world = insetRings(insetWorldLandText, insetSpacingDegrees);
+    ASSERT_GT(world.size(), 50u) << "the built-in world's land";
+    const PixelRect place = insetPlace({0, 0, side, side}, 16);
+    EXPECT_EQ(place.width, 195);
+    EXPECT_EQ(place.left + place.width, side - 16);
+    EXPECT_EQ(place.top + place.height, side - 16);
+    const auto isBox = [](const uint8_t* p) { return p[0] == 255 && p[1] == 80 && p[2] == 60; };
+    struct Row {
+        const char* name;
+        float west, south, east, north;
+        std::vector<std::pair<float, float>> onTheBox;  // longitude, latitude of points of its outline
+    };
+    const Row rows[] = {
+        {"Japan", 128, 30, 146, 46, {{128, 38}, {146, 38}, {137, 46}}},
+        // 170 to 190 east: its west side near the right edge, its east side near the left.
+        {"Fiji and Tonga", 170, -25, 190, -10, {{170, -18}, {-170, -18}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Picture picture;
+        drawInset(picture.rgba(), place, world, row.west, row.south, row.east, row.north);
+        for (const auto& [longitude, latitude] : row.onTheBox) {
+            const PixelPoint at = insetPoint(place, longitude, latitude);
+            bool found = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    found = found || isBox(&picture.pixels[(static_cast<size_t>(at.y + dy) * side +
+                                                            static_cast<size_t>(at.x + dx)) * 4]);
+            EXPECT_TRUE(found) << longitude << "," << latitude;
+        }
+    }
+    // Land where the world has it (the Sahara), sea where it has none (mid-Pacific).
+    Picture picture;
+    drawInset(picture.rgba(), place, world, 0, 0, 1, 1);
+    const auto channel = [&](float longitude, float latitude) {
+        const PixelPoint at = insetPoint(place, longitude, latitude);
+        return picture.pixels[(static_cast<size_t>(at.y) * side + static_cast<size_t>(at.x)) * 4];
+    };
+    EXPECT_GT(channel(15, 22), 100);
+    EXPECT_LT(channel(-150, 0), 40);
 }
 
 }  // namespace
