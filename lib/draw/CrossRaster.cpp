@@ -285,10 +285,18 @@ void lineCorners(WindowPoint a, WindowPoint b, int x[4], int y[4]) {
 }  // namespace
 
 // Built twice, for processors with and without fused multiply-add: the FMA
-// instructions are what makes the fused operations cheap.
-__attribute__((target_clones("fma", "default"))) bool setUpLine(const RasterView& view, const ClipPoint& a,
-                                                                 const ClipPoint& b, const Colour& colour,
-                                                                 LineSetup& line, ColourPlanes& planes, bool& ok) {
+// instructions are what makes the fused operations cheap. clang before 15 gives
+// the dispatcher of such a function another name than the function's own, so
+// calls from other files find nothing to link to; there the one version is built
+// (with the same results: every fused operation is written out as std::fma).
+#if defined(__clang__) && __clang_major__ < 15
+#define FMA_CLONES
+#else
+#define FMA_CLONES __attribute__((target_clones("fma", "default")))
+#endif
+
+FMA_CLONES bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, const Colour& colour,
+                          LineSetup& line, ColourPlanes& planes, bool& ok) {
     const unsigned outsideA = outsideMask(a, view.sides);
     const unsigned outsideB = outsideMask(b, view.sides);
     if ((outsideA & outsideB) != 0) return false;
@@ -406,9 +414,8 @@ static uint32_t varyingColour(uint32_t rgba, const ColourPlanes& planes, int col
     return rgba;
 }
 
-__attribute__((target_clones("fma", "default"))) void rasterizeLine(const LineSetup& line, const ColourPlanes* planes,
-                                                                     int width, int height, bool keepDrawn,
-                                                                     uint32_t* picture) {
+FMA_CLONES void rasterizeLine(const LineSetup& line, const ColourPlanes* planes, int width, int height, bool keepDrawn,
+                              uint32_t* picture) {
     // The four edges: a pixel centre is inside where each is positive. Left
     // edges, and with the bottom-left convention horizontal edges below, own
     // the centres they pass through.
@@ -461,8 +468,7 @@ __attribute__((target_clones("fma", "default"))) void rasterizeLine(const LineSe
     }
 }
 
-__attribute__((target_clones("fma", "default"))) bool pixelBoxOf(const RasterView& view, const ClipPoint* points,
-                                                                  int count, PixelBox& box) {
+FMA_CLONES bool pixelBoxOf(const RasterView& view, const ClipPoint* points, int count, PixelBox& box) {
     float left = 0, right = 0, top = 0, bottom = 0;
     for (int i = 0; i < count; ++i) {
         if (outsideMask(points[i], view.sides) != 0) return false;
