@@ -1,4 +1,5 @@
-// Definitions of the process-wide records; every other mutable global is a bug.
+// Definitions of the process-wide records, the viewer's only mutable globals (their
+// reasons beside each in SharedState.h); any other is a bug.
 #include "SharedState.h"
 
 SceneArrays sceneArrays;

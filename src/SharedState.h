@@ -1,5 +1,7 @@
 // The viewer's process-wide records, which its callbacks read and change from the one
-// GLUT thread; the libraries take what they need of them as parameters.
+// GLUT thread; the libraries take what they need of them as parameters. They are
+// globals because GLUT's callbacks take no pointer of ours: what one callback leaves
+// for the next has nowhere else to live. Each says beside it what it carries across.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,9 @@ struct KeptPictures {
 class CrossRasterizer;
 extern CrossRasterizer* crossRasterizer;
 
+// The scene start-up loaded (the store's own arrays), the view the controls change,
+// the time window the keys and the timer move, and each window's kept picture: what
+// every display routine draws from.
 extern SceneArrays sceneArrays;
 extern ViewSettings viewSettings;
 extern TimeWindow timeWindow;

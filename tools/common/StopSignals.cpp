@@ -19,9 +19,11 @@ const int stopSignalNumbers[] = {SIGINT, SIGTERM, SIGHUP};
 
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads atomics");
 
-std::atomic<int> rule{static_cast<int>(StopRule::endByTheSignal)};
-std::atomic<int> stopped{0};
-std::atomic<int> holds{0};
+// The tools' only mutable globals: a signal handler is given nothing but the signal's
+// number, so what it reads and writes must be here.
+std::atomic<int> rule{static_cast<int>(StopRule::endByTheSignal)};  // what a stop does now
+std::atomic<int> stopped{0};     // a stop came, for a run that checks
+std::atomic<int> holds{0};       // holds in force: from the commit point on, a stop waits
 std::atomic<int> heldSignal{0};  // the first stop signal that arrived during a hold
 
 // The temporaries to remove, one a slot; a slot's name is written only while it is unarmed.
@@ -32,9 +34,9 @@ struct Removal {
     int folder = -1;
     char name[NAME_MAX + 1];
 };
-Removal removals[removalSlots];
+Removal removals[removalSlots];  // the hidden temporaries a stop removes
 
-bool installed = false;
+bool installed = false;  // the handler is in place (installed once, on the first use)
 
 void takeEffect(int signalNumber) {
     if (rule.load() == static_cast<int>(StopRule::stopAtNextCheck)) {

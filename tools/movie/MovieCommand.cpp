@@ -1,6 +1,6 @@
-// The movie run: the viewer's start-up on the three files, then one thread that
-// draws each frame and reads it back while another converts and encodes the one
-// before, with a few picture buffers passed between them.
+// The movie run: the viewer's start-up on the three files, then worker processes
+// (movie/DrawingWorkers.h) that draw the frames and read them back into shared memory
+// while this one encodes them in order.
 #include "movie/MovieCommand.h"
 
 #include <unistd.h>
