@@ -6,6 +6,7 @@
 #include "SceneFraming.h"
 #include "SharedState.h"
 #include "draw/LandFill.h"
+#include "draw/MapColours.h"
 #include "draw/MapLayers.h"
 #include "draw/MapOverlay.h"
 #include "draw/StatusLine.h"
@@ -27,6 +28,10 @@ bool startMapLooks(const SharedChoices& choices) {
         mapLooks.landTriangles = &landFill;
     }
     if (mapLooks.graticule || mapLooks.inset) mapLooks.bounds = sceneBounds(sceneArrays);
+    // The depth map's deep end reads against the background it is drawn on.
+    sceneLooks.depthDarkEnd = readableDepthDarkEnd(mapLooks.fillsSea ? mapLooks.seaColour : backgroundColour);
+    // Any look at all asks for a picture a room can read.
+    mapLooks.readable = !looksArePlain(sceneLooks) || legendShown || !mapLooksArePlain(mapLooks);
     if (mapLooks.inset) {
         insetWorld = insetRings(insetWorldLandText, insetSpacingDegrees);
         mapLooks.insetWorld = &insetWorld;
@@ -51,8 +56,17 @@ void layMapOverlay(int width, int height) {
     frame.transform = mainViewMatrix(viewSettings, 0.0f, aspectRatio);
     frame.centreX = sceneArrays.centreX;
     frame.centreY = sceneArrays.centreY;
-    const int band = statusBandRows(height, aspectRatio);
-    frame.taken.push_back({0, height - band, width, band});
+    if (mapLooks.readable) {
+        frame.cities = sceneArrays.cities;
+        frame.cityCount = sceneArrays.cityCount;
+    }
+    if (mapLooks.statusLine && !mapLooks.readable) frame.statusRows = statusBandRows(height, aspectRatio);
+    if (mapLooks.statusLine && mapLooks.readable) {
+        StatusTexts texts;
+        formStatusTexts(texts, viewSettings.minMagnitude, timeWindow.windowStart.text(), timeWindow.windowEnd.text());
+        frame.statusLeft = texts.magnitudeText;
+        frame.statusRight = texts.dateText;
+    }
     if (legendShown) frame.taken.push_back(viewerLegendPlace(viewSettings.zoom, width, height));
     layOverDrawnPicture(width, height, [&](RgbaPicture picture) {
         drawMapOverlay(picture, mapLooks, frame, *overlayRegular, *overlayBold);

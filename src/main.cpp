@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     if (!startUp(argc, argv, store)) return -1;
     if (!startMapLooks(choices)) return -1;
     if (!applyTimeChoices(choices)) return -1;
-    if (!choices.depthRangeGiven) catalogueDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, sceneLooks);
+    if (!choices.depthRangeGiven) robustDepthRange(sceneArrays.quakes, sceneArrays.quakeCount, sceneLooks);
     if (choices.section) openSection(*choices.section);
     // The crosses are rasterised on every processor the process may use, or
     // drawn from vertex buffers on a hardware driver.

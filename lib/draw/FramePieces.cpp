@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include "draw/Cameras.h"
+#include "draw/MapGeometry.h"
 #include "draw/MapLayers.h"
 #include "draw/SceneDrawing.h"
 #include "draw/StatusLine.h"
@@ -45,6 +46,29 @@ void drawStatusLine(const View& view, const TimeWindow& window, MagnitudeLabel l
     drawText(dateTextX * spread, statusTextY, texts.dateText);
 }
 
+// The map's layers under the scene, then the scene: under the readable looks, in lines as
+// wide as the frame asks and, where the overlay is laid, without the cities it draws itself.
+static void drawMapScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow,
+                         bool overlaid, const PictureOptions& options) {
+    const MapLooks* map = options.map;
+    if (map != nullptr) drawMapUnderlay(*map, scene.centreX, scene.centreY);
+    const bool readable = map != nullptr && map->readable;
+    SceneArrays drawn = scene;
+    if (readable && overlaid) drawn.cityCount = 0;
+    if (readable) {
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glLineWidth(mapLineWidth(viewport[3]));
+    }
+    if (options.looks == nullptr) {
+        drawScene(drawn, view, window, inMainWindow, options.rasterizer, &options.target);
+    } else {
+        drawScene(drawn, view, window, inMainWindow, *options.looks, options.pastFrom, options.rasterizer,
+                  &options.target);
+    }
+    if (readable) glLineWidth(1.0f);
+}
+
 // The main view: camera, then the user's turn, pan and zoom pushed on top of
 // it for the scene alone, so the status line stays put however the view moves.
 // The projection stack is three deep at most.
@@ -58,14 +82,11 @@ void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindo
     glTranslatef(view.panX, view.panY, view.panZ);
     glScalef(view.zoom, view.zoom, view.zoom);
     if (options.orbitDegrees != 0.0f) glRotatef(options.orbitDegrees, 0.0f, 0.0f, 1.0f);
-    if (options.map != nullptr) drawMapUnderlay(*options.map, scene.centreX, scene.centreY);
-    if (options.looks == nullptr) {
-        drawScene(scene, view, window, true, options.rasterizer, &options.target);
-    } else {
-        drawScene(scene, view, window, true, *options.looks, options.pastFrom, options.rasterizer, &options.target);
-    }
+    drawMapScene(scene, view, window, true, true, options);
     glPopMatrix();
-    drawStatusLine(view, window, options.label, options.aspect);
+    // Under the readable looks the overlay writes the status line, in the scalable font.
+    const bool ownStatus = options.map == nullptr || (options.map->statusLine && !options.map->readable);
+    if (ownStatus) drawStatusLine(view, window, options.label, options.aspect);
     glPopMatrix();
 }
 
@@ -80,12 +101,7 @@ void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view,
     if (frame.moveX != 0.0f || frame.moveY != 0.0f || frame.moveZ != 0.0f)
         glTranslatef(frame.moveX, frame.moveY, frame.moveZ);
     if (frame.scale != 1.0f) glScalef(frame.scale, frame.scale, frame.scale);
-    if (options.map != nullptr) drawMapUnderlay(*options.map, scene.centreX, scene.centreY);
-    if (options.looks == nullptr) {
-        drawScene(scene, view, window, false, options.rasterizer, &options.target);
-    } else {
-        drawScene(scene, view, window, false, *options.looks, options.pastFrom, options.rasterizer, &options.target);
-    }
+    drawMapScene(scene, view, window, false, options.overlaid, options);
     glPopMatrix();
     glPopMatrix();
 }

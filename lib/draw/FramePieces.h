@@ -39,6 +39,9 @@ struct PictureOptions {
     ViewFrame frame;
     // When given, the map's layers (draw/MapLooks.h) beside the scene.
     const MapLooks* map = nullptr;
+    // A fixed view's picture that the map's overlay is laid over (the movie's one small
+    // view alone); the main picture always is.
+    bool overlaid = false;
 };
 
 // Identity projection, black clear of colour and depth.

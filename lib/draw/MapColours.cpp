@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "draw/QuakeLooks.h"
+
 namespace {
 
 struct NamedColour {
@@ -63,4 +65,19 @@ double relativeLuminance(const Colour& colour) {
 double contrastRatio(const Colour& a, const Colour& b) {
     const double la = relativeLuminance(a), lb = relativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+float readableDepthDarkEnd(const Colour& background) {
+    const auto reads = [&](float fraction) {
+        return contrastRatio(viridisColour(fraction), background) >= readableContrast;
+    };
+    if (reads(viridisDarkEnd)) return viridisDarkEnd;
+    if (!reads(1.0f)) return 1.0f;
+    // viridis grows lighter all the way, so its contrast with a dark background rises.
+    float low = viridisDarkEnd, high = 1.0f;
+    for (int i = 0; i < 30; ++i) {
+        const float middle = (low + high) / 2.0f;
+        (reads(middle) ? high : low) = middle;
+    }
+    return high;
 }

@@ -22,16 +22,22 @@ struct MapLooks {
     Colour landColour = {0.0f, 0.0f, 0.0f};
     const std::vector<float>* landTriangles = nullptr;  // draw/LandFill.h
     bool inset = false;                       // a small world map with the scene's box
+    bool statusLine = true;                   // false: --no-status
+    // Any look is on: the picture the overlay is laid over leaves its city markers, city
+    // labels and status line to the overlay (round dots, the scalable font, in proportion
+    // to the frame, clear of the other overlays and of each other), and its lines thicken
+    // with the frame (mapLineWidth).
+    bool readable = false;
     const std::vector<std::vector<Degrees>>* insetWorld = nullptr;  // its land (draw/InsetMap.h)
 };
 
 // Whether looks add nothing to the viewer's own picture.
 inline bool mapLooksArePlain(const MapLooks& looks) {
     return looks.plates == nullptr && !looks.graticule && !looks.scaleBar && !looks.north && !looks.fillsSea &&
-           !looks.fillsLand && !looks.inset;
+           !looks.fillsLand && !looks.inset && looks.statusLine && !looks.readable;
 }
 
 // Whether looks lay anything over the drawn picture (texts, the bar, the arrow, the inset).
 inline bool mapLooksOverlay(const MapLooks& looks) {
-    return looks.graticule || looks.scaleBar || looks.north || looks.inset;
+    return looks.graticule || looks.scaleBar || looks.north || looks.inset || looks.readable;
 }

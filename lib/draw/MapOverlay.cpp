@@ -14,6 +14,8 @@ constexpr double pi = 3.14159265358979323846;
 constexpr OverlayColour white = {255, 255, 255};
 constexpr OverlayColour labelGrey = {215, 215, 215};
 constexpr OverlayColour dark = {0, 0, 0};
+constexpr OverlayColour statusRed = {255, 0, 0};
+constexpr OverlayColour cityGreen = {0, 204, 0};
 
 int share(int height, double part) { return std::max(1, static_cast<int>(std::lround(height * part))); }
 
@@ -143,11 +145,80 @@ PixelRect drawNorthArrow(RgbaPicture picture, const MapOverlayFrame& frame, Over
     return place;
 }
 
+// The status line as the viewer's band shows it, black across the view's foot with its two
+// texts in red, in the scalable font: the minimum at the left, the dates at the right.
+PixelRect drawStatusBand(RgbaPicture picture, const MapOverlayFrame& frame, OverlayFont& font,
+                         const MapOverlaySizes& sizes) {
+    const PixelRect& view = frame.view;
+    const TextMask left = font.render(frame.statusLeft, sizes.status);
+    const TextMask right = font.render(frame.statusRight, sizes.status);
+    const int height = std::max(left.height, right.height) + sizes.status / 3;
+    const PixelRect band{view.left, view.top + view.height - height, view.width, height};
+    fillRect(picture, band.left, band.top, band.width, band.height, dark, 1.0f);
+    const int inset = static_cast<int>(std::lround(view.width * 0.028));
+    const int top = band.top + (height - left.height) / 2;
+    blendMask(picture, left, view.left + inset, top, statusRed);
+    blendMask(picture, right, view.left + view.width - inset - right.width, top, statusRed);
+    return band;
+}
+
+// The cities in the view: a round dot each (not where an overlay lies), then the names in
+// the cities' order, each right of its dot or else left of it, where it meets nothing
+// drawn or taken; a name that fits neither side is left out.
+void drawCities(RgbaPicture picture, const MapOverlayFrame& frame, OverlayFont& font, const MapOverlaySizes& sizes,
+                int radius, const std::vector<PixelRect>& taken, MapOverlayPlaces& places) {
+    const PixelRect& view = frame.view;
+    struct Shown {
+        int city;
+        PixelPoint at;
+    };
+    std::vector<Shown> shown;
+    for (int i = 0; i < frame.cityCount; ++i) {
+        const MapPoint& p = frame.cities[i].position;
+        const ScreenPoint s = projectedPoint(frame.transform, p.x, p.y, 0.0, view.width, view.height);
+        if (!s.inFront) continue;
+        const PixelPoint at = inPicture(view, s.x, s.y);
+        const int reach = static_cast<int>(std::ceil(sizes.dot)) + radius;
+        const PixelRect dot{static_cast<int>(std::floor(at.x)) - reach, static_cast<int>(std::floor(at.y)) - reach,
+                            2 * reach + 1, 2 * reach + 1};
+        if (dot.left < view.left || dot.top < view.top || dot.left + dot.width > view.left + view.width ||
+            dot.top + dot.height > view.top + view.height || meetsAny(dot, taken))
+            continue;
+        fillDot(picture, at, sizes.dot + radius, dark, 1.0f);
+        fillDot(picture, at, sizes.dot, cityGreen, 1.0f);
+        places.cityDots.push_back(dot);
+        shown.push_back({i, at});
+    }
+    std::vector<PixelRect> placed = taken;
+    placed.insert(placed.end(), places.cityDots.begin(), places.cityDots.end());
+    const int gap = static_cast<int>(std::ceil(sizes.dot)) + radius + 2;
+    for (const Shown& city : shown) {
+        const TextMask name = font.render(frame.cities[city.city].name, sizes.label);
+        const int top = static_cast<int>(std::lround(city.at.y - name.height / 2.0));
+        const int x = static_cast<int>(std::lround(city.at.x));
+        for (const int left : {x + gap, x - gap - name.width}) {
+            const PixelRect box{left, top, name.width, name.height};
+            const bool inView = box.left >= view.left && box.top >= view.top &&
+                                box.left + box.width <= view.left + view.width &&
+                                box.top + box.height <= view.top + view.height;
+            if (!inView || meetsAny(box, placed)) continue;
+            drawOutlinedText(picture, name, box.left, box.top, radius, white);
+            places.cityLabels.push_back(box);
+            placed.push_back(box);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 MapOverlaySizes mapOverlaySizes(int viewHeight) {
-    return {share(viewHeight, 0.022), share(viewHeight, 0.025), std::max(2, share(viewHeight, 0.0037)),
-            share(viewHeight, 0.05)};
+    return {share(viewHeight, 0.022),
+            share(viewHeight, 0.025),
+            std::max(2, share(viewHeight, 0.0037)),
+            share(viewHeight, 0.05),
+            share(viewHeight, 0.028),
+            std::max(2.0, viewHeight * 0.0046)};
 }
 
 double pixelsPerKmAcross(double eastX, double eastY, double northX, double northY, double latitude) {
@@ -165,6 +236,13 @@ MapOverlayPlaces drawMapOverlay(RgbaPicture picture, const MapLooks& looks, cons
     const MapOverlaySizes sizes = mapOverlaySizes(frame.view.height);
     const int radius = std::max(1, static_cast<int>(std::lround(frame.view.height / 540.0)));
     std::vector<PixelRect> taken = frame.taken;
+    const PixelRect& view = frame.view;
+    if (frame.statusRows > 0)
+        taken.push_back({view.left, view.top + view.height - frame.statusRows, view.width, frame.statusRows});
+    if (looks.readable && looks.statusLine && !(frame.statusLeft.empty() && frame.statusRight.empty())) {
+        places.status = drawStatusBand(picture, frame, regular, sizes);
+        taken.push_back(places.status);
+    }
     if (looks.inset && looks.insetWorld != nullptr && !looks.bounds.empty) {
         places.inset = clearAbove(insetPlace(frame.view, sizes.margin), taken, sizes.margin);
         const SceneBounds& b = looks.bounds;
@@ -179,6 +257,11 @@ MapOverlayPlaces drawMapOverlay(RgbaPicture picture, const MapLooks& looks, cons
     if (looks.north) {
         places.north = drawNorthArrow(picture, frame, bold, sizes, radius, taken);
         taken.push_back(places.north);
+    }
+    if (looks.readable && frame.cities != nullptr) {
+        drawCities(picture, frame, regular, sizes, radius, taken, places);
+        taken.insert(taken.end(), places.cityDots.begin(), places.cityDots.end());
+        taken.insert(taken.end(), places.cityLabels.begin(), places.cityLabels.end());
     }
     if (looks.graticule) {
         MapOverlayFrame labelled = frame;

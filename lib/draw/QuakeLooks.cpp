@@ -23,8 +23,6 @@ constexpr Colour viridisStops[9] = {
     {0.369214f, 0.788888f, 0.382914f}, {0.678489f, 0.863742f, 0.189503f}, {0.993248f, 0.906157f, 0.143936f},
 };
 
-// The dark end of viridis is near black; the depth map starts above it.
-constexpr float depthMapDarkEnd = 0.15f;
 
 constexpr Colour newAgeColour = {1.0f, 1.0f, 0.6f};
 constexpr Colour oldAgeColour = {0.75f, 0.05f, 0.0f};
@@ -47,10 +45,10 @@ Colour viridisColour(float fraction) {
     return mix(viridisStops[stop], viridisStops[stop + 1], at - static_cast<float>(stop));
 }
 
-Colour depthColour(float depthKm, float shallowKm, float deepKm) {
+Colour depthColour(float depthKm, float shallowKm, float deepKm, float darkEnd) {
     float deepness = 0.5f;
     if (deepKm != shallowKm) deepness = clamped((depthKm - shallowKm) / (deepKm - shallowKm));
-    return viridisColour(1.0f - deepness * (1.0f - depthMapDarkEnd));
+    return viridisColour(1.0f - deepness * (1.0f - darkEnd));
 }
 
 Colour ageColour(int32_t ageDays, int32_t spanDays) {
@@ -75,7 +73,7 @@ Colour lookedQuakeColour(const SceneLooks& looks, const QuakeRecord& quake, cons
                          const CalendarDate& windowEnd, float brightness) {
     Colour colour = magnitudeColour(quake.shade);
     if (looks.colourBy == ColourBy::depth) {
-        colour = depthColour(quake.position.depth, looks.shallowKm, looks.deepKm);
+        colour = depthColour(quake.position.depth, looks.shallowKm, looks.deepKm, looks.depthDarkEnd);
     } else if (looks.colourBy == ColourBy::age) {
         colour = ageColour(daySpan(quake.date, windowEnd), daySpan(windowStart, windowEnd));
     }
@@ -198,7 +196,7 @@ LegendScale legendScale(const SceneLooks& looks, int32_t windowDays) {
 Colour legendScaleColour(const SceneLooks& looks, float fraction) {
     if (looks.colourBy == ColourBy::depth)
         return depthColour(looks.shallowKm + fraction * (looks.deepKm - looks.shallowKm), looks.shallowKm,
-                           looks.deepKm);
+                           looks.deepKm, looks.depthDarkEnd);
     if (looks.colourBy == ColourBy::age) return ageColour(static_cast<int32_t>(std::lround(fraction * 1000)), 1000);
     return magnitudeColour((8.0f - (3.0f + 5.0f * fraction)) / 5.0f);
 }
@@ -210,6 +208,29 @@ void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& 
         looks.shallowKm = std::min(looks.shallowKm, quakes[i].position.depth);
         looks.deepKm = std::max(looks.deepKm, quakes[i].position.depth);
     }
+}
+
+void robustDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks) {
+    if (quakeCount <= 0) return;
+    std::vector<float> depths(static_cast<size_t>(quakeCount));
+    for (int i = 0; i < quakeCount; ++i) depths[static_cast<size_t>(i)] = quakes[i].position.depth;
+    const auto percentile = [&](double share) {
+        const size_t at = static_cast<size_t>(std::lround(share * static_cast<double>(depths.size() - 1)));
+        std::nth_element(depths.begin(), depths.begin() + static_cast<std::ptrdiff_t>(at), depths.end());
+        return static_cast<double>(depths[at]);
+    };
+    const double shallow = percentile(0.02), deep = percentile(0.98);
+    if (!(deep > shallow)) return;
+    const double rough = (deep - shallow) / 4.0;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * power >= rough) {
+            step = factor * power;
+            break;
+        }
+    looks.shallowKm = static_cast<float>(std::floor(shallow / step) * step);
+    looks.deepKm = static_cast<float>(std::ceil(deep / step) * step);
 }
 
 float crossPixelsPerUnit(int frameHeight, float zoom) {

@@ -11,6 +11,9 @@
 #include "scene/SceneRecords.h"
 #include "draw/Crosses.h"
 
+// Where the depth map starts on viridis by default: above its near-black end.
+constexpr float viridisDarkEnd = 0.15f;
+
 // What sets a cross's colour: its magnitude (the viewer's yellow-to-red ramp), its
 // depth (viridis over a depth range) or its age within the shown span.
 enum class ColourBy { magnitude, depth, age };
@@ -23,6 +26,7 @@ struct SceneLooks {
     bool labelsOnTop = false;   // city names drawn last, white on a dark outline
     int32_t tailDays = 0;       // days a quake stays, fading, after it leaves the window
     bool cumulative = false;    // every quake since the first frame's stays, dimmed
+    float depthDarkEnd = viridisDarkEnd;  // depth colouring: where the deep end lies on viridis
 };
 
 
@@ -43,7 +47,9 @@ Colour viridisColour(float fraction);
 // The depth map's colour of a depth in km: shallowKm the bright yellow end, deepKm
 // the dark end (viridis from 0.15, so the deepest still shows on black); depths
 // outside the range take its ends, and an empty range the middle.
-Colour depthColour(float depthKm, float shallowKm, float deepKm);
+// darkEnd: where on viridis the deep end lies (the programs choose one that keeps 4.5:1
+// against their background, draw/MapColours.h).
+Colour depthColour(float depthKm, float shallowKm, float deepKm, float darkEnd = viridisDarkEnd);
 
 // The age colour: 0 days (new, pale yellow) to spanDays and beyond (old, deep red);
 // spanDays 0 gives the new colour.
@@ -111,6 +117,12 @@ constexpr float legendMagnitudes[3] = {3.0f, 5.0f, 7.0f};
 
 // The shallowest and deepest of the quakes, into looks' depth range.
 void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks);
+
+// The depth range that most of the quakes span, into looks': from their 2nd to their 98th
+// percentile, widened to whole steps of 1, 2 or 5 times a power of ten km, about four steps
+// across (California's -3 to 82 km, nearly all within 0 to 20, gives 0 to 20). A range of
+// no width, or no quake, leaves looks as they are.
+void robustDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks);
 
 // Pixels a scene unit spans at the scene's centre in the main view of a frame
 // frameHeight rows high at zoom: the main camera stands 18 units from it, and its

@@ -119,6 +119,11 @@ std::string takeInset(std::string_view, SharedChoices& choices) {
     return {};
 }
 
+std::string takeNoStatus(std::string_view, SharedChoices& choices) {
+    choices.map.statusLine = false;
+    return {};
+}
+
 std::string takeFit(std::string_view, SharedChoices& choices) {
     choices.fit = true;
     return {};
@@ -219,6 +224,7 @@ const std::vector<SharedOption>& sharedOptions() {
          takeLandFile},
         {"--scale-bar", nullptr, "A bar of a round length in km at the foot's left", takeScaleBar},
         {"--north", nullptr, "An arrow at the foot's right that points north as the map turns", takeNorth},
+        {"--no-status", nullptr, "No status line at the main view's foot", takeNoStatus},
         {"--inset", nullptr, "A small world map at the foot's right with the scene's box on it", takeInset},
     };
     return options;

@@ -208,7 +208,7 @@ static void drawDotsOfShare(const QuakeRecord* quakes, int begin, int end, const
         const int row = timelineRow(layout, axes, quake.magnitude);
         ++perColumn[static_cast<size_t>(column)];
         const Colour colour = looks.colourBy == ColourBy::depth
-                                  ? depthColour(quake.position.depth, looks.shallowKm, looks.deepKm)
+                                  ? depthColour(quake.position.depth, looks.shallowKm, looks.deepKm, looks.depthDarkEnd)
                                   : magnitudeColour(quake.shade);
         const uint8_t pixel[4] = {colourByte(colour.red), colourByte(colour.green), colourByte(colour.blue), 255};
         const int reach = quake.magnitude >= largeDotMagnitude ? 1 : 0;

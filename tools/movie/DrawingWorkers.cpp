@@ -210,7 +210,8 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
                 const Clock::time_point drawn = Clock::now();
                 context.readPicture(picture.data());
                 if (mapRegular) {
-                    MapOverlayFrame place = movieMapFrame(layout, mainSize, scene, view, looks, frame, total);
+                    MapOverlayFrame place =
+                        movieMapFrame(layout, mainSize, scene, view, window, looks, frame, total);
                     if (overlay)
                         for (const PixelRect& rect : overlay->takenPlaces()) place.taken.push_back(rect);
                     drawMapOverlay({size.width, size.height, picture.data()}, looks.map, place, *mapRegular,

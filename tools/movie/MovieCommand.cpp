@@ -24,6 +24,7 @@ extern "C" {
 #include "draw/SharedOptions.h"
 #include "movie/DrawingWorkers.h"
 #include "draw/LandFill.h"
+#include "draw/MapColours.h"
 #include "movie/MovieFraming.h"
 #include "scene/PrepareScene.h"
 #include "scene/Processors.h"
@@ -282,6 +283,9 @@ int runMovie(const MovieSettings& settings) {
     MovieLooks looks = settings.looks;
     if (!settings.platesPath.empty()) looks.map.plates = &plates;
     if (looks.map.graticule || looks.map.inset) looks.map.bounds = sceneBounds(scene);
+    // Any look at all asks for a picture a room can read.
+    looks.map.readable =
+        !looksArePlain(looks.scene) || overlayShowsAnything(looks.overlay) || !mapLooksArePlain(looks.map);
     const std::vector<std::vector<Degrees>> insetWorld =
         looks.map.inset ? insetRings(insetWorldLandText, insetSpacingDegrees) : std::vector<std::vector<Degrees>>{};
     if (looks.map.inset) looks.map.insetWorld = &insetWorld;
@@ -295,7 +299,8 @@ int runMovie(const MovieSettings& settings) {
     if (settings.fit)
         fitMovieViews(scene, settings.layout, settings.mainSize, looks.path, plan.frames, settings.depthScaleGiven,
                       mainFitArea, view, looks.frames);
-    if (!settings.depthRangeGiven) catalogueDepthRange(scene.quakes, scene.quakeCount, looks.scene);
+    if (!settings.depthRangeGiven) robustDepthRange(scene.quakes, scene.quakeCount, looks.scene);
+    looks.scene.depthDarkEnd = readableDepthDarkEnd(looks.map.fillsSea ? looks.map.seaColour : backgroundColour);
     looks.pastFrom = firstWindow.firstIndex;
     looks.overlay.looks = looks.scene;
     looks.overlay.windowDays = walk.windowDays;

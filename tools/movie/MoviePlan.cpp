@@ -187,6 +187,7 @@ static void drawMapFrame(MovieLayout layout, PictureSize mainSize, int frameHeig
             drawMainPicture(scene, view, window, options);
         } else {
             options.frame = looks.frames[layoutView(layout)];
+            options.overlaid = true;
             drawFixedPicture(layoutView(layout), scene, view, window, options);
         }
         drawSectionLineOver(layoutView(layout), view, window, options, looks);
@@ -234,7 +235,7 @@ void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays&
 }
 
 MapOverlayFrame movieMapFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& startView,
-                              const MovieLooks& looks, int64_t frame, int64_t total) {
+                              const TimeWindow& window, const MovieLooks& looks, int64_t frame, int64_t total) {
     MapOverlayFrame place;
     place.centreX = scene.centreX;
     place.centreY = scene.centreY;
@@ -255,9 +256,20 @@ MapOverlayFrame movieMapFrame(MovieLayout layout, PictureSize mainSize, const Sc
     const int shown = layout == MovieLayout::allViews ? mainView : layoutView(layout);
     place.transform = shown == mainView ? mainViewMatrix(view, orbit, aspect)
                                         : fixedViewMatrix(shown, looks.frames[shown], aspect);
-    if (shown == mainView) {
-        const int band = statusBandRows(size.height, aspect);
-        place.taken.push_back({0, size.height - band, size.width, band});
+    if (looks.map.readable) {
+        place.cities = scene.cities;
+        place.cityCount = scene.cityCount;
+    }
+    if (shown == mainView && looks.map.statusLine) {
+        if (!looks.map.readable) {
+            place.statusRows = statusBandRows(size.height, aspect);
+        } else {
+            StatusTexts texts;
+            formStatusTexts(texts, view.minMagnitude, window.windowStart.text(), window.windowEnd.text(),
+                            MagnitudeLabel::asFiltered);
+            place.statusLeft = texts.magnitudeText;
+            place.statusRight = texts.dateText;
+        }
     }
     return place;
 }

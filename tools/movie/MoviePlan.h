@@ -153,8 +153,9 @@ void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays&
                     const TimeWindow& window, const MovieLooks& looks = MovieLooks{}, int64_t frame = 0,
                     int64_t total = 1, CrossRasterizer* rasterizer = nullptr);
 
-// Where the map's overlay of frame (of total) lies: the main view's rectangle (the whole
-// frame of one view, the main window's place among four), its transformation at the
-// frame's pose, the scene's centre, and the main view's status band as taken.
+// Where the map's overlay of frame (of total), with the time window window, lies: the main
+// view's rectangle (the whole frame of one view, the main window's place among four), its
+// transformation at the frame's pose, the scene's centre, the main view's status band
+// (drawn in GL, or under the readable looks its texts for the overlay) and the cities.
 MapOverlayFrame movieMapFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays& scene, const View& startView,
-                              const MovieLooks& looks, int64_t frame, int64_t total);
+                              const TimeWindow& window, const MovieLooks& looks, int64_t frame, int64_t total);

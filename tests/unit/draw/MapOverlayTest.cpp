@@ -3,7 +3,9 @@
 // the arrow turning with the map, and the graticule's labels meeting nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "draw/MapGeometry.h"
@@ -189,6 +191,73 @@ TEST(InsetMap, TheWorldWithTheScenesBoxWrappingPastTheDateLine) {
     };
     EXPECT_GT(channel(15, 22), 100);
     EXPECT_LT(channel(-150, 0), 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapOverlay, CitiesKeepTheirNamesClearOfOverlaysAndOfEachOther) {
+    OverlayFont regular(overlayFontPath), bold(overlayBoldFontPath);
+    MapLooks looks;
+    looks.readable = true;
+    // A crowd about the scene's middle, one city under the legend, one whose name would run under it.
+    std::vector<CityRecord> cities;
+    const auto add = [&](float x, float y, const char* name) {
+        CityRecord city{};
+        city.position = {x, y, 0};
+        std::snprintf(city.name, sizeof city.name, "%s", name);
+        cities.push_back(city);
+    };
+    for (int i = 0; i < 12; ++i)
+        add(0.2f * static_cast<float>(i % 4), 0.15f * static_cast<float>(i / 4), "Crowded Town");
+    MapOverlayFrame frame = frameFor(startUpView, 0.0f);
+    frame.statusLeft = "Magnitude >= 3";
+    frame.statusRight = "1992/06/28 - 1992/07/28";
+    const ScreenPoint legendCorner = projectedPoint(frame.transform, 5.0, 5.0, 0.0, side, side);
+    const int legendLeft = static_cast<int>(legendCorner.x);
+    frame.taken.push_back({legendLeft, 0, side - legendLeft, side - static_cast<int>(legendCorner.y)});
+    add(5.5f, 5.5f, "Under");
+    add(4.6f, 5.5f, "Beside");
+    frame.cities = cities.data();
+    frame.cityCount = static_cast<int>(cities.size());
+    Picture picture;
+    const MapOverlayPlaces places = drawMapOverlay(picture.rgba(), looks, frame, regular, bold);
+    EXPECT_EQ(places.cityDots.size(), cities.size() - 1) << "no dot under the legend";
+    ASSERT_GE(places.cityLabels.size(), 2u);
+    EXPECT_LT(places.cityLabels.size(), cities.size() - 1) << "the crowd cannot keep every name";
+    std::vector<PixelRect> all = places.cityLabels;
+    all.insert(all.end(), places.cityDots.begin(), places.cityDots.end());
+    for (size_t i = 0; i < places.cityLabels.size(); ++i) {
+        for (const PixelRect& taken : frame.taken) EXPECT_FALSE(rectsMeet(places.cityLabels[i], taken));
+        EXPECT_FALSE(rectsMeet(places.cityLabels[i], places.status));
+        for (size_t j = 0; j < all.size(); ++j) {
+            if (j == i) continue;
+            EXPECT_FALSE(rectsMeet(places.cityLabels[i], all[j])) << i << " and " << j;
+        }
+    }
+    // "Beside" keeps its name, moved to the left of its dot.
+    const PixelRect& besideDot = places.cityDots.back();
+    bool leftOfIt = false;
+    for (const PixelRect& label : places.cityLabels)
+        leftOfIt = leftOfIt ||
+                   (label.left + label.width <= besideDot.left && label.top < besideDot.top + besideDot.height &&
+                    besideDot.top < label.top + label.height);
+    EXPECT_TRUE(leftOfIt);
+    // The status line across the foot, its two texts at its two ends.
+    EXPECT_EQ(places.status.top + places.status.height, side);
+    EXPECT_EQ(places.status.width, side);
+    int leftmost = side, rightmost = 0;
+    for (int x = 0; x < side; ++x)
+        for (int y = places.status.top; y < side; ++y) {
+            const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * side + x) * 4];
+            if (p[0] > 128 && p[1] < 64) {
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+        }
+    EXPECT_LT(leftmost, side / 10);
+    EXPECT_GT(rightmost, side - side / 10);
 }
 
 }  // namespace
