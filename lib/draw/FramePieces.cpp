@@ -46,6 +46,13 @@ void drawStatusLine(const View& view, const TimeWindow& window, MagnitudeLabel l
     drawText(dateTextX * spread, statusTextY, texts.dateText);
 }
 
+// The scene's camera (ViewGeometry.h's sceneCameraTransform): in a picture taller than
+// wide, shrunk by the aspect about the middle so that its sides are not cut off.
+static void applySceneCamera(int viewIndex, double aspect) {
+    if (aspect < aspectRatio) glScaled(aspect, aspect, 1.0);
+    applyCamera(viewIndex, aspect);
+}
+
 // The map's layers under the scene, then the scene: under the readable looks, in lines as
 // wide as the frame asks and, where the overlay is laid, without the cities it draws itself.
 static void drawMapScene(const SceneArrays& scene, const View& view, const TimeWindow& window, bool inMainWindow,
@@ -77,6 +84,12 @@ void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindo
     glPushMatrix();
     applyCamera(mainView, options.aspect);
     glPushMatrix();
+    // A tall picture sees the scene as a square one as wide does; its status line stays
+    // at its foot, through the camera alone.
+    if (options.aspect < aspectRatio) {
+        glLoadIdentity();
+        applySceneCamera(mainView, options.aspect);
+    }
     glRotatef(view.rotationX, 1.0f, 0.0f, 0.0f);
     glRotatef(view.rotationY, 0.0f, 1.0f, 0.0f);
     glTranslatef(view.panX, view.panY, view.panZ);
@@ -95,7 +108,7 @@ void drawMainPicture(const SceneArrays& scene, const View& view, const TimeWindo
 void drawFixedPicture(int viewIndex, const SceneArrays& scene, const View& view, const TimeWindow& window,
                       const PictureOptions& options) {
     glPushMatrix();
-    applyCamera(viewIndex, options.aspect);
+    applySceneCamera(viewIndex, options.aspect);
     glPushMatrix();
     const ViewFrame& frame = options.frame;
     if (frame.moveX != 0.0f || frame.moveY != 0.0f || frame.moveZ != 0.0f)

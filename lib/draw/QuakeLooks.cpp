@@ -221,7 +221,7 @@ void robustDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& loo
     };
     const double shallow = percentile(0.02), deep = percentile(0.98);
     if (!(deep > shallow)) return;
-    const double rough = (deep - shallow) / 4.0;
+    const double rough = (deep - shallow) / 5.0;
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
     double step = power;
     for (double factor : {1.0, 2.0, 5.0, 10.0})

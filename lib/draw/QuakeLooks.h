@@ -119,9 +119,9 @@ constexpr float legendMagnitudes[3] = {3.0f, 5.0f, 7.0f};
 void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks);
 
 // The depth range that most of the quakes span, into looks': from their 2nd to their 98th
-// percentile, widened to whole steps of 1, 2 or 5 times a power of ten km, about four steps
-// across (California's -3 to 82 km, nearly all within 0 to 20, gives 0 to 20). A range of
-// no width, or no quake, leaves looks as they are.
+// percentile, widened to whole steps of 1, 2 or 5 times a power of ten km, about five steps
+// across (California's -2.7 to 82 km, nearly all within -1.1 and 21, gives -5 to 25). A
+// range of no width, or no quake, leaves looks as they are.
 void robustDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks);
 
 // Pixels a scene unit spans at the scene's centre in the main view of a frame

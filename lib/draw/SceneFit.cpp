@@ -164,8 +164,7 @@ View fittedMainView(const SceneBounds& bounds, float depthDivisor, const View& v
     if (bounds.empty) return view;
     FitProblem problem;
     setCamera(problem, mainView, aspect, area);
-    const Matrix4 camera = multiplied(perspectiveMatrix(fieldOfViewDegrees, aspect, nearPlane, farPlane),
-                                      lookAtMatrix(viewLayouts[mainView].camera));
+    const Matrix4 camera = sceneCameraTransform(mainView, aspect);
     const std::vector<FitPose> taken =
         poses.empty() ? std::vector<FitPose>{{view.rotationX, view.rotationY, 0.0f}} : poses;
     bool orbits = false;
@@ -201,9 +200,7 @@ ViewFrame fittedFixedView(int viewIndex, const SceneBounds& bounds, float depthS
     FitProblem problem;
     setCamera(problem, viewIndex, aspect, area);
     problem.turn = identityMatrix();
-    problem.poses.push_back({multiplied(perspectiveMatrix(fieldOfViewDegrees, aspect, nearPlane, farPlane),
-                                        lookAtMatrix(viewLayouts[viewIndex].camera)),
-                             {}});
+    problem.poses.push_back({sceneCameraTransform(viewIndex, aspect), {}});
     boxCorners(bounds, depthScale, depthDivisor, 0.0f, problem.poses.back().corners);
     const std::vector<double>& c = problem.poses.back().corners;
     double shift[3] = {-(bounds.minX + bounds.maxX) / 2.0, -(bounds.minY + bounds.maxY) / 2.0, -(c[2] + c[5]) / 2.0};

@@ -111,8 +111,13 @@ Matrix4 cameraTransform(int viewIndex, double aspect) {
                       lookAtMatrix(viewLayouts[viewIndex].camera));
 }
 
+Matrix4 sceneCameraTransform(int viewIndex, double aspect) {
+    const Matrix4 camera = cameraTransform(viewIndex, aspect);
+    return aspect < 1.0 ? multiplied(scalingMatrix(aspect, aspect, 1.0), camera) : camera;
+}
+
 Matrix4 mainViewMatrix(const View& view, float orbitDegrees, double aspect) {
-    Matrix4 matrix = cameraTransform(mainView, aspect);
+    Matrix4 matrix = sceneCameraTransform(mainView, aspect);
     matrix = multiplied(matrix, rotationMatrix(view.rotationX, 1.0, 0.0, 0.0));
     matrix = multiplied(matrix, rotationMatrix(view.rotationY, 0.0, 1.0, 0.0));
     matrix = multiplied(matrix, translationMatrix(view.panX, view.panY, view.panZ));
@@ -122,7 +127,7 @@ Matrix4 mainViewMatrix(const View& view, float orbitDegrees, double aspect) {
 }
 
 Matrix4 fixedViewMatrix(int viewIndex, const ViewFrame& frame, double aspect) {
-    Matrix4 matrix = cameraTransform(viewIndex, aspect);
+    Matrix4 matrix = sceneCameraTransform(viewIndex, aspect);
     matrix = multiplied(matrix, translationMatrix(frame.moveX, frame.moveY, frame.moveZ));
     return multiplied(matrix, scalingMatrix(frame.scale, frame.scale, frame.scale));
 }

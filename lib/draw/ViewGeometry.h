@@ -43,6 +43,12 @@ struct ViewFrame {
 // texts are seen through.
 Matrix4 cameraTransform(int viewIndex, double aspect);
 
+// What the scene is seen through: cameraTransform, and in a picture taller than wide
+// (aspect below 1) shrunk by the aspect about the picture's middle, so that it sees what a
+// square picture as wide sees, at its scale, and more above and below it, where the
+// camera's 60 degrees of height would cut the sides off.
+Matrix4 sceneCameraTransform(int viewIndex, double aspect);
+
 // The main view's whole transformation from scene units to clip coordinates: its
 // perspective of aspect, its camera, the view's turns, pan and zoom, and an orbit
 // about the vertical axis, in the order drawMainPicture applies them.

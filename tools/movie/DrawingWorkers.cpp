@@ -189,7 +189,8 @@ void DrawingWorkers::runWorker(int index, int readyFd, int freeFd, MovieLayout l
         std::optional<FrameOverlay> overlay;
         // The overlay lies over the map alone, the rows above the timeline's strip.
         const int mapHeight = layoutSize(layout, mainSize).height;
-        if (overlayShowsAnything(looks.overlay)) overlay.emplace(looks.overlay, size.width, mapHeight);
+        const PictureSize room = overlayRoom(layout, mainSize);
+        if (overlayShowsAnything(looks.overlay)) overlay.emplace(looks.overlay, room.width, room.height);
         // The map's texts are in the overlay's fonts, opened once a worker.
         std::optional<OverlayFont> mapRegular, mapBold;
         if (mapLooksOverlay(looks.map)) {

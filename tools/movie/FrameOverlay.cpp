@@ -115,7 +115,8 @@ FrameOverlay::FrameOverlay(const OverlayContent& content, int frameWidth, int fr
         stampHeight = bold.render("0", sizes.stamp).height;
     } else if (content.legend) {
         const int headingWidth = regular.textWidth(legendScale(content.looks, content.windowDays).heading, sizes.legend);
-        rightWidth = legendGeometry(width, height, sizes.margin, headingWidth, crossPixelsPerUnit(height, content.zoom))
+        rightWidth = legendGeometry(width, height, sizes.margin, headingWidth,
+                                    crossPixelsPerUnit(std::min(width, height), content.zoom))
                          .panel.width;
     }
     const int room = rightWidth > 0 ? width - 3 * sizes.margin - rightWidth : width - 2 * sizes.margin;
@@ -166,7 +167,7 @@ FrameOverlay::FrameOverlay(const OverlayContent& content, int frameWidth, int fr
         const int headingWidth =
             regular.textWidth(legendScale(content.looks, content.windowDays).heading, sizes.legend);
         placed.legend = legendGeometry(width, height, placed.legendTop, headingWidth,
-                                       crossPixelsPerUnit(height, content.zoom))
+                                       crossPixelsPerUnit(std::min(width, height), content.zoom))
                             .panel;
     }
 }
@@ -182,7 +183,8 @@ void FrameOverlay::drawLegend(RgbaPicture picture) {
     const int em = sizes.legend;
     const TextMask heading = regular.render(scale.heading, em);
     const LegendGeometry geometry =
-        legendGeometry(width, height, placed.legendTop, heading.width, crossPixelsPerUnit(height, content.zoom));
+        legendGeometry(width, height, placed.legendTop, heading.width,
+                       crossPixelsPerUnit(std::min(width, height), content.zoom));
     fillRect(picture, geometry.panel.left, geometry.panel.top, geometry.panel.width, geometry.panel.height,
              panelColour, panelOpacity);
     blendMask(picture, heading, geometry.headingLeft, geometry.headingTop, white);

@@ -298,7 +298,7 @@ int runMovie(const MovieSettings& settings) {
     View view = settings.view;
     if (settings.fit)
         fitMovieViews(scene, settings.layout, settings.mainSize, looks.path, plan.frames, settings.depthScaleGiven,
-                      mainFitArea, view, looks.frames);
+                      movieFitArea(looks, settings.layout, settings.mainSize), view, looks.frames);
     if (!settings.depthRangeGiven) robustDepthRange(scene.quakes, scene.quakeCount, looks.scene);
     looks.scene.depthDarkEnd = readableDepthDarkEnd(looks.map.fillsSea ? looks.map.seaColour : backgroundColour);
     looks.pastFrom = firstWindow.firstIndex;

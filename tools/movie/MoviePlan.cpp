@@ -273,3 +273,8 @@ MapOverlayFrame movieMapFrame(MovieLayout layout, PictureSize mainSize, const Sc
     }
     return place;
 }
+
+PictureSize overlayRoom(MovieLayout layout, PictureSize mainSize) {
+    if (layout != MovieLayout::allViews) return layoutSize(layout, mainSize);
+    return {viewLayouts[mainView].width, viewLayouts[mainView].height};
+}

@@ -153,6 +153,10 @@ void drawMovieFrame(MovieLayout layout, PictureSize mainSize, const SceneArrays&
                     const TimeWindow& window, const MovieLooks& looks = MovieLooks{}, int64_t frame = 0,
                     int64_t total = 1, CrossRasterizer* rasterizer = nullptr);
 
+// The room the title, stamp and legend are laid out in: the whole map of one view, the
+// main window's place among four, so that they stay off the small views.
+PictureSize overlayRoom(MovieLayout layout, PictureSize mainSize);
+
 // Where the map's overlay of frame (of total), with the time window window, lies: the main
 // view's rectangle (the whole frame of one view, the main window's place among four), its
 // transformation at the frame's pose, the scene's centre, the main view's status band

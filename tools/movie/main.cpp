@@ -33,7 +33,7 @@ int runMovieTool(int argc, char** argv) {
         ->option_text("main|top|south|east|all|section|main+section");
     app.add_option("--size", texts.size,
                    "The frame of one view in pixels: N square (650) or WIDTHxHEIGHT (1920x1080);\n"
-                   "a wider frame sees more to the sides")
+                   "a wider frame sees more to the sides, a taller one more above and below")
         ->option_text("N|WxH");
     app.add_option("--from", texts.from, "Open the window at the first quake on or after this date")
         ->option_text("YYYY-MM-DD");
