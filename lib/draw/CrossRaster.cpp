@@ -350,8 +350,11 @@ FMA_CLONES bool setUpLine(const RasterView& view, const ClipPoint& a, const Clip
     line.rgba = 0xff000000u;
     uint32_t varying = 0;
     for (int c = 0; c < 3; ++c) {
-        line.rgba |= static_cast<uint32_t>(unormByteOf(channels[c])) << (8 * c);
-        if (unormByteOf(channels[c] * (1.0f - channelTolerance)) != unormByteOf(channels[c] * (1.0f + channelTolerance)))
+        const float channel = channels[c];
+        line.rgba |= static_cast<uint32_t>(channel == 1.0f ? 255 : unormByteOf(channel)) << (8 * c);
+        // 0 and 1 come out of the interpolation as 0 and 255 whatever its ulps.
+        if (channel != 0.0f && channel != 1.0f &&
+            unormByteOf(channel * (1.0f - channelTolerance)) != unormByteOf(channel * (1.0f + channelTolerance)))
             varying |= 1u << c;
     }
     line.planes = varying != 0 ? 0 : -1;
