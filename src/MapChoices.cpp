@@ -67,7 +67,7 @@ void layMapOverlay(int width, int height) {
         frame.statusLeft = texts.magnitudeText;
         frame.statusRight = texts.dateText;
     }
-    if (legendShown) frame.taken.push_back(viewerLegendPlace(viewSettings.zoom, width, height));
+    if (legendShown) frame.taken.push_back(viewerLegendPlace(viewSettings.zoom * viewSettings.crossSize, width, height));
     layOverDrawnPicture(width, height, [&](RgbaPicture picture) {
         drawMapOverlay(picture, mapLooks, frame, *overlayRegular, *overlayBold);
     });

@@ -11,6 +11,7 @@ void fitViewsToScene() {
     view.depthScale = fittedDepthScale(bounds, sceneArrays.depthDivisor);
     // The viewer's projection keeps the aspect of its square windows whatever their size.
     view = fittedMainView(bounds, sceneArrays.depthDivisor, view, aspectRatio, mainFitArea);
+    view.crossSize = startZoom / view.zoom;
     static_cast<View&>(viewSettings) = view;
     for (int fixed : {topDownView, southView, eastView})
         fixedViewFrames[fixed] =

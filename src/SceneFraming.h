@@ -3,7 +3,8 @@
 // exaggeration made for the scene's size.
 #pragma once
 
-// Fits viewSettings (zoom, pan and depth scale; the turns stay) and fixedViewFrames to
+// Fits viewSettings (zoom, pan, depth scale and the crosses' size, which keeps them as large
+// on screen as at start-up; the turns stay) and fixedViewFrames to
 // sceneArrays, and makes A, Z, X and S step in proportion from then on.
 void fitViewsToScene();
 

@@ -34,6 +34,7 @@ void resetView(ViewSettings& view) {
     view.panZ = homeView.panZ;
     view.zoom = homeView.zoom;
     view.depthScale = homeView.depthScale;
+    view.crossSize = homeView.crossSize;
 }
 
 SceneLooks sceneLooks;

@@ -144,8 +144,8 @@ extern View homeView;
 // the viewer's own fixed views until --fit or the f key fits them.
 extern ViewFrame fixedViewFrames[viewCount];
 
-// Puts view's turns (the unused turn about z included) and pans, its zoom and its depth
-// scale to homeView's; the minimum magnitude, the steps and the drag anchor stay.
+// Puts view's turns (the unused turn about z included) and pans, its zoom, its depth
+// scale and its crosses' size to homeView's; the minimum magnitude, the steps and the drag anchor stay.
 void resetView(ViewSettings& view);
 
 // Puts every process-wide variable back to its value before main runs

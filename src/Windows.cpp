@@ -226,7 +226,8 @@ PictureState currentFrameState() {
 }
 
 void drawViewerLegend() {
-    drawLegend(sceneLooks, daySpan(timeWindow.windowStart, timeWindow.windowEnd), viewSettings.zoom);
+    drawLegend(sceneLooks, daySpan(timeWindow.windowStart, timeWindow.windowEnd),
+               viewSettings.zoom * viewSettings.crossSize);
 }
 
 void displayMain() {

@@ -25,6 +25,7 @@ uniform bool lookedCrosses;
 uniform float minMagnitude;
 uniform float depthScale;
 uniform float depthDivisor;
+uniform float crossSize;
 
 void main() {
     int entry = gl_VertexID / 6;
@@ -48,6 +49,7 @@ void main() {
     precise float z = (place.z * depthScale) / depthDivisor;
     if ((floatBitsToUint(z) & 0x7f800000u) == 0x7f800000u) z = 0.0;
     precise float h = place.w * 0.026;
+    h = h * crossSize;
     vec3 p = vec3(place.x, place.y, z);
     int axis = corner / 2;
     precise float moved = (corner & 1) == 0 ? p[axis] - h : p[axis] + h;
@@ -157,6 +159,7 @@ bool CrossBuffers::setUp(std::string& why) {
     glUniform1i(glGetUniformLocation(program, "looked"), 2);
     minMagnitudeAt = glGetUniformLocation(program, "minMagnitude");
     depthScaleAt = glGetUniformLocation(program, "depthScale");
+    crossSizeAt = glGetUniformLocation(program, "crossSize");
     depthDivisorAt = glGetUniformLocation(program, "depthDivisor");
     lookedCrossesAt = glGetUniformLocation(program, "lookedCrosses");
 
@@ -264,6 +267,7 @@ bool CrossBuffers::draw(const CrossSource& source, std::string& why) {
     glUniform1f(minMagnitudeAt, source.minMagnitude);
     glUniform1f(depthScaleAt, source.depthScale);
     glUniform1f(depthDivisorAt, source.depthDivisor);
+    glUniform1f(crossSizeAt, source.crossSize);
     glUniform1i(lookedCrossesAt, looked ? 1 : 0);
     glBindVertexArray(vertexArray);
     const GLuint textures[3] = {placeTexture, shadeTexture, lookedTexture};

@@ -40,7 +40,7 @@ private:
     unsigned anchorBuffer = 0;
     unsigned placeBuffer = 0, shadeBuffer = 0, lookedBuffer = 0;
     unsigned placeTexture = 0, shadeTexture = 0, lookedTexture = 0;
-    int minMagnitudeAt = -1, depthScaleAt = -1, depthDivisorAt = -1, lookedCrossesAt = -1;
+    int minMagnitudeAt = -1, depthScaleAt = -1, depthDivisorAt = -1, crossSizeAt = -1, lookedCrossesAt = -1;
     const QuakeRecord* uploaded = nullptr;
     int uploadedCount = -1;
 };

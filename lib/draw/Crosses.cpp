@@ -26,8 +26,10 @@ Colour crossColour(float shade) {
     return Colour{1.0f, shade, 0.0f};
 }
 
-CrossVertices crossVertices(float x, float y, float z, float magnitude) {
+CrossVertices crossVertices(float x, float y, float z, float magnitude, float size) {
+    // The product first, then the size: a size of 1 leaves every vertex as it was.
     float h = magnitude * crossHalfLengthPerMagnitude;
+    h = h * size;
     return CrossVertices{{
         {x - h, y, z}, {x + h, y, z},
         {x, y - h, z}, {x, y + h, z},
@@ -40,13 +42,13 @@ void setColour(const Colour& colour) {
 }
 
 void drawCrosses(const QuakeRecord* quakes, QuakeRange range, float minMagnitude, float depthScale,
-                 float depthDivisor) {
+                 float depthDivisor, float crossSize) {
     for (int i = range.first; i < range.end; ++i) {
         const QuakeRecord& quake = quakes[i];
         if (!quakePassesFilter(quake.magnitude, minMagnitude)) continue;
         setColour(crossColour(quake.shade));
         const float z = quakeHeight(quake.position.depth, depthScale, depthDivisor);
-        const CrossVertices cross = crossVertices(quake.position.x, quake.position.y, z, quake.magnitude);
+        const CrossVertices cross = crossVertices(quake.position.x, quake.position.y, z, quake.magnitude, crossSize);
         glBegin(GL_LINES);
         for (const float* vertex : cross.vertex) glVertex3f(vertex[0], vertex[1], vertex[2]);
         glEnd();

@@ -42,10 +42,10 @@ float quakeHeight(float depth, float depthScale, float depthDivisor);
 // Colour of a cross: (1, shade, 0), shade passed unchanged (GL clamps it).
 Colour crossColour(float shade);
 
-// Vertices of a cross centred on (x, y, z), half-length magnitude * 0.026.
-CrossVertices crossVertices(float x, float y, float z, float magnitude);
+// Vertices of a cross centred on (x, y, z), half-length magnitude * 0.026, times size.
+CrossVertices crossVertices(float x, float y, float z, float magnitude, float size = 1.0f);
 
 // Draws the crosses of quakes[range.first, range.end) that pass minMagnitude,
 // one GL_LINES begin/end pair each, in immediate mode into the current context.
 void drawCrosses(const QuakeRecord* quakes, QuakeRange range, float minMagnitude, float depthScale,
-                 float depthDivisor);
+                 float depthDivisor, float crossSize = 1.0f);

@@ -3,6 +3,7 @@
 
 #include <GL/glu.h>
 
+#include <array>
 #include <deque>
 
 #include "scene/LandRings.h"
@@ -12,7 +13,9 @@ namespace {
 
 struct Gathered {
     std::vector<float> triangles;
-    std::deque<GLdouble> made;  // the corners the tessellator makes where edges cross
+    // The corners the tessellator makes where edges cross, each three coordinates kept
+    // together where they stay: a deque of triples never moves one as it grows.
+    std::deque<std::array<GLdouble, 3>> made;
     GLenum kind = GL_TRIANGLES;
     std::vector<float> run;  // the corners of the current fan or strip
 };
@@ -49,8 +52,8 @@ void GLAPIENTRY end(void* data) {
 
 void GLAPIENTRY combine(GLdouble coords[3], void* /*corners*/[4], GLfloat /*weights*/[4], void** out, void* data) {
     Gathered& g = *static_cast<Gathered*>(data);
-    for (int i = 0; i < 3; ++i) g.made.push_back(coords[i]);
-    *out = &g.made[g.made.size() - 3];
+    g.made.push_back({coords[0], coords[1], coords[2]});
+    *out = g.made.back().data();
 }
 
 using Callback = void(GLAPIENTRY*)();

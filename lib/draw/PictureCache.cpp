@@ -16,7 +16,7 @@
 // sameState compares the bytes, so the record must be plain 32-bit fields and
 // the note's characters, with nothing between them.
 static_assert(std::is_trivially_copyable_v<PictureState>);
-static_assert(sizeof(PictureState) == 25 * 4 + bandNoteSize, "PictureState must be its fields without padding");
+static_assert(sizeof(PictureState) == 26 * 4 + bandNoteSize, "PictureState must be its fields without padding");
 
 static PictureState framedState(int width, int height, const int viewport[4]) {
     PictureState state;
@@ -51,6 +51,7 @@ PictureState fixedPictureState(const View& view, const TimeWindow& window, int w
     PictureState state = framedState(width, height, viewport);
     state.view.depthScale = view.depthScale;
     state.view.minMagnitude = view.minMagnitude;
+    state.view.crossSize = view.crossSize;
     state.firstIndex = window.firstIndex;
     state.endIndex = window.endIndex;
     return state;

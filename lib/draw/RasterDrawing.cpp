@@ -126,7 +126,8 @@ const uint32_t* CrossRasterizer::rasterize(const CrossSource& source, const Rast
                 const QuakeRecord& quake = source.quakes[looked ? source.looked[i].index : i];
                 if (!looked && !quakePassesFilter(quake.magnitude, source.minMagnitude)) continue;
                 const float z = quakeHeight(quake.position.depth, source.depthScale, source.depthDivisor);
-                const CrossVertices cross = crossVertices(quake.position.x, quake.position.y, z, quake.magnitude);
+                const CrossVertices cross =
+                    crossVertices(quake.position.x, quake.position.y, z, quake.magnitude, source.crossSize);
                 ClipPoint points[6];
                 for (int v = 0; v < 6; ++v) {
                     points[v] =

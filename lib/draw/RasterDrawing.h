@@ -42,6 +42,7 @@ struct CrossSource {
     float minMagnitude = 0.0f;
     float depthScale = 0.0f;
     float depthDivisor = 0.0f;
+    float crossSize = 1.0f;  // View::crossSize
     const LookedQuake* looked = nullptr;
     int lookedCount = 0;
     const SceneLooks* looks = nullptr;

@@ -35,6 +35,7 @@ static CrossSource crossSourceOf(const SceneArrays& scene, const View& view) {
     source.minMagnitude = view.minMagnitude;
     source.depthScale = view.depthScale;
     source.depthDivisor = scene.depthDivisor;
+    source.crossSize = view.crossSize;
     source.coast = scene.coastPoints;
     source.coastPointCount = scene.coastPointCount;
     source.coastColour = coastColour;
@@ -52,7 +53,7 @@ static bool drawQuakes(const SceneArrays& scene, const View& view, const TimeWin
         source.range = range;
         if (rasterizer->drawCrosses(source, *target)) return rasterizer->rasterizedCoast();
     }
-    drawCrosses(scene.quakes, range, view.minMagnitude, view.depthScale, scene.depthDivisor);
+    drawCrosses(scene.quakes, range, view.minMagnitude, view.depthScale, scene.depthDivisor, view.crossSize);
     return false;
 }
 
@@ -112,7 +113,8 @@ static bool drawLookedQuakes(const SceneArrays& scene, const View& view, const T
         const QuakeRecord& quake = scene.quakes[looked.index];
         setColour(lookedQuakeColour(looks, quake, window.windowStart, window.windowEnd, looked.brightness));
         const float z = quakeHeight(quake.position.depth, depthScale, depthDivisor);
-        const CrossVertices cross = crossVertices(quake.position.x, quake.position.y, z, quake.magnitude);
+        const CrossVertices cross =
+            crossVertices(quake.position.x, quake.position.y, z, quake.magnitude, view.crossSize);
         for (const float* vertex : cross.vertex) glVertex3f(vertex[0], vertex[1], vertex[2]);
     }
     glEnd();

@@ -16,6 +16,9 @@ struct View {
     float zoom = 0.0f;
     float depthScale = 0.0f;
     float minMagnitude = 0.0f;  // quakes of smaller magnitude are not drawn
+    // The crosses' size over their start-up size (magnitude * 0.026 scene units): a fit sets
+    // it so that a zoomed-out world's crosses keep the start-up view's size on screen.
+    float crossSize = 1.0f;
 };
 
 // The view of start-up: startZoom, startDepthScale, everything else 0.

@@ -74,11 +74,13 @@ const LooksCase looksCases[] = {
 struct ViewCase {
     const char* what;
     float rotationX, rotationY, zoom, minMagnitude;
+    float crossSize = 1.0f;
 };
 
 const ViewCase viewCases[] = {
     {"start", 0, 0, 1, 0},
     {"dragged, zoomed, magnitude 3", -35.2f, 61.6f, 1.7f, 3},
+    {"fitted, crosses grown", -12.0f, 0, 0.4f, 0, 2.5f},
 };
 
 class CrossPathsGlTest : public GlWindowsTest {
@@ -156,6 +158,7 @@ TEST_F(CrossPathsGlTest, EveryPathDrawsThePixelsOfImmediateModeUnderEveryLook) {
                 viewSettings.rotationY = viewCase.rotationY;
                 viewSettings.zoom = viewCase.zoom;
                 viewSettings.minMagnitude = viewCase.minMagnitude;
+                viewSettings.crossSize = viewCase.crossSize;
                 for (int view = 0; view < viewCount; ++view) {
                     SCOPED_TRACE(std::string(crossPathName(path)) + ", " + looksCase.what + ", " + viewCase.what +
                                  ", " + viewLayouts[view].title);

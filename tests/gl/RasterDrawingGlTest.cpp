@@ -52,6 +52,7 @@ struct ViewState {
     const char* what;
     float rotationX, rotationY, panX, panY, zoom, depthScale, minMagnitude;
     double firstShare, endShare;  // the time window as shares of the catalogue
+    float crossSize = 1.0f;
 };
 
 const ViewState states[] = {
@@ -65,6 +66,8 @@ const ViewState states[] = {
     {"magnitude 5 and above", 0, 0, 0, 0, 1, 8, 5, 0, -1},
     {"a time window", 0, 0, 0, 0, 1, 8, 0, 0.3, 0.55},
     {"a time window, magnitude 3, dragged", 20.4f, -8.0f, 0, 0, 1.5f, 11.0f, 3, 0.6, 1.0},
+    // Fitted to a larger scene: zoomed out, the crosses grown to keep their size on screen.
+    {"fitted, crosses grown", -10.0f, 0, 0.3f, 0.2f, 0.3f, 4.0f, 0, 0, -1, 1.0f / 0.3f},
 };
 
 class RasterDrawingGlTest : public GlWindowsTest, public ::testing::WithParamInterface<int> {
@@ -100,6 +103,7 @@ protected:
         viewSettings.zoom = state.zoom;
         viewSettings.depthScale = state.depthScale;
         viewSettings.minMagnitude = state.minMagnitude;
+        viewSettings.crossSize = state.crossSize;
         timeWindow.firstIndex = static_cast<int>(state.firstShare * quakeCount);
         timeWindow.endIndex = state.endShare < 0 ? quakeCount - 1 : static_cast<int>(state.endShare * quakeCount);
     }

@@ -204,3 +204,20 @@ TEST(WorldLand, APolygonIsCutToTheBoxAtEveryTurnItMeets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldLand, ARingAcrossTheDateLineIsOnePieceAndARingRoundThePoleStaysWhole) {
+    // Chukotka's shape: from 179 east across to 179 west and back, a degree square.
+    const GeoRing across = {{65, 179}, {65, -179}, {66, -179}, {66, 179}};
+    double area = 0.0;
+    for (const GeoRing& piece : clipPolygonToRegion(across, {-180, -90, 180, 90})) area += std::fabs(ringArea(piece)) / 2;
+    EXPECT_DOUBLE_EQ(area, 2.0) << "two halves, one at each edge, and no strip across the map";
+    // Antarctica's shape: round the pole, closed along 180 degrees and the pole itself.
+    const GeoRing polar = {{-70, -180}, {-70, 0}, {-70, 180}, {-90, 180}, {-90, -180}};
+    area = 0.0;
+    for (const GeoRing& piece : clipPolygonToRegion(polar, {-180, -90, 180, 90})) area += std::fabs(ringArea(piece)) / 2;
+    EXPECT_DOUBLE_EQ(area, 360.0 * 20.0);
+}
+
+}  // namespace

@@ -161,6 +161,17 @@ TEST_P(ViewsFit, TheMovieFramesTheWholeCoastInAWideFrameAndInEachView) {
         };
         const bool filling = std::string(views) == "main" || std::string(views) == "top";
         expectFramed(whiteBox(frame.width, frame.height - footRows, at), frame.width, frame.height, footRows, filling);
+        // The two great quakes' crosses keep their start-up size on screen however far the
+        // fit zooms out: a magnitude 9 spans some 24 pixels at 540 rows, not a fraction of one.
+        int crossPixels = 0;
+        for (int y = 0; y < frame.height - footRows; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const Rgb p = at(x, y);
+                crossPixels += p.red == 255 && p.blue == 0 && p.green < 200 ? 1 : 0;
+            }
+        if (filling) {
+            EXPECT_GT(crossPixels, 30) << "the crosses of magnitude 8 to 9";
+        }
     }
 }
 

@@ -304,7 +304,8 @@ int runMovie(const MovieSettings& settings) {
     looks.pastFrom = firstWindow.firstIndex;
     looks.overlay.looks = looks.scene;
     looks.overlay.windowDays = walk.windowDays;
-    looks.overlay.zoom = view.zoom;
+    // The legend's crosses are drawn at the size the view draws them.
+    looks.overlay.zoom = view.zoom * view.crossSize;
     if (layoutView(settings.layout) > mainView) looks.overlay.viewName = viewLayouts[layoutView(settings.layout)].title;
     // Found once, before the workers fork: each draws from the same band.
     SectionShown section;

@@ -18,6 +18,8 @@ void fitMovieViews(const SceneArrays& scene, MovieLayout layout, PictureSize mai
     view = fittedMainView(bounds, scene.depthDivisor, view, aspect, area,
                           posesBetween({first.rotationX, first.rotationY, first.orbitDegrees},
                                        {last.rotationX, last.rotationY, last.orbitDegrees}));
+    // The crosses keep the size on screen they have in the start-up view.
+    view.crossSize = startZoom / view.zoom;
     for (int fixed : {topDownView, southView, eastView})
         frames[fixed] = fittedFixedView(fixed, bounds, view.depthScale, scene.depthDivisor, aspect, fixedFitArea);
 }

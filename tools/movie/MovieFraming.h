@@ -7,7 +7,8 @@
 #include "draw/SceneFit.h"
 #include "movie/MoviePlan.h"
 
-// view fitted (zoom, pan and, unless keepDepthScale, depth scale; its turns stay) so that
+// view fitted (zoom, pan, crosses' size and, unless keepDepthScale, depth scale; its turns
+// stay) so that
 // the main view of a mainSize frame holds the scene inside area along the whole of path
 // over total frames, and frames[] (by ViewIndex) so that each fixed view of layout holds
 // it in its own frame.

@@ -44,11 +44,26 @@ GeoRing clipToBox(GeoRing ring, const Region& box) {
                       [&](const GeoPoint& a, const GeoPoint& b) { return atLatitude(a, b, box.north); });
 }
 
+// The ring with each longitude within 180 degrees of the one before, so that a ring that
+// crosses 180 degrees (Chukotka, an island split there) is one piece; a ring round a pole
+// (Antarctica, closed along the pole) comes back a whole turn away and is kept as given.
+GeoRing unwrappedRing(const GeoRing& ring) {
+    GeoRing unwrapped = ring;
+    for (size_t i = 1; i < unwrapped.size(); ++i) {
+        double& x = unwrapped[i].longitude;
+        const double before = unwrapped[i - 1].longitude;
+        while (x - before > 180.0) x -= 360.0;
+        while (x - before < -180.0) x += 360.0;
+    }
+    return std::fabs(unwrapped.back().longitude - unwrapped.front().longitude) > 180.0 ? ring : unwrapped;
+}
+
 }  // namespace
 
-std::vector<GeoRing> clipPolygonToRegion(const GeoRing& ring, const Region& region) {
+std::vector<GeoRing> clipPolygonToRegion(const GeoRing& given, const Region& region) {
     std::vector<GeoRing> pieces;
-    if (ring.size() < 3) return pieces;
+    if (given.size() < 3) return pieces;
+    const GeoRing ring = unwrappedRing(given);
     double lowest = ring[0].longitude, highest = lowest;
     for (const GeoPoint& p : ring) {
         lowest = std::min(lowest, p.longitude);
