@@ -210,10 +210,12 @@ void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& 
     }
 }
 
-void robustDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks) {
-    if (quakeCount <= 0) return;
-    std::vector<float> depths(static_cast<size_t>(quakeCount));
-    for (int i = 0; i < quakeCount; ++i) depths[static_cast<size_t>(i)] = quakes[i].position.depth;
+void robustDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks, float minMagnitude) {
+    std::vector<float> depths;
+    depths.reserve(static_cast<size_t>(std::max(quakeCount, 0)));
+    for (int i = 0; i < quakeCount; ++i)
+        if (quakePassesFilter(quakes[i].magnitude, minMagnitude)) depths.push_back(quakes[i].position.depth);
+    if (depths.empty()) return;
     const auto percentile = [&](double share) {
         const size_t at = static_cast<size_t>(std::lround(share * static_cast<double>(depths.size() - 1)));
         std::nth_element(depths.begin(), depths.begin() + static_cast<std::ptrdiff_t>(at), depths.end());

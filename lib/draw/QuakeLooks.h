@@ -118,11 +118,12 @@ constexpr float legendMagnitudes[3] = {3.0f, 5.0f, 7.0f};
 // The shallowest and deepest of the quakes, into looks' depth range.
 void catalogueDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks);
 
-// The depth range that most of the quakes span, into looks': from their 2nd to their 98th
-// percentile, widened to whole steps of 1, 2 or 5 times a power of ten km, about five steps
-// across (California's -2.7 to 82 km, nearly all within -1.1 and 21, gives -5 to 25). A
-// range of no width, or no quake, leaves looks as they are.
-void robustDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks);
+// The depth range that most of the quakes of minMagnitude and above span (those drawn, not
+// the small ones left out), into looks': from their 2nd to their 98th percentile, widened
+// to whole steps of 1, 2 or 5 times a power of ten km, about five steps across (California's
+// -2.7 to 82 km, nearly all within -1.1 and 21, gives -5 to 25). A range of no width, or no
+// quake, leaves looks as they are.
+void robustDepthRange(const QuakeRecord* quakes, int quakeCount, SceneLooks& looks, float minMagnitude = 0.0f);
 
 // Pixels a scene unit spans at the scene's centre in the main view of a frame
 // frameHeight rows high at zoom: the main camera stands 18 units from it, and its

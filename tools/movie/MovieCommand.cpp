@@ -299,7 +299,8 @@ int runMovie(const MovieSettings& settings) {
     if (settings.fit)
         fitMovieViews(scene, settings.layout, settings.mainSize, looks.path, plan.frames, settings.depthScaleGiven,
                       movieFitArea(looks, settings.layout, settings.mainSize), view, looks.frames);
-    if (!settings.depthRangeGiven) robustDepthRange(scene.quakes, scene.quakeCount, looks.scene);
+    if (!settings.depthRangeGiven)
+        robustDepthRange(scene.quakes, scene.quakeCount, looks.scene, settings.view.minMagnitude);
     looks.scene.depthDarkEnd = readableDepthDarkEnd(looks.map.fillsSea ? looks.map.seaColour : backgroundColour);
     looks.pastFrom = firstWindow.firstIndex;
     looks.overlay.looks = looks.scene;
