@@ -151,9 +151,11 @@ public:
             encoder->gop_size = 2 * framesPerSecond;
             av_opt_set(encoder->priv_data, "preset", "veryfast", 0);
             av_opt_set_int(encoder->priv_data, "crf", quality < 0 ? defaultH264Quality : quality, 0);
-            // x264 would start one and a half threads a core; at this picture size a few
-            // frame threads keep up with the drawing, and more only contend with it.
-            encoder->thread_count = 6;
+            // x264 would start one and a half threads a core; at the viewer's picture size a
+            // few frame threads keep up with the drawing, and more only contend with it. From
+            // full HD the encoder is the slower side, all the more for a moving graticule or
+            // land: four threads more take 11 % off a talk movie there (bench/map-bench).
+            encoder->thread_count = width * height >= 1920 * 1080 ? 10 : 6;
         } else if (kind == OutputKind::webm) {
             // VP9 in constant quality (no bit rate), at libvpx's fast real-time speed with
             // rows in parallel: fast enough to keep up with the drawing.
