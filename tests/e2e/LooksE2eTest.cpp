@@ -10,31 +10,24 @@
 
 namespace {
 
-std::vector<std::string> sceneWith(const std::vector<std::string>& options) {
-    std::vector<std::string> arguments = {fixturePath("views-landscape.txt"), fixturePath("views-quakes.txt"),
-                                          fixturePath("views-cities.txt")};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    return arguments;
-}
-
 bool greyish(const Rgb& p) {
     return p.red == p.green && p.green == p.blue && p.red > 0 && p.red < 60;
 }
 
 TEST(LooksE2e, OptionsAfterTheFilesChangeThePictureAndGlutKeepsItsOwn) {
-    TremvisProcess plain(sceneWith({}));
+    TremvisProcess plain(viewsSceneWith({}));
     ASSERT_TRUE(plain.waitForWindows());
     const Screenshot plainMain = takeScreenshot(plain.windows().main);
     ASSERT_TRUE(sendKey(plain.windows().main, "Escape"));
     ASSERT_EQ(plain.waitForExit(), 0);
 
     // GLUT's -display among the look options reaches glutInit, which cannot open it.
-    TremvisProcess elsewhere(sceneWith({"--legend", "-display", ":99999", "--tail-days", "5"}));
+    TremvisProcess elsewhere(viewsSceneWith({"--legend", "-display", ":99999", "--tail-days", "5"}));
     EXPECT_NE(elsewhere.waitForExit(), 0);
     EXPECT_NE(elsewhere.errorOutput().find("failed to open display ':99999'"), std::string::npos)
         << elsewhere.errorOutput();
 
-    TremvisProcess looked(sceneWith({"--colour-by", "depth", "--legend", "--labels-on-top", "--biggest-on-top",
+    TremvisProcess looked(viewsSceneWith({"--colour-by", "depth", "--legend", "--labels-on-top", "--biggest-on-top",
                                      "--tail-days", "5", "--cumulative"}));
     ASSERT_TRUE(looked.waitForWindows()) << looked.output() << looked.errorOutput();
     const Screenshot lookedMain =
@@ -48,7 +41,7 @@ TEST(LooksE2e, OptionsAfterTheFilesChangeThePictureAndGlutKeepsItsOwn) {
     ASSERT_TRUE(sendKey(looked.windows().main, "Escape"));
     EXPECT_EQ(looked.waitForExit(), 0);
 
-    TremvisProcess refused(sceneWith({"--colour-by", "rainbow"}));
+    TremvisProcess refused(viewsSceneWith({"--colour-by", "rainbow"}));
     EXPECT_EQ(refused.waitForExit(), 255);
     EXPECT_EQ(refused.output(), "tremvis: option --colour-by: expected magnitude, depth or age, found \"rainbow\"\n");
 }

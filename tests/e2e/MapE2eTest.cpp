@@ -14,13 +14,6 @@
 
 namespace {
 
-std::vector<std::string> sceneWith(const std::vector<std::string>& options) {
-    std::vector<std::string> arguments = {fixturePath("views-landscape.txt"), fixturePath("views-quakes.txt"),
-                                          fixturePath("views-cities.txt")};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    return arguments;
-}
-
 // The plate boundaries' colour, (1, 0.35, 0.75).
 bool isPlate(Rgb p) { return p.red == 255 && std::abs(p.green - 89) <= 1 && std::abs(p.blue - 191) <= 1; }
 
@@ -33,7 +26,7 @@ TEST(MapE2e, PlateBoundariesHaveTheirTeethOnTheUpperPlatesSide) {
                                             "latitude,longitude\n"
                                             "AA/BB\n2,-3\n2,3\n"
                                             "CC\\DD\n-2,-3\n-2,3\n");
-    TremvisProcess tremvis(sceneWith({"--plates", plates}));
+    TremvisProcess tremvis(viewsSceneWith({"--plates", plates}));
     ASSERT_TRUE(tremvis.waitForWindows()) << tremvis.output() << tremvis.errorOutput();
     EXPECT_NE(tremvis.output().find("Trying to open plates file: " + plates), std::string::npos);
     const Screenshot shot = waitForScreenshot(tremvis.windows().main,
@@ -53,7 +46,7 @@ TEST(MapE2e, PlateBoundariesHaveTheirTeethOnTheUpperPlatesSide) {
     ASSERT_TRUE(sendKey(tremvis.windows().main, "Escape"));
     EXPECT_EQ(tremvis.waitForExit(), 0);
 
-    TremvisProcess missing(sceneWith({"--plates", folder.path("none.txt")}));
+    TremvisProcess missing(viewsSceneWith({"--plates", folder.path("none.txt")}));
     EXPECT_EQ(missing.waitForExit(), 255);
     EXPECT_NE(missing.output().find("Could not open the plates file named \"" + folder.path("none.txt") + "\""),
               std::string::npos)
@@ -71,7 +64,7 @@ TEST(MapE2e, LandAndSeaFillUnderEverythingElse) {
         SCOPED_TRACE(withFile ? "--land-file" : "the landscape's own ring");
         std::vector<std::string> options = {"--land", "#3b4a2f", "--sea", "#0b1d33"};
         if (withFile) options.insert(options.end(), {"--land-file", land});
-        TremvisProcess tremvis(sceneWith(options));
+        TremvisProcess tremvis(viewsSceneWith(options));
         ASSERT_TRUE(tremvis.waitForWindows()) << tremvis.output() << tremvis.errorOutput();
         const Screenshot shot = waitForScreenshot(tremvis.windows().main, [&](const Screenshot& s) {
             return s.count(0, 0, 650, 650, isLand) > 1000;
@@ -89,7 +82,7 @@ TEST(MapE2e, LandAndSeaFillUnderEverythingElse) {
         ASSERT_TRUE(sendKey(tremvis.windows().main, "Escape"));
         EXPECT_EQ(tremvis.waitForExit(), 0);
     }
-    TremvisProcess refused(sceneWith({"--land", "chartreuse-ish"}));
+    TremvisProcess refused(viewsSceneWith({"--land", "chartreuse-ish"}));
     EXPECT_EQ(refused.waitForExit(), 255);
     EXPECT_EQ(refused.output(), "tremvis: option --land: expected a colour such as #2a4d1e or darkolivegreen, "
                                 "found \"chartreuse-ish\"\n");

@@ -19,6 +19,13 @@ std::string fixturePath(const std::string& name) {
     return std::string(TREMVIS_FIXTURES_DIR) + "/" + name;
 }
 
+std::vector<std::string> viewsSceneWith(const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {fixturePath("views-landscape.txt"), fixturePath("views-quakes.txt"),
+                                          fixturePath("views-cities.txt")};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return arguments;
+}
+
 static std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream content;

@@ -43,6 +43,10 @@
 // Path of a file under tests/fixtures.
 std::string fixturePath(const std::string& name);
 
+// The small scene of the views fixtures (a square coast of side 8 about the origin, two
+// quakes, one city) with options after its three files.
+std::vector<std::string> viewsSceneWith(const std::vector<std::string>& options);
+
 // X ids of the four windows, as xdotool and xwd name them.
 struct TremvisWindows {
     unsigned long main = 0;     // "Quellith"
