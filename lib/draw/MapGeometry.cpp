@@ -9,6 +9,7 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 constexpr double earthRadiusKm = 6371.0;
+constexpr float maxTeethPerSegment = 100000.0f;
 
 }  // namespace
 
@@ -22,6 +23,13 @@ std::vector<float> subductionTeeth(const MapPoint* points, int count, UpperPlate
         const float dx = points[i + 1].x - points[i].x, dy = points[i + 1].y - points[i].y;
         const float length = std::sqrt(dx * dx + dy * dy);
         if (!(length > 0.0f)) continue;
+        // A line no view could show (a coordinate of 1e30 in a hostile file) gets no teeth
+        // rather than billions of them.
+        if (!(length / spacing < maxTeethPerSegment)) {
+            walked += length;
+            next = walked + spacing / 2.0f;
+            continue;
+        }
         const float ux = dx / length, uy = dy / length;
         // The left of the direction of travel, seen from above with north up.
         const float nx = -uy * side, ny = ux * side;

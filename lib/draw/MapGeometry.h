@@ -11,7 +11,8 @@
 // The teeth of a subduction zone along its line (points in scene units, in order of
 // travel): a triangle every spacing units of the line's length, the first half a spacing
 // from its start, its base of width size on the line and its tip size * 0.8 off it on the
-// upper plate's side. Three corners (x, y) a tooth, six floats; none for UpperPlate::none.
+// upper plate's side. Three corners (x, y) a tooth, six floats; none for UpperPlate::none,
+// and none along a segment that would take 100,000 teeth or more.
 std::vector<float> subductionTeeth(const MapPoint* points, int count, UpperPlate upper, float size, float spacing);
 
 // The graticule's steps in degrees, the finest first: 1, 2, 5, 10, then the divisors of 90.

@@ -3,7 +3,7 @@
 
 fuzzTargets=(fuzz_landscape fuzz_quakes fuzz_cities fuzz_line_reader fuzz_number_conversion
     fuzz_import_csv fuzz_import_geojson fuzz_import_topojson fuzz_import_fdsn fuzz_import_quakeml
-    fuzz_import_table)
+    fuzz_import_table fuzz_import_plates)
 
 # The clang that can link a libFuzzer target here, as its version suffix ("" for plain
 # clang, "-19" for clang-19): plain clang first, else the newest clang-N. Each release

@@ -42,6 +42,7 @@ TEST(PlateModel, ReadsTitlesAndPointsAndNamesItsFaults) {
     const std::pair<std::string, std::string> faults[] = {
         {"AF-AN\n 1.0,2.0\n 1.0;2.0\n", "pb.dig:3: expected a segment title"},
         {"AF-AN\n 1.0,95.0\n", "pb.dig:2: expected a latitude from -90 to 90, found 95.000000"},
+        {"AF-AN\n 1.8e72,5.0\n", "pb.dig:2: expected a longitude from -360 to 360, found 1.8e+72"},
         {" 1.0,2.0\n", "pb.dig:1: a point before any segment title"},
     };
     for (const auto& [text, message] : faults) {

@@ -54,6 +54,9 @@ std::vector<PlateBoundary> readPlateModel(const std::string& file, const std::st
                                          std::string(endOfSegment) + "\", found " + quotedInput(line));
         if (!(latitude >= -90.0 && latitude <= 90.0))
             failAtLine(file, number, "expected a latitude from -90 to 90, found " + numberText(latitude));
+        // The model writes some western longitudes past 180, up to 360.
+        if (!(longitude >= -360.0 && longitude <= 360.0))
+            failAtLine(file, number, "expected a longitude from -360 to 360, found " + numberText(longitude));
         if (!open) failAtLine(file, number, "a point before any segment title");
         boundaries.back().line.push_back({latitude, longitude});
     }
