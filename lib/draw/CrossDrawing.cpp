@@ -45,6 +45,14 @@ bool drawingChoiceOf(const char* value, DrawingChoice& choice, std::string& mess
     return true;
 }
 
+int rasterLineWidth(float glLineWidth) {
+    // Below 1 GL draws one pixel; other fractions it rounds, which the rules'
+    // tests do not cover.
+    if (!(glLineWidth >= 1.0f && glLineWidth <= static_cast<float>(widestRasterLine))) return 0;
+    const int whole = static_cast<int>(glLineWidth);
+    return static_cast<float>(whole) == glLineWidth ? whole : 0;
+}
+
 bool isSoftwareRenderer(const char* renderer) {
     if (renderer == nullptr) return false;
     for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {

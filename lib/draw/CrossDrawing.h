@@ -63,6 +63,11 @@ CrossPath crossPathFor(const DrawingChoice& choice, const char* renderer);
 // beside it).
 constexpr SideClipping rulesSideClipping = SideClipping::clipped;
 
+// The whole width in pixels the rules draw lines of GL's line width in (as GL
+// draws aliased lines), or 0 where they do not cover it: a width that is not a
+// whole number, or is wider than widestRasterLine.
+int rasterLineWidth(float glLineWidth);
+
 // How the probe (draw/CrossProbe.h) found the project's rules against the
 // context's own lines: pixels the context drew, and of them how many differ from
 // the rules with the sides clipped (the rules' own) and with a guard band.

@@ -2,22 +2,10 @@
 // package) and kept as they are whatever renderer runs: every float operation
 // here is the one that Mesa release performs, in its order, a fused multiply-add
 // only where its generated code fuses, two roundings where it rounds twice. The
-// file is built with floating-point contraction off so the compiler fuses
-// nothing on its own.
-//
-// Each step and the Mesa 22.3 routine it mirrors:
-//   clipPointOf            the fixed-function vertex program's position
-//                          (ffvertex_prog.c, emit_transpose_matrix_transform_vec4:
-//                          a MUL and three MADs, unfused), run by draw_llvm.c
-//   outsideMask            draw_llvm.c, generate_clipmask
-//   windowPointOf          draw_llvm.c, generate_viewport (1/w by division, then
-//                          lp_build_fmuladd)
-//   insideDistance, the    draw_pipe_clip.c, do_clip_line (dot4 with each plane,
-//   cuts in setUpLine      t = d0 / (d0 - d1), dropped when t0 + t1 >= 1)
-//   along,                 draw_pipe_clip.c, interp and interp_attr; the window
-//   clippedWindowPointOf   position of a new vertex computed there in C
-//   lineCorners            lp_setup_line.c, try_setup_line: the diamond-exit
-//                          rule, the half-pixel shifts, subpixel_snap to 1/256
+// files are built with floating-point contraction off so the compiler fuses
+// nothing on its own. The vertex steps and the clipping are in LineClipping,
+// the diamond-exit rule and the corners in LineCorners; here, with the Mesa 22.3
+// routine each mirrors:
 //   the bounds in setUpLine  try_setup_line's bounding box, cut to the scissor
 //                          (here the framebuffer)
 //   the colour planes      lp_setup_line.c, setup_line_coefficients and
@@ -33,81 +21,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/LineCorners.h"
+
 namespace {
 
-constexpr int fixedOrder = 8;  // 1/256 pixel
-constexpr int fixedOne = 1 << fixedOrder;
-// Past this many pixels from the origin the 24.8 arithmetic below would need
-// more than 32 bits for an edge's slope.
-constexpr float farthestCoordinate = 1048576.0f;
 // How far (relatively) the perspective interpolation of a constant colour may
 // stray from it: some ulps of float, well inside this.
 constexpr float channelTolerance = 1.0e-5f;
-
-struct WindowPoint {
-    float x, y;
-};
-
-int roundToInt(float value) {
-    return value >= 0.0f ? static_cast<int>(value + 0.5f) : static_cast<int>(value - 0.5f);
-}
-
-int snapped(float value) {
-    return roundToInt(static_cast<float>(fixedOne) * value);
-}
-
-float fractionOf(float value) {
-    return value - std::floor(value);
-}
-
-// The viewport transform of a vertex the vertex program left unclipped: its
-// multiply and add are fused in the generated code.
-WindowPoint windowPointOf(const RasterView& view, const ClipPoint& p, float& inverseW) {
-    inverseW = 1.0f / p.w;
-    return WindowPoint{std::fma(p.x * inverseW, view.scale[0], view.translate[0]),
-                       std::fma(p.y * inverseW, view.scale[1], view.translate[1])};
-}
-
-// The same transform of a vertex the clipper made, in plain C: rounded twice.
-WindowPoint clippedWindowPointOf(const RasterView& view, const ClipPoint& p, float& inverseW) {
-    inverseW = 1.0f / p.w;
-    const float x = p.x * inverseW * view.scale[0];
-    const float y = p.y * inverseW * view.scale[1];
-    return WindowPoint{x + view.translate[0], y + view.translate[1]};
-}
-
-// Which planes of the view volume a point lies outside: bits 0-3 the sides,
-// 4 the near plane, 5 the far one.
-unsigned outsideMask(const ClipPoint& p, SideClipping sides) {
-    unsigned mask = 0;
-    if (sides == SideClipping::clipped) {
-        if (p.x > p.w) mask |= 1u;
-        if (-p.w > p.x) mask |= 2u;
-        if (p.y > p.w) mask |= 4u;
-        if (-p.w > p.y) mask |= 8u;
-    }
-    if (-p.w > p.z) mask |= 16u;
-    if (p.z > p.w) mask |= 32u;
-    return mask;
-}
-
-// A point's signed distance inside plane i, as a four-term dot product with the
-// plane (w - x, w + x, w - y, w + y, w + z, w - z).
-float insideDistance(const ClipPoint& p, int plane) {
-    static const float planes[6][4] = {{-1, 0, 0, 1}, {1, 0, 0, 1}, {0, -1, 0, 1},
-                                       {0, 1, 0, 1},  {0, 0, 1, 1}, {0, 0, -1, 1}};
-    const float* q = planes[plane];
-    return p.x * q[0] + p.y * q[1] + p.z * q[2] + p.w * q[3];
-}
-
-ClipPoint along(const ClipPoint& from, const ClipPoint& to, float t) {
-    return ClipPoint{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y), from.z + t * (to.z - from.z),
-                     from.w + t * (to.w - from.w)};
-}
-
-bool isInfOrNan(float value) {
-    return !std::isfinite(value);
-}
 
 // A vertex colour channel as GL clamps it: to [0, 1], NaN to 0.
 float clampedChannel(float value) {
@@ -115,29 +35,6 @@ float clampedChannel(float value) {
 }
 
 }  // namespace
-
-RasterView rasterViewOf(const float projection[16], const int viewport[4], int width, int height,
-                        SideClipping sides) {
-    RasterView view{};
-    std::copy(projection, projection + 16, view.projection);
-    const float halfWidth = static_cast<float>(viewport[2]) / 2.0f;
-    const float halfHeight = static_cast<float>(viewport[3]) / 2.0f;
-    view.scale[0] = halfWidth;
-    view.translate[0] = halfWidth + static_cast<float>(viewport[0]);
-    // The framebuffer's rows run downwards: y is mirrored about its middle.
-    view.scale[1] = -halfHeight;
-    view.translate[1] = static_cast<float>(height) - (halfHeight + static_cast<float>(viewport[1]));
-    view.width = width;
-    view.height = height;
-    view.sides = sides;
-    return view;
-}
-
-ClipPoint clipPointOf(const float m[16], float x, float y, float z) {
-    return ClipPoint{((m[0] * x + m[4] * y) + m[8] * z) + m[12], ((m[1] * x + m[5] * y) + m[9] * z) + m[13],
-                     ((m[2] * x + m[6] * y) + m[10] * z) + m[14], ((m[3] * x + m[7] * y) + m[11] * z) + m[15]};
-}
-
 
 // The byte llvmpipe stores for a fragment colour channel of this value: scaled
 // and rounded to even, as the conversion instruction does; NaN and negatives give 0.
@@ -147,176 +44,13 @@ static uint8_t unormByteOf(float value) {
     return static_cast<uint8_t>(std::nearbyint(scaled));
 }
 
-namespace {
-
-// The four corners of a one-pixel-wide line from a to b in 24.8 fixed point,
-// after the diamond-exit rule has decided whether each end's pixel is drawn: an
-// end whose pixel the rule drops (or adds) has its edge moved half a pixel.
-// try_setup_line's two branches, x-major and y-major, as Mesa 22.3 writes them.
-void lineCorners(WindowPoint a, WindowPoint b, int x[4], int y[4]) {
-    const float pixelOffset = 0.5f;
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    float x1diff = a.x - std::floor(a.x) - 0.5f;
-    float y1diff = a.y - std::floor(a.y) - 0.5f;
-    float x2diff = b.x - std::floor(b.x) - 0.5f;
-    float y2diff = b.y - std::floor(b.y) - 0.5f;
-    const WindowPoint* first = &a;
-    const WindowPoint* second = &b;
-    float startShiftX = 0, startShiftY = 0, endShiftX = 0, endShiftY = 0;
-    const auto nonNegative = [](float v) { return v >= 0; };
-    const int halfWidth = fixedOne / 2;
-    if (std::fabs(dx) >= std::fabs(dy)) {
-        const float dydx = dy / dx;
-        if (y2diff == -0.5f && dy < 0.0f) y2diff = 0.5f;
-        bool drawStart;
-        if (std::fabs(x1diff) + std::fabs(y1diff) < 0.5f) {
-            drawStart = true;
-        } else if (nonNegative(x1diff) == nonNegative(-dx)) {
-            drawStart = false;
-        } else if (nonNegative(-y1diff) != nonNegative(dy)) {
-            drawStart = true;
-        } else {
-            const float crossing = fractionOf(a.y) + x1diff * dydx;
-            drawStart = crossing < 1.0f && crossing > 0.0f;
-        }
-        bool drawEnd;
-        if (std::fabs(x2diff) + std::fabs(y2diff) < 0.5f) {
-            drawEnd = false;
-        } else if (nonNegative(x2diff) != nonNegative(-dx)) {
-            drawEnd = false;
-        } else if (nonNegative(-y2diff) == nonNegative(dy)) {
-            drawEnd = true;
-        } else {
-            const float crossing = fractionOf(b.y) + x2diff * dydx;
-            drawEnd = crossing < 1.0f && crossing > 0.0f;
-        }
-        if (dx < 0.0f) {
-            std::swap(first, second);
-            if ((x1diff <= 0.f) != drawStart) {
-                endShiftX = -x1diff - 0.5f;
-                endShiftY = endShiftX * dydx;
-            }
-            // An end exactly on a pixel centre counts as drawn on either side.
-            if ((x2diff >= 0.f) != drawEnd) {
-                startShiftX = -x2diff - 0.5f;
-                startShiftY = startShiftX * dydx;
-            }
-        } else {
-            if ((x1diff > 0.f) != drawStart) {
-                startShiftX = -x1diff + 0.5f;
-                startShiftY = startShiftX * dydx;
-            }
-            if ((x2diff <= 0.f) != drawEnd) {
-                endShiftX = -x2diff + 0.5f;
-                endShiftY = endShiftX * dydx;
-            }
-        }
-        x[0] = x[3] = snapped(first->x + startShiftX - pixelOffset);
-        x[1] = x[2] = snapped(second->x + endShiftX - pixelOffset);
-        const int startY = snapped(first->y + startShiftY - pixelOffset);
-        const int endY = snapped(second->y + endShiftY - pixelOffset);
-        y[0] = startY - halfWidth;
-        y[1] = endY - halfWidth;
-        y[2] = endY + halfWidth;
-        y[3] = startY + halfWidth;
-    } else {
-        const float dxdy = dx / dy;
-        if (x2diff == -0.5f && dx < 0.0f) x2diff = 0.5f;
-        bool drawStart;
-        if (std::fabs(x1diff) + std::fabs(y1diff) < 0.5f) {
-            drawStart = true;
-        } else if (nonNegative(-y1diff) == nonNegative(dy)) {
-            drawStart = false;
-        } else if (nonNegative(x1diff) != nonNegative(-dx)) {
-            drawStart = true;
-        } else {
-            const float crossing = fractionOf(a.x) + y1diff * dxdy;
-            drawStart = crossing < 1.0f && crossing > 0.0f;
-        }
-        bool drawEnd;
-        if (std::fabs(x2diff) + std::fabs(y2diff) < 0.5f) {
-            drawEnd = false;
-        } else if (nonNegative(-y2diff) != nonNegative(dy)) {
-            drawEnd = false;
-        } else if (nonNegative(x2diff) == nonNegative(-dx)) {
-            drawEnd = true;
-        } else {
-            // >= where the three sibling tests use >: try_setup_line's y-major
-            // end test is written so, and the two rules differ for an end whose
-            // crossing falls exactly on its pixel's left edge (fraction 0), which
-            // the exact-grid line test draws; with > those ends lose a pixel
-            // that GL draws.
-            const float crossing = fractionOf(b.x) + y2diff * dxdy;
-            drawEnd = crossing < 1.0f && crossing >= 0.0f;
-        }
-        // The bottom-left fill convention: GL's rows run upwards, the framebuffer's down.
-        if (dy > 0.0f) {
-            std::swap(first, second);
-            if ((y1diff >= 0.f) != drawStart) {
-                endShiftY = -y1diff + 0.5f;
-                endShiftX = endShiftY * dxdy;
-            }
-            if ((y2diff <= 0.f) != drawEnd) {
-                startShiftY = -y2diff + 0.5f;
-                startShiftX = startShiftY * dxdy;
-            }
-        } else {
-            if ((y1diff < 0.f) != drawStart) {
-                startShiftY = -y1diff - 0.5f;
-                startShiftX = startShiftY * dxdy;
-            }
-            if ((y2diff >= 0.f) != drawEnd) {
-                endShiftY = -y2diff - 0.5f;
-                endShiftX = endShiftY * dxdy;
-            }
-        }
-        const int startX = snapped(first->x + startShiftX - pixelOffset);
-        const int endX = snapped(second->x + endShiftX - pixelOffset);
-        x[0] = startX - halfWidth;
-        x[1] = endX - halfWidth;
-        x[2] = endX + halfWidth;
-        x[3] = startX + halfWidth;
-        y[0] = y[3] = snapped(first->y + startShiftY - pixelOffset);
-        y[1] = y[2] = snapped(second->y + endShiftY - pixelOffset);
-    }
-}
-
-}  // namespace
-
-// Built twice, for processors with and without fused multiply-add: the FMA
-// instructions are what makes the fused operations cheap. clang before 15 gives
-// the dispatcher of such a function another name than the function's own, so
-// calls from other files find nothing to link to; there the one version is built
-// (with the same results: every fused operation is written out as std::fma).
-#if defined(__clang__) && __clang_major__ < 15
-#define FMA_CLONES
-#else
-#define FMA_CLONES __attribute__((target_clones("fma", "default")))
-#endif
-
 FMA_CLONES bool setUpLine(const RasterView& view, const ClipPoint& a, const ClipPoint& b, const Colour& colour,
                           LineSetup& line, ColourPlanes& planes, bool& ok) {
-    const unsigned outsideA = outsideMask(a, view.sides);
-    const unsigned outsideB = outsideMask(b, view.sides);
-    if ((outsideA & outsideB) != 0) return false;
+    WindowPoint p, q;
     float inverseWA = 0.0f, inverseWB = 0.0f;
-    WindowPoint p = windowPointOf(view, a, inverseWA);
-    WindowPoint q = windowPointOf(view, b, inverseWB);
-    if ((outsideA | outsideB) != 0) {
-        float cutA = 0.0f, cutB = 0.0f;
-        for (int plane = 0; plane < 6; ++plane) {
-            if (((outsideA | outsideB) & (1u << plane)) == 0) continue;
-            const float da = insideDistance(a, plane);
-            const float db = insideDistance(b, plane);
-            if (isInfOrNan(da) || isInfOrNan(db)) return false;
-            if (db < 0.0f) cutB = std::max(cutB, db / (db - da));
-            if (da < 0.0f) cutA = std::max(cutA, da / (da - db));
-            if (cutA + cutB >= 1.0f) return false;
-        }
-        if (outsideA != 0) p = clippedWindowPointOf(view, along(a, b, cutA), inverseWA);
-        if (outsideB != 0) q = clippedWindowPointOf(view, along(b, a, cutB), inverseWB);
-    }
+    if (!clippedLineEnds(view, a, b, outsideMask(a, view.sides), outsideMask(b, view.sides), p, q, inverseWA,
+                         inverseWB))
+        return false;
     if (!(std::fabs(p.x) < farthestCoordinate && std::fabs(p.y) < farthestCoordinate &&
           std::fabs(q.x) < farthestCoordinate && std::fabs(q.y) < farthestCoordinate)) {
         ok = false;
@@ -327,9 +61,9 @@ FMA_CLONES bool setUpLine(const RasterView& view, const ClipPoint& a, const Clip
     if (dx * dx + dy * dy == 0) return false;
     // try_setup_line from here on.
 
-    int* x = line.x;
-    int* y = line.y;
-    lineCorners(p, q, x, y);
+    int32_t* x = line.x;
+    int32_t* y = line.y;
+    lineCorners(p, q, view.lineWidth, x, y);
     const int left = std::max((std::min({x[0], x[1], x[2], x[3]}) + (fixedOne - 1)) >> fixedOrder, 0);
     const int right =
         std::min(((std::max({x[0], x[1], x[2], x[3]}) + (fixedOne - 1)) >> fixedOrder) - 1, view.width - 1);
@@ -484,13 +218,14 @@ FMA_CLONES bool pixelBoxOf(const RasterView& view, const ClipPoint* points, int 
         bottom = i == 0 ? p.y : std::max(bottom, p.y);
     }
     // The diamond rule moves an end less than a pixel along the line, which moves
-    // it less than a pixel across too; the line is half a pixel wide either side
-    // and its corners are rounded to 1/256: the pixel centres it covers lie
-    // within two pixels of the points.
-    box.left = std::max(static_cast<int>(std::floor(left)) - 2, 0);
-    box.right = std::min(static_cast<int>(std::floor(right)) + 2, view.width - 1);
-    box.top = std::max(static_cast<int>(std::floor(top)) - 2, 0);
-    box.bottom = std::min(static_cast<int>(std::floor(bottom)) + 2, view.height - 1);
+    // it less than a pixel across too; the line is half its width either side and
+    // its corners are rounded to 1/256: the pixel centres it covers lie within
+    // two pixels of the points, and half of any width beyond one more.
+    const int margin = 2 + view.lineWidth / 2;
+    box.left = std::max(static_cast<int>(std::floor(left)) - margin, 0);
+    box.right = std::min(static_cast<int>(std::floor(right)) + margin, view.width - 1);
+    box.top = std::max(static_cast<int>(std::floor(top)) - margin, 0);
+    box.bottom = std::min(static_cast<int>(std::floor(bottom)) + margin, view.height - 1);
     return box.left <= box.right && box.top <= box.bottom;
 }
 

@@ -3,8 +3,8 @@
 // whatever renderer runs: pixel for pixel as that llvmpipe draws the same
 // GL_LINES, its vertex arithmetic, its clipping, its line rules (diamond exit,
 // 1/256 pixel fixed point, the bottom-left fill convention) and its colour
-// interpolation and rounding, reproduced operation for operation. One-pixel
-// lines only. No GL here: the GL side (handing the picture over, the probe) is
+// interpolation and rounding, reproduced operation for operation. Lines of any
+// whole width up to widestRasterLine pixels, as aliased lines are drawn. No GL here: the GL side (handing the picture over, the probe) is
 // RasterDrawing and CrossProbe.
 #pragma once
 
@@ -19,9 +19,14 @@
 // a surfaceless EGL pbuffer alike; the probe measures the other beside it.
 enum class SideClipping : uint8_t { clipped, guardBand };
 
+// The widest lines the rules draw, in pixels (the frame pieces' widths grow by
+// one for every 540 rows).
+constexpr int widestRasterLine = 16;
+
 // Everything of the GL state a cross's pixels depend on: the projection (the
 // model-view matrix is the identity), the viewport transform in the
-// framebuffer's top-down rows, the framebuffer's size and the side clipping.
+// framebuffer's top-down rows, the framebuffer's size, the side clipping and
+// the line width.
 struct RasterView {
     float projection[16];  // column-major, as glGetFloatv gives it
     float scale[2];        // viewport scale, y negative (rows run downwards)
@@ -29,11 +34,13 @@ struct RasterView {
     int width;   // framebuffer, pixels
     int height;
     SideClipping sides;
+    int lineWidth;  // whole pixels, 1 to widestRasterLine
 };
 
-// The view for glViewport(x, y, w, h) in a framebuffer of width x height.
+// The view for glViewport(x, y, w, h) in a framebuffer of width x height, with
+// glLineWidth(lineWidth).
 RasterView rasterViewOf(const float projection[16], const int viewport[4], int width, int height,
-                        SideClipping sides);
+                        SideClipping sides, int lineWidth = 1);
 
 // A position in clip space.
 struct ClipPoint {
@@ -43,8 +50,8 @@ struct ClipPoint {
 // The projection applied to (x, y, z, 1) as the fixed-function vertex program does.
 ClipPoint clipPointOf(const float projection[16], float x, float y, float z);
 
-// One line ready to rasterise: the corners of its one-pixel-wide quadrilateral
-// in 24.8 fixed point (a pixel is covered where it lies inside all four edges
+// One line ready to rasterise: the corners of its quadrilateral (the line's
+// width across its minor axis) in 24.8 fixed point (a pixel is covered where it lies inside all four edges
 // at its centre), its pixel bounds (inclusive) and its colour: red, green, blue
 // and alpha bytes in that order, or, where a channel's perspective
 // interpolation may round either way from pixel to pixel, ColourPlanes to

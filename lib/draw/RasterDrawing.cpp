@@ -229,10 +229,17 @@ const std::vector<int>& CrossRasterizer::magnitudeOrderOf(const QuakeRecord* qua
 namespace {
 
 // Whether the GL state is the one the rules cover: the model-view matrix the
-// identity, one-pixel lines without smoothing or stipple, and nothing between a
+// identity, lines of a whole width without smoothing or stipple, and nothing between a
 // fragment and its pixel (blending, depth, stencil, logic op) but the scissor
 // test, which keeps the written pixels inside its box just as it keeps the
 // lines' fragments (a frame of several views, each in its own box).
+// The line width in force as the rules take it (rasterLineWidth): 0 where they do not.
+int currentLineWidth() {
+    GLfloat lineWidth = 0.0f;
+    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+    return rasterLineWidth(lineWidth);
+}
+
 bool stateIsReproduced() {
     GLint matrixMode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
@@ -251,13 +258,11 @@ bool stateIsReproduced() {
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     if (sampleBuffers != 0 && glIsEnabled(GL_MULTISAMPLE)) return false;
-    GLfloat lineWidth = 0.0f;
-    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
     GLint shadeModel = 0;
     glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
     GLboolean colourMask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
     glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
-    return lineWidth == 1.0f && shadeModel == GL_SMOOTH && colourMask[0] && colourMask[1] && colourMask[2] &&
+    return currentLineWidth() != 0 && shadeModel == GL_SMOOTH && colourMask[0] && colourMask[1] && colourMask[2] &&
            colourMask[3];
 }
 
@@ -266,13 +271,13 @@ const char* glText(GLenum name) {
     return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }
 
-// The view of the projection and viewport in force, in target's framebuffer.
+// The view of the projection, viewport and line width in force, in target's framebuffer.
 RasterView currentRasterView(const DrawingTarget& target) {
     float projection[16];
     int viewport[4];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    return rasterViewOf(projection, viewport, target.width, target.height, rulesSideClipping);
+    return rasterViewOf(projection, viewport, target.width, target.height, rulesSideClipping, currentLineWidth());
 }
 
 }  // namespace

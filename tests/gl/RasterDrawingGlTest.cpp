@@ -146,8 +146,16 @@ INSTANTIATE_TEST_SUITE_P(Catalogues, RasterDrawingGlTest, ::testing::Values(1000
 // and the rounding decide, with lines running off the viewport's left and top
 // sides, short and long. Each line has a colour of its own, so the pixels show
 // which line covers which.
+const int lineWidths[] = {1, 2, 3, 4, 7};
+
 class LineRulesGlTest : public GlWindowsTest {
 protected:
+    // The widths are set per table row; the next test starts from GL's own.
+    void TearDown() override {
+        glLineWidth(1.0f);
+        GlWindowsTest::TearDown();
+    }
+
     // The lines (x1, y1, x2, y2 each, in a projection of window coordinates)
     // drawn by GL and by the rules, each in a colour of its own: how many pixels
     // GL drew, how many differ, and whether the rules covered every line.
@@ -206,41 +214,47 @@ TEST_F(LineRulesGlTest, LinesOnAnExactGridCoverThePixelsGlCovers) {
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     const int width = viewLayouts[mainView].width;
     const int height = viewLayouts[mainView].height;
-    RasterView view = rasterViewOf(projection, viewport, width, height, SideClipping::clipped);
-    CrossRasterizer rasterizer(1, 0);
-    const CrossRasterizer::ContextRules rules = rasterizer.rulesOfCurrentContext(view);
-    ASSERT_TRUE(rules.reproduced) << "llvmpipe's lines, as the probe finds them";
-    view.sides = rules.sides;
+    // The frame pieces' widths: one pixel, and from 1080 rows one more for every 540.
+    for (int lineWidth : lineWidths) {
+        SCOPED_TRACE("lines " + std::to_string(lineWidth) + " pixels wide");
+        glLineWidth(static_cast<float>(lineWidth));
+        RasterView view = rasterViewOf(projection, viewport, width, height, SideClipping::clipped, lineWidth);
+        CrossRasterizer rasterizer(1, 0);
+        const CrossRasterizer::ContextRules rules = rasterizer.rulesOfCurrentContext(view);
+        ASSERT_TRUE(rules.reproduced) << "llvmpipe's lines, as the probe finds them";
+        EXPECT_EQ(rules.sides, rulesSideClipping);
+        view.sides = rules.sides;
 
-    uint64_t state = 0x853c49e6748fea9bu;
-    const auto below = [&state](int n) {
-        state = state * 6364136223846793005u + 1442695040888963407u;
-        return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
-    };
-    // A coordinate in 1/512 pixel, now and then moved onto a pixel centre, a
-    // pixel edge or an odd 1/512.
-    const auto onGrid = [&](int k) {
-        switch (below(6)) {
-        case 0:
-        case 1: return (k / 512) * 512 + 256;
-        case 2: return (k / 512) * 512;
-        case 3: return (k / 2) * 2 + 1;
-        default: return k;
+        uint64_t state = 0x853c49e6748fea9bu;
+        const auto below = [&state](int n) {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            return static_cast<int>((state >> 33) % static_cast<uint64_t>(n));
+        };
+        // A coordinate in 1/512 pixel, now and then moved onto a pixel centre, a
+        // pixel edge or an odd 1/512.
+        const auto onGrid = [&](int k) {
+            switch (below(6)) {
+            case 0:
+            case 1: return (k / 512) * 512 + 256;
+            case 2: return (k / 512) * 512;
+            case 3: return (k / 2) * 2 + 1;
+            default: return k;
+            }
+        };
+        for (int reach : {12, 200}) {
+            SCOPED_TRACE("lines up to " + std::to_string(reach) + " pixels");
+            std::vector<float> ends;
+            const int lineCount = 20000;
+            for (int i = 0; i < lineCount; ++i) {
+                const int x = onGrid(-6 * 512 + below(26 * 512)), y = onGrid(-6 * 512 + below(26 * 512));
+                const int x2 = onGrid(x + below(2 * reach * 512) - reach * 512);
+                const int y2 = onGrid(below(8) == 0 ? y : y + below(2 * reach * 512) - reach * 512);
+                ends.insert(ends.end(), {x / 512.0f, y / 512.0f, x2 / 512.0f, y2 / 512.0f});
+            }
+            const LinePixels pixels = drawnBothWays(ends, projection, view, width, height);
+            ASSERT_TRUE(pixels.covered);
+            EXPECT_EQ(pixels.differing, 0u) << "of " << pixels.lit << " pixels GL drew";
         }
-    };
-    for (int reach : {12, 200}) {
-        SCOPED_TRACE("lines up to " + std::to_string(reach) + " pixels");
-        std::vector<float> ends;
-        const int lineCount = 20000;
-        for (int i = 0; i < lineCount; ++i) {
-            const int x = onGrid(-6 * 512 + below(26 * 512)), y = onGrid(-6 * 512 + below(26 * 512));
-            const int x2 = onGrid(x + below(2 * reach * 512) - reach * 512);
-            const int y2 = onGrid(below(8) == 0 ? y : y + below(2 * reach * 512) - reach * 512);
-            ends.insert(ends.end(), {x / 512.0f, y / 512.0f, x2 / 512.0f, y2 / 512.0f});
-        }
-        const LinePixels pixels = drawnBothWays(ends, projection, view, width, height);
-        ASSERT_TRUE(pixels.covered);
-        EXPECT_EQ(pixels.differing, 0u);
     }
 }
 
@@ -260,24 +274,28 @@ TEST_F(LineRulesGlTest, LinesAlongPixelEdgesCoverThePixelsGlCovers) {
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     const int width = viewLayouts[mainView].width;
     const int height = viewLayouts[mainView].height;
-    const RasterView view = rasterViewOf(projection, viewport, width, height, SideClipping::clipped);
-    for (bool vertical : {true, false}) {
-        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
-        std::vector<float> ends;
-        for (int i = 0; i < 240; ++i) {
-            const float across = static_cast<float>(8 + (i % 120) * 2);
-            const float from = 20.0f + static_cast<float>(i % 8) / 8.0f + (i >= 120 ? 100.0f : 0.0f);
-            const float to = from + (i % 2 == 0 ? 30.5f : -10.25f) + static_cast<float>(i % 5) / 8.0f;
-            if (vertical) {
-                ends.insert(ends.end(), {across, from, across, to});
-            } else {
-                ends.insert(ends.end(), {from, across, to, across});
+    for (int lineWidth : lineWidths) {
+        glLineWidth(static_cast<float>(lineWidth));
+        const RasterView view = rasterViewOf(projection, viewport, width, height, SideClipping::clipped, lineWidth);
+        for (bool vertical : {true, false}) {
+            SCOPED_TRACE(std::string(vertical ? "vertical" : "horizontal") + ", " + std::to_string(lineWidth) +
+                         " pixels wide");
+            std::vector<float> ends;
+            for (int i = 0; i < 240; ++i) {
+                const float across = static_cast<float>(8 + (i % 120) * 2);
+                const float from = 20.0f + static_cast<float>(i % 8) / 8.0f + (i >= 120 ? 100.0f : 0.0f);
+                const float to = from + (i % 2 == 0 ? 30.5f : -10.25f) + static_cast<float>(i % 5) / 8.0f;
+                if (vertical) {
+                    ends.insert(ends.end(), {across, from, across, to});
+                } else {
+                    ends.insert(ends.end(), {from, across, to, across});
+                }
             }
+            const LinePixels pixels = drawnBothWays(ends, projection, view, width, height);
+            ASSERT_TRUE(pixels.covered);
+            EXPECT_GT(pixels.lit, 0u);
+            EXPECT_EQ(pixels.differing, 0u) << "of " << pixels.lit << " pixels GL drew";
         }
-        const LinePixels pixels = drawnBothWays(ends, projection, view, width, height);
-        ASSERT_TRUE(pixels.covered);
-        EXPECT_GT(pixels.lit, 0u);
-        EXPECT_EQ(pixels.differing, 0u) << "of " << pixels.lit << " pixels GL drew";
     }
 }
 

@@ -62,16 +62,18 @@ std::vector<uint8_t> drawnFrame(OffscreenContext& context, const FrameCase& stat
 // GL's own lines are the rules (Mesa 22.3, whose probe finds no pixel
 // differing), else (another Mesa) the frame rasterised by the rules on the
 // calling thread alone, one share, so the shares, their meeting inside the
-// swarms and their laying over each other are still checked. nullptr: GL.
-CrossRasterizer* referenceDrawer(CrossRasterizer& oneThread) {
+// swarms and their laying over each other are still checked. nullptr: GL. The
+// probe is given the context's own size: the window positions, and with them
+// the roundings, are counted from its top.
+CrossRasterizer* referenceDrawer(CrossRasterizer& oneThread, const OffscreenContext& context) {
     glViewport(0, 0, 650, 650);
     clearFrame();
     applyCamera(mainView);
     float projection[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     const int viewport[4] = {0, 0, 650, 650};
-    const ProbeFigures figures =
-        probeCurrentContext(rasterViewOf(projection, viewport, 650, 650, rulesSideClipping));
+    const ProbeFigures figures = probeCurrentContext(
+        rasterViewOf(projection, viewport, context.width(), context.height(), rulesSideClipping));
     return figures.differingClipped == 0 ? nullptr : &oneThread;
 }
 
@@ -95,7 +97,7 @@ TEST(MovieRaster, RasterisedFramesAreThePixelsOfOnePass) {
         CrossRasterizer rasterizer(3, 0);
         CrossRasterizer oneThread(1, std::numeric_limits<int>::max());
         const std::vector<uint8_t> onePass =
-            drawnFrame(context, state, prepared, window, referenceDrawer(oneThread));
+            drawnFrame(context, state, prepared, window, referenceDrawer(oneThread, context));
         const std::vector<uint8_t> rasterised = drawnFrame(context, state, prepared, window, &rasterizer);
         size_t differing = 0;
         for (size_t i = 0; i < onePass.size(); i += 4) {
@@ -136,19 +138,34 @@ TEST(MovieRaster, LookedFramesThroughEachPathAreThePixelsOfImmediateMode) {
         {"by age, labels on top", ColourBy::age, 0, false, true, false},
         {"cumulative, a 90-day tail", ColourBy::magnitude, 90, false, false, true},
     };
-    for (MovieLayout layout : {MovieLayout::mainView, MovieLayout::allViews}) {
-        const PictureSize size = layoutSize(layout, PictureSize{650, 650});
+    // Under the readable map's looks the lines thicken with the frame: 2 pixels
+    // at 1080 rows, 3 at 1620 (a tall frame).
+    struct FrameShape {
+        const char* what;
+        MovieLayout layout;
+        PictureSize size;
+        bool readable;
+    };
+    const FrameShape shapes[] = {
+        {"main view, ", MovieLayout::mainView, {650, 650}, false},
+        {"four views, ", MovieLayout::allViews, {650, 650}, false},
+        {"1920 x 1080, lines 2 pixels wide, ", MovieLayout::mainView, {1920, 1080}, true},
+        {"900 x 1620, lines 3 pixels wide, ", MovieLayout::mainView, {900, 1620}, true},
+    };
+    for (const FrameShape& shape : shapes) {
+        const MovieLayout layout = shape.layout;
+        const PictureSize size = layoutSize(layout, shape.size);
         OffscreenContext context(size.width, size.height);
         CrossRasterizer oneThread(1, std::numeric_limits<int>::max());
-        CrossRasterizer* const reference = referenceDrawer(oneThread);
+        CrossRasterizer* const reference = referenceDrawer(oneThread, context);
         // Vertex buffers draw by GL's own rules: held against GL where those are the rules.
         for (CrossPath path : {CrossPath::raster, CrossPath::buffers}) {
             if (path == CrossPath::buffers && reference != nullptr) continue;
             CrossRasterizer rasterizer(3, 0, DrawingChoice{true, path, false});
             for (const LooksCase& looksCase : looksCases) {
-                SCOPED_TRACE(std::string(layout == MovieLayout::mainView ? "main view, " : "four views, ") +
-                             crossPathName(path) + ", " + looksCase.what);
+                SCOPED_TRACE(std::string(shape.what) + crossPathName(path) + ", " + looksCase.what);
                 MovieLooks looks;
+                looks.map.readable = shape.readable;
                 looks.scene.colourBy = looksCase.colourBy;
                 catalogueDepthRange(prepared.scene.quakes, count, looks.scene);
                 looks.scene.tailDays = looksCase.tailDays;
@@ -157,8 +174,7 @@ TEST(MovieRaster, LookedFramesThroughEachPathAreThePixelsOfImmediateMode) {
                 looks.scene.cumulative = looksCase.cumulative;
                 looks.path.orbitDegrees = 20.0f;
                 const auto frame = [&](CrossRasterizer* drawer) {
-                    drawMovieFrame(layout, PictureSize{650, 650}, prepared.scene, startUpView, window, looks, 1, 2,
-                                   drawer);
+                    drawMovieFrame(layout, shape.size, prepared.scene, startUpView, window, looks, 1, 2, drawer);
                     context.finishDrawing();
                     std::vector<uint8_t> rgba(static_cast<size_t>(context.width()) * context.height() * 4);
                     context.readPicture(rgba.data());

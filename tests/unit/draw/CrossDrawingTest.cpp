@@ -2,7 +2,9 @@
 // are software, and the report's wording.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "draw/CrossDrawing.h"
 
@@ -72,6 +74,15 @@ TEST(CrossDrawing, SoftwareRenderersRasteriseAndHardwareDriversDrawFromBuffers) 
             EXPECT_EQ(crossPathFor(DrawingChoice{true, forced, false}, row.renderer), forced);
         }
     }
+}
+
+// GL rounds a fractional width of an aliased line and draws widths below 1 as 1: the
+// rules take whole widths only, those GL draws as given, and leave the rest to GL.
+TEST(CrossDrawing, TheRulesTakeWholeLineWidthsUpToTheWidest) {
+    const std::pair<float, int> rows[] = {{1.0f, 1},  {2.0f, 2}, {3.0f, 3}, {16.0f, 16}, {17.0f, 0},
+                                          {1.5f, 0},  {2.5f, 0}, {0.5f, 0}, {0.0f, 0},   {-2.0f, 0},
+                                          {NAN, 0}, {INFINITY, 0}};
+    for (const auto& [width, rules] : rows) EXPECT_EQ(rasterLineWidth(width), rules) << width;
 }
 
 TEST(CrossDrawing, TheReportNamesTheContextThePathWhyAndTheProbe) {
