@@ -34,6 +34,17 @@ float clampedChannel(float value) {
     return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f;
 }
 
+// The least and the greatest of a line's four corner coordinates, in pairs:
+// GCC 14 makes std::min and std::max of an initializer list a loop through a
+// copy on the stack, which made the cross pass up to a tenth slower there.
+int32_t leastOfFour(const int32_t* v) {
+    return std::min(std::min(v[0], v[1]), std::min(v[2], v[3]));
+}
+
+int32_t greatestOfFour(const int32_t* v) {
+    return std::max(std::max(v[0], v[1]), std::max(v[2], v[3]));
+}
+
 }  // namespace
 
 // The byte llvmpipe stores for a fragment colour channel of this value: scaled
@@ -64,11 +75,10 @@ FMA_CLONES bool setUpLine(const RasterView& view, const ClipPoint& a, const Clip
     int32_t* x = line.x;
     int32_t* y = line.y;
     lineCorners(p, q, view.lineWidth, x, y);
-    const int left = std::max((std::min({x[0], x[1], x[2], x[3]}) + (fixedOne - 1)) >> fixedOrder, 0);
-    const int right =
-        std::min(((std::max({x[0], x[1], x[2], x[3]}) + (fixedOne - 1)) >> fixedOrder) - 1, view.width - 1);
-    const int top = std::max((std::min({y[0], y[1], y[2], y[3]}) + fixedOne) >> fixedOrder, 0);
-    const int bottom = std::min(((std::max({y[0], y[1], y[2], y[3]}) + fixedOne) >> fixedOrder) - 1, view.height - 1);
+    const int left = std::max((leastOfFour(x) + (fixedOne - 1)) >> fixedOrder, 0);
+    const int right = std::min(((greatestOfFour(x) + (fixedOne - 1)) >> fixedOrder) - 1, view.width - 1);
+    const int top = std::max((leastOfFour(y) + fixedOne) >> fixedOrder, 0);
+    const int bottom = std::min(((greatestOfFour(y) + fixedOne) >> fixedOrder) - 1, view.height - 1);
     if (left > right || top > bottom) return false;
     line.left = static_cast<int16_t>(left);
     line.right = static_cast<int16_t>(right);
