@@ -112,19 +112,27 @@ std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord
     std::vector<LookedQuake> drawn;
     drawn.reserve(static_cast<size_t>(endIndex - pastFirst));
     if (looks.biggestOnTop && byMagnitude != nullptr && static_cast<int>(byMagnitude->size()) == quakeCount) {
+        // The order holds the magnitudes drawn (minMagnitude and above, not NaN) in
+        // one run, found by halving: the pass over it then reads indices alone, not
+        // the catalogue's records scattered across memory.
+        const auto below = [&](int i) {
+            const float m = quakes[i].magnitude;
+            return std::isnan(m) ? std::signbit(m) : !(m >= minMagnitude);
+        };
+        const auto beforeEnd = [&](int i) {
+            const float m = quakes[i].magnitude;
+            return !std::isnan(m) || std::signbit(m);
+        };
+        const auto runFirst = std::partition_point(byMagnitude->begin(), byMagnitude->end(), below);
+        const auto runEnd =
+            std::isnan(minMagnitude) ? runFirst : std::partition_point(runFirst, byMagnitude->end(), beforeEnd);
         // Each group is the whole order's quakes inside it: the past ones first,
-        // so the window's follow them from where the past ends.
-        std::vector<LookedQuake> window;
-        window.reserve(static_cast<size_t>(endIndex - firstIndex));
-        for (int i : *byMagnitude) {
-            if (i < pastFirst || i >= endIndex || !(quakes[i].magnitude >= minMagnitude)) continue;
-            if (i < firstIndex) {
-                drawn.push_back({i, pastBrightness(i)});
-            } else {
-                window.push_back({i, 1.0f});
-            }
-        }
-        drawn.insert(drawn.end(), window.begin(), window.end());
+        // then the window's.
+        if (pastFirst < firstIndex)
+            for (auto at = runFirst; at != runEnd; ++at)
+                if (*at >= pastFirst && *at < firstIndex) drawn.push_back({*at, pastBrightness(*at)});
+        for (auto at = runFirst; at != runEnd; ++at)
+            if (*at >= firstIndex && *at < endIndex) drawn.push_back({*at, 1.0f});
         return drawn;
     }
     const auto byMagnitudeOf = [quakes](const LookedQuake& a, const LookedQuake& b) {

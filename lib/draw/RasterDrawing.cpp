@@ -104,6 +104,13 @@ void CrossRasterizer::runOnAll(int shares, const std::function<void(int)>& work)
     currentWork = nullptr;
 }
 
+namespace {
+
+// How many crosses ahead a looked cross's record is fetched.
+constexpr int lookAhead = 12;
+
+}  // namespace
+
 const uint32_t* CrossRasterizer::rasterize(const CrossSource& source, const RasterView& view) {
     const size_t pixelCount = static_cast<size_t>(view.width) * static_cast<size_t>(view.height);
     const bool looked = source.looked != nullptr;
@@ -123,6 +130,14 @@ const uint32_t* CrossRasterizer::rasterize(const CrossSource& source, const Rast
             LineSetup line;
             ColourPlanes planes;
             for (int i = shareEnd - 1; i >= shareFirst && fine; --i) {
+                // Looked crosses come in any order of the catalogue: their records
+                // are fetched a few crosses ahead, so the waits for memory overlap
+                // (the fields drawn may straddle two cache lines).
+                if (looked && i - lookAhead >= shareFirst) {
+                    const QuakeRecord& ahead = source.quakes[source.looked[i - lookAhead].index];
+                    __builtin_prefetch(&ahead.position);
+                    __builtin_prefetch(&ahead.shade);
+                }
                 const QuakeRecord& quake = source.quakes[looked ? source.looked[i].index : i];
                 if (!looked && !quakePassesFilter(quake.magnitude, source.minMagnitude)) continue;
                 const float z = quakeHeight(quake.position.depth, source.depthScale, source.depthDivisor);

@@ -2,6 +2,7 @@
 // quakes a frame draws in which order.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ TEST(QuakeLooks, FramesDrawThePastFirstAndTheBiggestLast) {
         {"cumulative from record 1", cumulative, 0.0f, {1, 2, 3, 4, 5, 6, 7}, {0.3f, 0.3f, 0.3f, 0.3f, 1, 1, 1}},
         {"both, biggest on top in each group", both, 0.0f, {2, 3, 4, 1, 7, 5, 6},
          {0.3f, 1.0f / 3.0f, 2.0f / 3.0f, 0.3f, 1, 1, 1}},
+        {"biggest on top, filtered at a magnitude held", biggest, 3.5f, {5, 6}, {1, 1}},
+        {"both, filtered", both, 4.0f, {3, 4, 1, 6}, {1.0f / 3.0f, 2.0f / 3.0f, 0.3f, 1}},
     };
     // Each group sorted, and each group taken from the whole catalogue's order.
     const std::vector<int> byMagnitude = magnitudeOrder(quakes.data(), 10);
@@ -108,6 +111,19 @@ TEST(QuakeLooks, FramesDrawThePastFirstAndTheBiggestLast) {
             ASSERT_EQ(brightness.size(), row.brightness.size());
             for (size_t i = 0; i < brightness.size(); ++i)
                 EXPECT_NEAR(brightness[i], row.brightness[i], 1e-6f) << i;
+        }
+    }
+    // No magnitude (NaN, of either sign) is drawn, wherever the order puts it.
+    std::vector<QuakeRecord> unknown = quakes;
+    unknown[5].magnitude = std::nanf("");
+    unknown[7].magnitude = -std::nanf("");
+    const std::vector<int> unknownOrder = magnitudeOrder(unknown.data(), 10);
+    for (float minMagnitude : {0.0f, -INFINITY, std::nanf("")}) {
+        const std::vector<LookedQuake> drawn =
+            lookedQuakes(biggest, unknown.data(), 10, 1, 5, 8, windowStart, minMagnitude, &unknownOrder);
+        ASSERT_EQ(drawn.size(), std::isnan(minMagnitude) ? 0u : 1u) << minMagnitude;
+        if (!drawn.empty()) {
+            EXPECT_EQ(drawn[0].index, 6);
         }
     }
     // Indices beyond the catalogue are cut to it.
