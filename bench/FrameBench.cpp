@@ -10,7 +10,8 @@
 //       --benchmark_enable_random_interleaving=true
 //
 // BM_MainFrameRasterized is the frame the viewer draws: the crosses rasterised
-// on every usable processor (draw/RasterDrawing.h). BM_CrossesCpuTinyViewport
+// on every usable processor (draw/RasterDrawing.h); BM_MainFrameLookedRasterized
+// the same under the looks. BM_CrossesCpuTinyViewport
 // is the processor time of a frame's crosses from vertex buffers against
 // immediate mode, as a hardware driver's user pays it.
 //
@@ -162,6 +163,28 @@ void BM_MainFrameRasterized(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same frame under the looks of a talk: coloured by depth (0 to 100 km), a
+// 30-day tail, the biggest quakes drawn last. Against BM_MainFrameRasterized
+// it is what the looks add to a frame.
+void BM_MainFrameLookedRasterized(benchmark::State& state) {
+    BenchScene& scene = sceneOf(static_cast<int>(state.range(0)));
+    useScene(scene);
+    restoreWindowIds();
+    sceneLooks.colourBy = ColourBy::depth;
+    sceneLooks.shallowKm = 0.0f;
+    sceneLooks.deepKm = 100.0f;
+    sceneLooks.tailDays = 30;
+    sceneLooks.biggestOnTop = true;
+    CrossRasterizer rasterizer(usableProcessorCount());
+    crossRasterizer = &rasterizer;
+    mainFrame();
+    for (auto _ : state) mainFrame();
+    crossRasterizer = nullptr;
+    sceneLooks = SceneLooks{};
+    state.counters["rasterized"] = static_cast<double>(rasterizer.picturesDrawn());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // The top-down view's frame as the viewer draws it, rasterised: the whole
 // catalogue on 200 x 200 pixels, where most crosses cover others.
 void BM_TopDownFrameRasterized(benchmark::State& state) {
@@ -222,6 +245,7 @@ BENCHMARK(BM_CrossesCpuTinyViewport)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TopDownFrameRasterized)->Arg(1000000)->Arg(10000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainFrameRasterized)->Arg(100000)->Arg(1000000)->Arg(10000000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainFrameLookedRasterized)->Arg(1000000)->Arg(10000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainFrameImmediate)->Arg(10000)->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainFrameDrawArraysFloor)->Arg(10000)->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -96,6 +96,15 @@ std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord
                                       int firstEver, int firstIndex, int endIndex,
                                       const CalendarDate& windowStart, float minMagnitude,
                                       const std::vector<int>* byMagnitude) {
+    std::vector<LookedQuake> drawn;
+    lookedQuakesInto(drawn, looks, quakes, quakeCount, firstEver, firstIndex, endIndex, windowStart, minMagnitude,
+                     byMagnitude);
+    return drawn;
+}
+
+void lookedQuakesInto(std::vector<LookedQuake>& drawn, const SceneLooks& looks, const QuakeRecord* quakes,
+                      int quakeCount, int firstEver, int firstIndex, int endIndex, const CalendarDate& windowStart,
+                      float minMagnitude, const std::vector<int>* byMagnitude) {
     firstIndex = std::clamp(firstIndex, 0, quakeCount);
     endIndex = std::clamp(endIndex, firstIndex, quakeCount);
     firstEver = std::clamp(firstEver, 0, firstIndex);
@@ -109,8 +118,7 @@ std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord
         return looks.cumulative ? std::max(tail, cumulativeBrightness) : tail;
     };
 
-    std::vector<LookedQuake> drawn;
-    drawn.reserve(static_cast<size_t>(endIndex - pastFirst));
+    const size_t most = static_cast<size_t>(endIndex - pastFirst);
     if (looks.biggestOnTop && byMagnitude != nullptr && static_cast<int>(byMagnitude->size()) == quakeCount) {
         // The order holds the magnitudes drawn (minMagnitude and above, not NaN) in
         // one run, found by halving: the pass over it then reads indices alone, not
@@ -127,14 +135,29 @@ std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord
         const auto runEnd =
             std::isnan(minMagnitude) ? runFirst : std::partition_point(runFirst, byMagnitude->end(), beforeEnd);
         // Each group is the whole order's quakes inside it: the past ones first,
-        // then the window's.
-        if (pastFirst < firstIndex)
-            for (auto at = runFirst; at != runEnd; ++at)
-                if (*at >= pastFirst && *at < firstIndex) drawn.push_back({*at, pastBrightness(*at)});
-        for (auto at = runFirst; at != runEnd; ++at)
-            if (*at >= firstIndex && *at < endIndex) drawn.push_back({*at, 1.0f});
-        return drawn;
+        // then the window's. Every index is written, and kept where it lies in the
+        // group, without a branch: in a window of part of the catalogue the
+        // order's indices fall in and out of it at random. (One more place than
+        // could be kept, for the write after the last one.)
+        if (drawn.size() < most + 1) drawn.resize(most + 1);
+        LookedQuake* out = drawn.data();
+        size_t count = 0;
+        const auto keepWithin = [&](int first, int end, float brightness) {
+            if (end <= first) return;
+            const auto span = static_cast<unsigned>(end - first);
+            for (auto at = runFirst; at != runEnd; ++at) {
+                out[count] = LookedQuake{*at, brightness};
+                count += static_cast<unsigned>(*at - first) < span ? 1 : 0;
+            }
+        };
+        keepWithin(pastFirst, firstIndex, 0.0f);
+        for (size_t n = 0; n < count; ++n) out[n].brightness = pastBrightness(out[n].index);
+        keepWithin(firstIndex, endIndex, 1.0f);
+        drawn.resize(count);
+        return;
     }
+    drawn.clear();
+    drawn.reserve(most);
     const auto byMagnitudeOf = [quakes](const LookedQuake& a, const LookedQuake& b) {
         return quakes[a.index].magnitude < quakes[b.index].magnitude;
     };
@@ -147,7 +170,6 @@ std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord
     };
     addGroup(pastFirst, firstIndex, pastBrightness);
     addGroup(firstIndex, endIndex, [](int) { return 1.0f; });
-    return drawn;
 }
 
 // A radix sort on the magnitudes' bits, turned so that unsigned order is float

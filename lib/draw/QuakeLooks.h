@@ -92,6 +92,11 @@ std::vector<LookedQuake> lookedQuakes(const SceneLooks& looks, const QuakeRecord
                                       int firstEver, int firstIndex, int endIndex,
                                       const CalendarDate& windowStart, float minMagnitude,
                                       const std::vector<int>* byMagnitude = nullptr);
+// The same into drawn, in the memory it holds already where that is enough: a
+// caller drawing frame after frame keeps it, and so touches no fresh pages.
+void lookedQuakesInto(std::vector<LookedQuake>& drawn, const SceneLooks& looks, const QuakeRecord* quakes,
+                      int quakeCount, int firstEver, int firstIndex, int endIndex, const CalendarDate& windowStart,
+                      float minMagnitude, const std::vector<int>* byMagnitude = nullptr);
 
 // The indices of quakes[0, quakeCount) smallest magnitude first, ties in
 // catalogue order.

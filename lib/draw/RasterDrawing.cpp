@@ -241,6 +241,16 @@ const std::vector<int>& CrossRasterizer::magnitudeOrderOf(const QuakeRecord* qua
     return byMagnitude;
 }
 
+const std::vector<LookedQuake>& CrossRasterizer::lookedQuakesOf(const SceneLooks& looks, const QuakeRecord* quakes,
+                                                                int quakeCount, int firstEver, int firstIndex,
+                                                                int endIndex, const CalendarDate& windowStart,
+                                                                float minMagnitude) {
+    const std::vector<int>* order = looks.biggestOnTop ? &magnitudeOrderOf(quakes, quakeCount) : nullptr;
+    lookedQuakesInto(looked, looks, quakes, quakeCount, firstEver, firstIndex, endIndex, windowStart, minMagnitude,
+                     order);
+    return looked;
+}
+
 namespace {
 
 // Whether the GL state is the one the rules cover: the model-view matrix the

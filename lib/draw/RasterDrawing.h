@@ -113,6 +113,12 @@ public:
     // The catalogue's indices in order of magnitude, ties in catalogue order
     // (magnitudeOrder), kept for the catalogue last asked about.
     const std::vector<int>& magnitudeOrderOf(const QuakeRecord* quakes, int quakeCount);
+    // The quakes a frame draws under looks (lookedQuakes), biggest on top taken
+    // from that order, into memory kept from frame to frame; the list lasts
+    // until the next call.
+    const std::vector<LookedQuake>& lookedQuakesOf(const SceneLooks& looks, const QuakeRecord* quakes, int quakeCount,
+                                                   int firstEver, int firstIndex, int endIndex,
+                                                   const CalendarDate& windowStart, float minMagnitude);
 
 private:
     struct KindState {
@@ -155,6 +161,7 @@ private:
     const QuakeRecord* orderedQuakes = nullptr;
     int orderedCount = -1;
     std::vector<int> byMagnitude;
+    std::vector<LookedQuake> looked;  // the last lookedQuakesOf
     int64_t drawn = 0;
     int64_t fromBuffers = 0;
     bool coastDrawn = false;

@@ -92,11 +92,12 @@ static bool drawLookedQuakes(const SceneArrays& scene, const View& view, const T
                              const SceneLooks& looks, int pastFrom, CrossRasterizer* rasterizer,
                              const DrawingTarget* target) {
     const bool fast = rasterizer != nullptr && target != nullptr;
-    const std::vector<int>* byMagnitude =
-        fast && looks.biggestOnTop ? &rasterizer->magnitudeOrderOf(scene.quakes, scene.quakeCount) : nullptr;
-    const std::vector<LookedQuake> drawn =
-        lookedQuakes(looks, scene.quakes, scene.quakeCount, pastFrom, window.firstIndex, window.endIndex,
-                     window.windowStart, view.minMagnitude, byMagnitude);
+    std::vector<LookedQuake> own;
+    const std::vector<LookedQuake>& drawn =
+        fast ? rasterizer->lookedQuakesOf(looks, scene.quakes, scene.quakeCount, pastFrom, window.firstIndex,
+                                          window.endIndex, window.windowStart, view.minMagnitude)
+             : (own = lookedQuakes(looks, scene.quakes, scene.quakeCount, pastFrom, window.firstIndex,
+                                   window.endIndex, window.windowStart, view.minMagnitude));
     const float depthScale = view.depthScale;
     const float depthDivisor = scene.depthDivisor;
     if (fast) {

@@ -94,13 +94,14 @@ TEST(QuakeLooks, FramesDrawThePastFirstAndTheBiggestLast) {
         {"biggest on top, filtered at a magnitude held", biggest, 3.5f, {5, 6}, {1, 1}},
         {"both, filtered", both, 4.0f, {3, 4, 1, 6}, {1.0f / 3.0f, 2.0f / 3.0f, 0.3f, 1}},
     };
-    // Each group sorted, and each group taken from the whole catalogue's order.
+    // Each group sorted, and each group taken from the whole catalogue's order;
+    // all into one list, as a viewer keeps it from frame to frame.
     const std::vector<int> byMagnitude = magnitudeOrder(quakes.data(), 10);
+    std::vector<LookedQuake> drawn;
     for (const std::vector<int>* order : {static_cast<const std::vector<int>*>(nullptr), &byMagnitude}) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(row.name) + (order == nullptr ? ", sorted" : ", from the order"));
-            const std::vector<LookedQuake> drawn =
-                lookedQuakes(row.looks, quakes.data(), 10, 1, 5, 8, windowStart, row.minMagnitude, order);
+            lookedQuakesInto(drawn, row.looks, quakes.data(), 10, 1, 5, 8, windowStart, row.minMagnitude, order);
             std::vector<int> indices;
             std::vector<float> brightness;
             for (const LookedQuake& q : drawn) {
