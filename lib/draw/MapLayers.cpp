@@ -51,18 +51,41 @@ DrawnScale drawnScale() {
     return scale;
 }
 
-// The sea is the whole view behind the map: one quadrilateral over the viewport.
+// The sea is the whole view behind the map. A clear of the viewport's box, not a
+// quadrilateral over it: at full HD a shaded quadrilateral costs the software renderer
+// as much as the rest of the map. Each channel is first taken to the byte a fragment of
+// that colour would write (rounded half to even, as the renderer converts colours), so
+// that the clear's own conversion, whichever way it rounds a half, writes the same byte.
 void drawSea(const Colour& colour) {
-    glPushMatrix();
-    glLoadIdentity();
-    setColour(colour);
-    glBegin(GL_QUADS);
-    glVertex2f(-1.0f, -1.0f);
-    glVertex2f(1.0f, -1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glEnd();
-    glPopMatrix();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const GLboolean wasScissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissor[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    GLfloat clearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    // Within the viewport, and within the scissor box where one is in force (a frame of
+    // several views clips each to its own box).
+    GLint left = viewport[0], bottom = viewport[1];
+    GLint right = viewport[0] + viewport[2], top = viewport[1] + viewport[3];
+    if (wasScissored) {
+        left = std::max(left, scissor[0]);
+        bottom = std::max(bottom, scissor[1]);
+        right = std::min(right, scissor[0] + scissor[2]);
+        top = std::min(top, scissor[1] + scissor[3]);
+    }
+    if (right > left && top > bottom) {
+        const auto asByte = [](float channel) {
+            return static_cast<float>(std::nearbyint(std::clamp(channel, 0.0f, 1.0f) * 255.0f) / 255.0f);
+        };
+        glScissor(left, bottom, right - left, top - bottom);
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(asByte(colour.red), asByte(colour.green), asByte(colour.blue), 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+        glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+        if (!wasScissored) glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 void drawLand(const std::vector<float>& triangles, const Colour& colour) {
