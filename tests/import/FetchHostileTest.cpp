@@ -82,10 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostileService{"TooManyRequests", {"--fault", "count-lie:1000000000000"}, {"--limit", "300", "--max-requests", "20"},
                        faultSpan, 5, ": gave up after 20 requests with segments still to fetch; --max-requests raises the bound",
                        21, 60},
+        // Every answer too large: split down to a second, then the end. The pieces asked
+        // at once while the first reaches a second are in the log too, and how many
+        // there are depends on the order the answers come in (62 seen once).
         HostileService{"BlankLinesWithoutEnd", {"--fault", "blank-lines:3"}, {}, oneDay, 5,
-                       "is still too large in less than a second: the answer holds more than 1000000 lines", 60, 90},
+                       "is still too large in less than a second: the answer holds more than 1000000 lines", 90, 90},
         HostileService{"AGzipBomb", {"--fault", "gzip-bomb"}, {}, oneDay, 5,
-                       "is still too large in less than a second: the answer holds more than 1000000 lines", 60, 90},
+                       "is still too large in less than a second: the answer holds more than 1000000 lines", 90, 90},
         // Stalls: given up after the stall timeout and asked again.
         HostileService{"TrickleTwice", {"--fault", "trickle:2"}, {"--stall-timeout", "1"}, faultSpan, 0, "", 40, 60},
         HostileService{"NoHeadersTwice", {"--fault", "no-headers:2"}, {"--stall-timeout", "1"}, faultSpan, 0, "", 40, 60},
