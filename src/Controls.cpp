@@ -128,7 +128,7 @@ void onKey(unsigned char key, int /*x*/, int /*y*/) {
     case 'T':
         toggleTimeline();
         break;
-    // The viewer's own keys, beyond the spec's: the section, the pick and the list.
+    // The keys added beside the view and time controls: the section, the pick and the list.
     case 'c':
         armSectionLine();
         break;

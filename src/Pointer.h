@@ -18,7 +18,7 @@ std::vector<std::string> pickedQuakeLines(const SceneArrays& scene, const QuakeR
 // The same as one line, as standard output gets it.
 std::string pickedQuakeLine(const SceneArrays& scene, const QuakeRecord& quake);
 
-// What the main window's mouse callback does first, before the spec's anchor: the
+// What the main window's mouse callback does first, before the drag's anchor: the
 // wheel's zoom, a left press that may turn out a click, the ends of a line being
 // drawn, and the pick of a click. window is the GLUT window the event came from.
 void pointerButton(int window, int button, int state, int x, int y);

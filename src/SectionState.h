@@ -1,4 +1,4 @@
-// What the viewer asks of its picture beyond the spec's views: a section along a
+// What the viewer asks of its picture beyond its four views: a section along a
 // line with its own window, the quake a click picked, and the controls' list on
 // screen. Records only; their one instance each lives in SharedState.
 #pragma once

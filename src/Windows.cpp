@@ -90,7 +90,7 @@ static void specialKeyEvent(int key, int x, int y) {
     requestChangedPictures();
 }
 
-// The pointer's clicks, wheel and line drawing come first; the spec's anchor
+// The pointer's clicks, wheel and line drawing come first; the drag's anchor
 // and turn follow, except while a drag draws a section's line.
 static void mouseButtonEvent(int button, int state, int x, int y) {
     pointerButton(mainWindow, button, state, x, y);

@@ -1,5 +1,5 @@
 // The viewer's own keys called as GLUT calls them: each changes the section, the
-// pick or the list and nothing of the spec's view or time window, and the band's
+// pick or the list and nothing of the view or the time window, and the band's
 // and the exaggeration's steps stay within their limits.
 #include <gtest/gtest.h>
 
